@@ -1,0 +1,87 @@
+#pragma once
+// The partner list store: the master copy of every partner record, at most
+// 100000 of them. Texts are kept column by column (one list per text slot)
+// and the ten numbers record by record, so that a search over one field
+// touches one list.
+//
+// Access goes through the current-record buffer DataSet: read record i into
+// it, change it, write it back to record i. Searches leave their hit there.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/list/vadodediz_data_set.h"
+#include "core/list/vadodediz_search_condition.h"
+#include "core/util/events.h"
+
+namespace kestrel {
+
+// Results of AddRecord.
+enum AddRecordResult : int { kAddDone = 0, kAddStoreFull = 1, kAddOutOfMemory = 3 };
+// Results of the searches.
+enum FindResult : int { kFound = 0, kNotFound = 2 };
+
+class VadodedizDataSource final {
+public:
+    static constexpr std::int32_t kMaxRecords = 100000;
+
+    VadodedizDataSource();
+
+    // Called at the fixed points where a long scan lets window events run.
+    void SetEventPump(EventPump pump) { m_events = std::move(pump); }
+
+    std::int32_t RecordCount() const { return m_recordCount; }
+    std::int32_t CurrentIndex() const { return m_currentIndex; }
+    std::int32_t SearchInsertBoxId() const { return m_searchInsertBoxId; }
+    const std::string& SearchUrl() const { return m_searchUrl; }
+
+    void Initialize();
+    void InitializeDataSet();
+    int AddRecord();
+    bool ReadRecord(std::int32_t index);
+    bool ReadSiteUrl(std::int32_t index);
+    bool WriteRecord(std::int32_t index);
+    bool DeleteRecord(std::int32_t index);
+
+    int FindByInsertBoxFirst(std::int32_t insertBoxId);
+    int FindByInsertBoxNext();
+    int GetInsertBoxSlot(std::int32_t insertBoxId) const;
+
+    void InitializeSearchCondition();
+    bool IsSearchConditionSet() const;
+    int FindByConditionFirst();
+    int FindByConditionNext();
+    int FindBySiteUrlFirst();
+    int FindBySiteUrlNext();
+
+    // Direct read access for bulk work (grid fill, export): no copy into DataSet.
+    const std::string& TextAt(int slot, std::int32_t index) const;
+    const VadodedizNumbers& NumbersAt(std::int32_t index) const;
+
+    // The current-record buffer and the search condition.
+    VadodedizDataSet DataSet;
+    VadodedizSearchCondition SearchCondition;
+
+private:
+    void ClearRecords();
+    bool MatchCondition(std::int32_t index) const;
+    bool MatchSiteUrl(std::int32_t index) const;
+    int ScanCondition(std::int32_t from);
+    int ScanSiteUrl(std::int32_t from);
+
+    std::int32_t m_recordCount = 0;
+    std::int32_t m_searchInsertBoxId = 0;
+    std::int32_t m_currentIndex = 0;
+    std::vector<std::string> m_texts[VadodedizDataSet::kTextCount];
+    std::vector<VadodedizNumbers> m_numbers;
+    std::string m_searchUrl;
+    EventPump m_events;
+};
+
+// The trailing decimal digits of text as a number; false when there are none.
+bool GetTailNumber(std::string_view text, std::int64_t& number);
+// text without its trailing decimal digits.
+std::string RemoveTailNumber(std::string_view text);
+
+}  // namespace kestrel
