@@ -8,13 +8,13 @@
 namespace kestrel {
 
 enum CharClass : std::uint8_t {
-    kClsControl = 1,  // 0x00-0x1F other than TAB, CR, LF; and 0x7F
-    kClsBlank = 2,  // space, and TAB (read as a space)
-    kClsApostrophe = 3,  // '
-    kClsQuote = 4,  // "
+    kClsControl = 1,      // 0x00-0x1F other than TAB, CR, LF; and 0x7F
+    kClsBlank = 2,        // space, and TAB (read as a space)
+    kClsApostrophe = 3,   // '
+    kClsQuote = 4,        // "
     kClsExclamation = 5,  // !
-    kClsQuestion = 6,  // ?
-    kClsHash = 7,  // # $ % & ( ) * + , - . / are 7 to 18
+    kClsQuestion = 6,     // ?
+    kClsHash = 7,         // # $ % & ( ) * + , - . / are 7 to 18
     kClsDollar = 8,
     kClsPercent = 9,
     kClsAmpersand = 10,
@@ -36,18 +36,18 @@ enum CharClass : std::uint8_t {
     kClsRightBracket = 26,
     kClsCaret = 27,
     kClsUnderscore = 28,
-    kClsBar = 29,  // |
-    kClsAt = 30,  // @
+    kClsBar = 29,        // |
+    kClsAt = 30,         // @
     kClsBackquote = 31,  // `
     kClsLeftBrace = 32,  // { } ~ are 32 to 34
     kClsRightBrace = 33,
     kClsTilde = 34,
     kClsDigit = 35,
     kClsLetter = 36,
-    kClsDoubleByte = 37,  // a character that is not ASCII (see TextLoopBuf2)
-    kClsLineBreak = 38,  // CR LF, a lone CR or a lone LF, read as one character
+    kClsDoubleByte = 37,   // a character that is not ASCII (see TextLoopBuf2)
+    kClsLineBreak = 38,    // CR LF, a lone CR or a lone LF, read as one character
     kClsEndOfString = 39,  // end of a string, used by the decoders
-    kClsEndOfText = 40,  // end of the source text
+    kClsEndOfText = 40,    // end of the source text
 };
 
 // The class of a single byte as it starts a character: CR and LF give
@@ -83,6 +83,8 @@ inline constexpr std::array<std::uint8_t, 256> kByteClass = [] {
     return t;
 }();
 
-inline constexpr bool IsQuoteClass(int cls) { return cls == kClsApostrophe || cls == kClsQuote; }
+inline constexpr bool IsQuoteClass(int cls) {
+    return cls == kClsApostrophe || cls == kClsQuote;
+}
 
 }  // namespace kestrel

@@ -180,7 +180,9 @@ void HtmlLexerH::ErrorLongName(std::int32_t code, std::string_view name) {
     Error(code, std::string_view(text, n + 2));
 }
 
-std::string_view HtmlLexerH::TagText() const { return m_buf.Slice(m_tagStart, m_buf.CharStart()); }
+std::string_view HtmlLexerH::TagText() const {
+    return m_buf.Slice(m_tagStart, m_buf.CharStart());
+}
 
 // ---- top-level states -------------------------------------------------------
 
@@ -641,7 +643,7 @@ HtmlLexerH::State HtmlLexerH::EndTagName() {
 HtmlLexerH::State HtmlLexerH::TextRun(int c) {
     LexerStringList& list = *m_texts;
     list.Begin();
-    bool gap = false;  // a line break waits to be written as a space
+    bool gap = false;      // a line break waits to be written as a space
     bool visible = false;  // the run holds a character other than a space
     for (;;) {
         switch (c) {

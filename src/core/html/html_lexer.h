@@ -93,7 +93,9 @@ public:
     // The page to analyse next: length bytes at text. False (and no source)
     // when length > capacity or text is null with a length.
     bool SetSource(const char* text, std::size_t capacity, std::size_t length);
-    bool SetSource(std::string_view text) { return SetSource(text.data(), text.size(), text.size()); }
+    bool SetSource(std::string_view text) {
+        return SetSource(text.data(), text.size(), text.size());
+    }
 
     // Analyses the source set last. True when the page was read to its end
     // (or to <plaintext>, or to the error limit); false on time-out, on an
@@ -158,11 +160,11 @@ private:
     std::chrono::milliseconds m_timeLimit = kDefaultTimeLimit;
     std::chrono::steady_clock::time_point m_start;
     bool m_timedOut = false;
-    bool m_stop = false;  // the error list is full
-    std::int32_t m_element = kElemNone;  // element of the start tag being read
+    bool m_stop = false;                   // the error list is full
+    std::int32_t m_element = kElemNone;    // element of the start tag being read
     std::int32_t m_attribute = kAttrNone;  // attribute whose value comes next
-    std::size_t m_tagStart = 0;  // offset of the "<" of the tag being read
-    std::size_t m_textStart = 0;  // offset of the text before the first tag
+    std::size_t m_tagStart = 0;            // offset of the "<" of the tag being read
+    std::size_t m_textStart = 0;           // offset of the text before the first tag
 };
 
 }  // namespace kestrel

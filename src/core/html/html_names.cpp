@@ -51,8 +51,12 @@ constexpr Name kElements[] = {
 };
 
 constexpr Name kAttributes[] = {
-    {"content", kAttrContent, true}, {"href", kAttrHref, true}, {"http-equiv", kAttrHttpEquiv, true},
-    {"lang", kAttrLang, true},       {"name", kAttrName, true}, {"src", kAttrSrc, true},
+    {"content", kAttrContent, true},
+    {"href", kAttrHref, true},
+    {"http-equiv", kAttrHttpEquiv, true},
+    {"lang", kAttrLang, true},
+    {"name", kAttrName, true},
+    {"src", kAttrSrc, true},
 };
 
 struct Range {
@@ -106,7 +110,9 @@ bool BeginsElementName(char c) {
     return r.begin != r.end;
 }
 
-bool BeginsEndTagName(char c) { return kElementIndex[static_cast<unsigned char>(c)].anyEndTag; }
+bool BeginsEndTagName(char c) {
+    return kElementIndex[static_cast<unsigned char>(c)].anyEndTag;
+}
 
 bool BeginsAttributeName(char c) {
     const Range& r = kAttributeIndex[static_cast<unsigned char>(c)];

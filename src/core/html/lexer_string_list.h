@@ -39,9 +39,7 @@ public:
     void Put(char c) { m_bytes.push_back(c); }
     void Put(const char* p, std::size_t n) { m_bytes.append(p, n); }
     std::size_t PendingSize() const { return m_bytes.size() - TotalBytes(); }
-    std::string_view Pending() const {
-        return std::string_view(m_bytes).substr(TotalBytes());
-    }
+    std::string_view Pending() const { return std::string_view(m_bytes).substr(TotalBytes()); }
     // Cuts the open entry to n bytes (n <= PendingSize()).
     void TruncatePending(std::size_t n) { m_bytes.resize(TotalBytes() + n); }
     std::size_t Commit() {

@@ -16,11 +16,11 @@ namespace kestrel {
 
 // Kinds of token.
 enum TokenKind : std::int32_t {
-    kTokenStartTag = 2,  // value: element code
-    kTokenAttrName = 3,  // value: attribute code
+    kTokenStartTag = 2,   // value: element code
+    kTokenAttrName = 3,   // value: attribute code
     kTokenAttrValue = 4,  // value: index in the URL list or the value list (see below)
-    kTokenText = 6,  // value: index in the text list
-    kTokenEndTag = 7,  // value: element code
+    kTokenText = 6,       // value: index in the text list
+    kTokenEndTag = 7,     // value: element code
 };
 
 // The 32 elements the lexer knows (names compared without regard to case).
