@@ -1,6 +1,8 @@
 #include "core/html/html_names.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "core/html/lexer_tokens.h"
 
@@ -93,12 +95,12 @@ bool EqualsLower(std::string_view name, std::string_view lower) {
     return true;
 }
 
-template <std::size_t N>
-const Name* Find(const Name (&names)[N], const std::array<Range, 256>& index,
+const Name* Find(std::span<const Name> names, const std::array<Range, 256>& index,
                  std::string_view name) {
     if (name.empty()) return nullptr;
     const Range& r = index[static_cast<unsigned char>(name[0])];
-    for (std::size_t i = r.begin; i < r.end; ++i)
+    const std::size_t end = std::min<std::size_t>(r.end, names.size());
+    for (std::size_t i = r.begin; i < end; ++i)
         if (EqualsLower(name, names[i].text)) return &names[i];
     return nullptr;
 }
