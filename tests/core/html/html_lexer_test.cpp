@@ -160,6 +160,12 @@ const TokenCase kTokenCases[] = {
      {"z"},
      {},
      {}},
+    {"DroppedQuotedValueEndsAtGreater",
+     R"(<a name="x>y">t</a>)",
+     {{2, 1}, {3, 74}, {7, 1}},
+     {},
+     {},
+     {}},
     {"AttributeWithoutValue", "<a href name=x>", {{2, 1}, {3, 54}, {3, 74}}, {}, {}, {}},
     {"QuotedUrlKeepsBlanksLosesLineBreaks",
      "<a href=\"  http://a/\r\nb c\t \">",
@@ -389,6 +395,17 @@ TEST(HtmlLexer, SourceRules) {
     HtmlLexerH noLists;
     EXPECT_TRUE(noLists.SetSource(page));
     EXPECT_FALSE(noLists.Analyze(false));
+}
+
+TEST(HtmlLexer, RecordingNeedsAnErrorList) {
+    HtmlLexerLists lists;
+    lists.errors.resize(3);
+    HtmlLexerH lexer;
+    lexer.SetLists(lists);  // no error list: the old records go, none come
+    ASSERT_TRUE(lexer.SetSource("x<1><p>"));
+    EXPECT_TRUE(lexer.Analyze(true));
+    EXPECT_TRUE(lists.errors.empty());
+    EXPECT_EQ(lists.tokens, (Tokens{{2, 76}}));
 }
 
 TEST(HtmlLexer, ListsAreEmptiedAndReusedForTheNextPage) {
