@@ -1,0 +1,74 @@
+// kestrel: the mutual-link manager's window program.
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <cstdlib>
+#include <exception>
+
+#include "gui/app/app_context.h"
+#include "gui/app/command_line.h"
+#include "gui/app/error_report.h"
+#include "gui/app/kestrel_application.h"
+#include "gui/app/single_instance.h"
+#include "gui/main/main_form.h"
+#include "gui/util/fonts.h"
+#include "gui/util/qt_clipboard.h"
+#include "gui/util/qt_prompts.h"
+#include "gui/util/qt_shell.h"
+
+namespace {
+
+QStringList Arguments(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+    return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace kestrel;
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESTREL_VERSION));
+
+    // The single-instance test comes before anything is shown or connected:
+    // a second start ends at once, without a window.
+    const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
+    const QString dataDir = ResolveDataFolder(commandLine.dataDir);
+    SingleInstance instance(dataDir);
+    if (!instance.TryAcquire() && instance.HeldElsewhere()) return EXIT_SUCCESS;
+
+    KestrelApplication app(argc, argv);
+    QApplication::setFont(UiFont());
+
+    QtPrompts prompts;
+    QtClipboard clipboard;
+    QtShell shell;
+    AppContext context;
+    context.prompts = &prompts;
+    context.clipboard = &clipboard;
+    context.shell = &shell;
+    context.dataDir = dataDir;
+    context.programDir = QCoreApplication::applicationDirPath();
+    context.iniFileName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                          QStringLiteral(".ini");
+
+    ErrorReport report(prompts, [] { QCoreApplication::exit(EXIT_FAILURE); });
+    try {
+        MainForm mainForm(context);
+        app.SetErrorReport(&report);
+        if (!mainForm.FormCreate()) return EXIT_FAILURE;
+        mainForm.SetArguments(commandLine.arguments);
+        mainForm.show();
+        const int code = QApplication::exec();
+        app.SetErrorReport(nullptr);
+        return code;
+    } catch (const std::exception& error) {
+        // An error of the start itself: the application's standard error box.
+        app.SetErrorReport(nullptr);
+        QMessageBox::critical(nullptr, QStringLiteral("Kestrel"), ExceptionMessage(error));
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,50 @@
+#include "gui/app/command_line.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace kestrel {
+
+CommandLine ParseCommandLine(const QStringList& args) {
+    CommandLine result;
+    const QString kDataDir = QStringLiteral("--data-dir");
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == kDataDir && i + 1 < args.size()) {
+            result.dataDir = args.at(++i);
+        } else if (arg.startsWith(kDataDir + QLatin1Char('='))) {
+            result.dataDir = arg.mid(kDataDir.size() + 1);
+        } else {
+            result.arguments.append(arg);
+        }
+    }
+    return result;
+}
+
+bool HasVazExtension(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < slash) return false;
+    return path.mid(dot) == QLatin1String(".vaz");
+}
+
+QString CommandLineDocument(const QStringList& arguments) {
+    if (arguments.size() < 2 || arguments.at(0) != QLatin1String("-f")) return {};
+    const QString& path = arguments.at(1);
+    if (!HasVazExtension(path)) return {};
+    const QFileInfo info(path);
+    if (!info.isFile()) return {};
+    return info.absoluteFilePath();
+}
+
+QString ResolveDataFolder(const QString& dir) {
+    QString folder = dir;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    folder = QDir(folder).absolutePath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,158 @@
+#include "gui/main/main_form.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QWindow>
+
+#include <stdexcept>
+
+#include "core/util/function_id.h"
+#include "gui/app/window_ini.h"
+#include "gui/util/fonts.h"
+#include "gui/util/prompts.h"
+#include "gui/util/sjis_qstring.h"
+#include "ui_main_form.h"
+
+namespace kestrel {
+namespace {
+
+const QString kTitle = QStringLiteral("Kestrel");
+
+}  // namespace
+
+MainForm::MainForm(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), m_context(context), m_ui(std::make_unique<Ui::MainForm>()) {
+    setFont(UiFont());
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("MainForm"));
+    setMinimumSize(620, 400);
+    m_grid = m_ui->VadodedizStringGrid;
+    m_ui->Memo->setFont(FixedFont());
+    m_ui->Memo->setMinimumHeight(1);
+    m_ui->Splitter->setStretchFactor(0, 1);
+    m_ui->Splitter->setStretchFactor(1, 0);
+    m_ui->BottomPanel->setMinimumHeight(kBottomPaneMinimum);
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+
+    // The list commands belong to the grid and the editing commands; they are
+    // enabled when those are connected.
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_ui->VadodedizComboBox),
+          static_cast<QWidget*>(m_ui->VadodedizDispButton),
+          static_cast<QWidget*>(m_ui->FreshInsertButton),
+          static_cast<QWidget*>(m_ui->RecordEditButton), static_cast<QWidget*>(m_ui->MailButton),
+          static_cast<QWidget*>(m_ui->ContactButton)})
+        w->setEnabled(false);
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &MainForm::OnApplicationStateChanged);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainForm::OnFocusWindowChanged);
+}
+
+MainForm::~MainForm() = default;
+
+bool MainForm::FormCreate() {
+    SetCurrentFunctionId(kFnMainFormFormCreate);
+    if (FunctionNameTable()[kFnEnd] != "END")
+        throw std::logic_error("function name table damaged: no END at 130");
+    m_wasActive = true;
+
+    WindowIni ini(m_context.IniPath());
+    const WindowIni::LoadResult loaded = ini.Load(m_positions);
+    if (loaded != WindowIni::LoadResult::Ok) {
+        m_context.prompts->Error(nullptr, WindowIni::LoadFailureMessage(loaded));
+        return false;
+    }
+
+    const QRect geometry = MainWindowGeometry(m_positions, m_context.WorkArea());
+    resize(geometry.size());
+    move(geometry.topLeft());
+
+    // The empty document.
+    SetSiteLabels({}, {});
+    m_ui->Memo->clear();
+    m_modified = false;
+    m_documentPath.clear();
+    SetTitleNew();
+    return true;
+}
+
+void MainForm::SetTitleNew() {
+    setWindowTitle(kTitle);
+}
+
+void MainForm::SetTitleFileName(const QString& path) {
+    setWindowTitle(kTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
+}
+
+void MainForm::SetTitleFullPath(const QString& path) {
+    setWindowTitle(kTitle + QStringLiteral(" - ") + path);
+}
+
+void MainForm::SetSiteLabels(std::string_view sjisName, std::string_view sjisUrl) {
+    m_ui->LabelSiteName->setText(SjisPrefixToQString(sjisName, kSiteNameBytes));
+    m_ui->LabelUrl->setText(SjisPrefixToQString(sjisUrl, kSiteUrlBytes));
+}
+
+void MainForm::BuildStatusBar() {
+    m_statusBar = new QStatusBar(m_ui->BottomPanel);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
+    m_statusBar->setSizeGripEnabled(true);
+    m_statusLabel = new QLabel(m_statusBar);
+    m_statusLabel->setObjectName(QStringLiteral("StatusText"));
+    m_statusLabel->setTextFormat(Qt::PlainText);
+    m_statusBar->addWidget(m_statusLabel, 1);
+    m_ui->BottomPanelLayout->addWidget(m_statusBar);
+}
+
+void MainForm::SetStatusText(const QString& text) {
+    m_statusLabel->setText(text);
+}
+
+QString MainForm::StatusText() const {
+    return m_statusLabel->text();
+}
+
+QPlainTextEdit* MainForm::ResultMemo() const {
+    return m_ui->Memo;
+}
+
+QComboBox* MainForm::DisplayFilter() const {
+    return m_ui->VadodedizComboBox;
+}
+
+QPushButton* MainForm::DisplayButton() const {
+    return m_ui->VadodedizDispButton;
+}
+
+void MainForm::SetGridWidget(QWidget* grid) {
+    if (!grid || grid == m_grid) return;
+    QWidget* old = m_grid;
+    old->setObjectName(QString());
+    grid->setObjectName(QStringLiteral("VadodedizStringGrid"));
+    m_ui->ListPanelLayout->replaceWidget(old, grid);
+    grid->setParent(m_ui->ListPanel);
+    grid->show();
+    m_grid = grid;
+    delete old;
+}
+
+QString MainForm::BasicSettingsPath() const {
+    return QDir(m_context.dataDir).filePath(QStringLiteral("Thistlewood.pcn"));
+}
+
+QString MainForm::HelpFilePath() const {
+    return QDir(m_context.programDir).filePath(QStringLiteral("KSHELP.HLP"));
+}
+
+}  // namespace kestrel

@@ -1,0 +1,168 @@
+#pragma once
+// The main window: tool bar, the site panel with the user site's name and
+// URL, the list area (display filter, four command buttons, the partner
+// grid), a splitter, the read-only result memo and the status bar. It keeps
+// the document state (path, modified flag), places itself from the INI file
+// and writes the window positions back when it closes.
+//
+// The class is split by area: main_form.cpp (creation, state, title, labels),
+// main_form_menus.cpp (menu and tool bar), main_form_events.cpp (first
+// showing, closing, focus), main_form_help.cpp (help, support, version).
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string_view>
+
+#include "gui/app/app_context.h"
+#include "gui/app/window_positions.h"
+#include "gui/main/main_form_hooks.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QToolBar;
+
+namespace Ui {
+class MainForm;
+}
+
+namespace kestrel {
+
+class AboutBox;
+class SupportForm;
+
+class MainForm final : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kToolBarHeight = 33;
+    static constexpr int kBottomPaneHeight = 104;
+    static constexpr int kBottomPaneMinimum = 20;
+    static constexpr int kSiteNameBytes = 36;
+    static constexpr int kSiteUrlBytes = 69;
+
+    explicit MainForm(AppContext& context, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // Window creation: checks the function-name table (throws when damaged),
+    // reads the INI file (creating it when missing) and sizes and places the
+    // window. False when the INI file failed; the message has been shown and
+    // the program must end.
+    bool FormCreate();
+
+    void SetHooks(MainFormHooks hooks) { m_hooks = std::move(hooks); }
+    // The program's arguments (without the program name and --data-dir); the
+    // first showing opens "-f PATH" from them.
+    void SetArguments(QStringList arguments) { m_arguments = std::move(arguments); }
+
+    // Document state.
+    const QString& DocumentPath() const { return m_documentPath; }
+    void SetDocumentPath(const QString& path) { m_documentPath = path; }
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    bool IsFirstShow() const { return m_firstShow; }
+    bool WasActive() const { return m_wasActive; }
+
+    // Title: "Kestrel" for a new document, "Kestrel - NAME" after opening
+    // through the menu, "Kestrel - FULL PATH" after saving and after opening
+    // from the command line.
+    void SetTitleNew();
+    void SetTitleFileName(const QString& path);
+    void SetTitleFullPath(const QString& path);
+
+    // The site panel: the first 36 bytes of the user site's name and the first
+    // 69 bytes of its URL (Shift_JIS), never splitting a character.
+    void SetSiteLabels(std::string_view sjisName, std::string_view sjisUrl);
+
+    // The status bar's one text.
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+
+    QPlainTextEdit* ResultMemo() const;
+    QComboBox* DisplayFilter() const;
+    QPushButton* DisplayButton() const;
+    // The partner grid (a placeholder until the grid view takes its place).
+    QWidget* Grid() const { return m_grid; }
+    // Puts the grid view in the placeholder's place; it takes the name
+    // "VadodedizStringGrid". The main window owns it.
+    void SetGridWidget(QWidget* grid);
+
+    // A menu command by its object name ("MenuFileOpen", ...), or nullptr.
+    QAction* Command(const QString& objectName) const { return m_commands.value(objectName); }
+    QToolBar* ToolBar() const { return m_toolBar; }
+
+    AppContext& Context() { return m_context; }
+    WindowPositions& Positions() { return m_positions; }
+    const WindowPositions& Positions() const { return m_positions; }
+
+    // The basic-settings file in the data folder.
+    QString BasicSettingsPath() const;
+    // The help file in the program's folder.
+    QString HelpFilePath() const;
+
+    SupportForm* Support() const { return m_supportForm; }
+    AboutBox* About() const { return m_aboutBox; }
+
+public slots:
+    void MenuFileEndClick();
+    void MenuHelpHelpClick();
+    void MenuHelpUserSupportClick();
+    void MenuHelpVersionClick();
+
+    // The main window became active: the grid gets the focus.
+    void FormActivate();
+    // The application lost the focus: remember whether this window was active.
+    void ApplicationDeactivate();
+    // The application got the focus back: the grid gets it when it had it.
+    void ApplicationActivate();
+    // The grid gets the focus when the application is active.
+    void SetFocusForVisibleList();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    QAction* AddCommand(QMenu* menu, const char* objectName, const QString& text,
+                        const QKeySequence& shortcut = {});
+    void BuildStatusBar();
+    void FormShow();
+    // Closing; false when the user chose to keep the window open.
+    bool FormClose();
+    void SaveWindowPositions();
+    void OnApplicationStateChanged(Qt::ApplicationState state);
+    void OnFocusWindowChanged(QWindow* window);
+
+    AppContext& m_context;
+    std::unique_ptr<Ui::MainForm> m_ui;
+    MainFormHooks m_hooks;
+    QStringList m_arguments;
+    WindowPositions m_positions;
+
+    QToolBar* m_toolBar = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QWidget* m_grid = nullptr;
+    QHash<QString, QAction*> m_commands;
+    SupportForm* m_supportForm = nullptr;
+    AboutBox* m_aboutBox = nullptr;
+
+    QString m_documentPath;
+    bool m_modified = false;
+    bool m_firstShow = true;
+    bool m_wasActive = true;
+    bool m_lastFocusWasMain = true;
+    bool m_splitterPlaced = false;
+};
+
+}  // namespace kestrel
