@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
         if (!mainForm.FormCreate()) return EXIT_FAILURE;
         mainForm.SetArguments(commandLine.arguments);
         mainForm.show();
+        // An error during the first showing is reported before the event loop
+        // runs, where leaving the loop would do nothing: end here.
+        if (report.HasReported()) return EXIT_FAILURE;
         const int code = QApplication::exec();
         app.SetErrorReport(nullptr);
         return code;
