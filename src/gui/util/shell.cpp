@@ -5,7 +5,7 @@
 namespace kestrel {
 
 bool IsWebUrl(const QString& url) {
-    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    const QUrl parsed(url.trimmed());
     if (!parsed.isValid()) return false;
     const QString scheme = parsed.scheme().toLower();
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&

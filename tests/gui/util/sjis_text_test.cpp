@@ -127,6 +127,8 @@ void SjisTextTest::RecognisesWebAndMailUrls_data() {
     QTest::addColumn<bool>("mail");
     QTest::newRow("http") << QStringLiteral("http://example.jp/link.html") << true << false;
     QTest::newRow("https upper case") << QStringLiteral("HTTPS://EXAMPLE.JP/") << true << false;
+    QTest::newRow("Japanese path")
+        << QStringLiteral("http://example.jp/リンク集.html") << true << false;
     QTest::newRow("no host") << QStringLiteral("http://") << false << false;
     QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false << false;
     QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << false << false;
