@@ -7,8 +7,10 @@
 // Access goes through the current-record buffer DataSet: read record i into
 // it, change it, write it back to record i. Searches leave their hit there.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/list/vadodediz_data_set.h"
@@ -16,6 +18,24 @@
 #include "core/util/events.h"
 
 namespace kestrel {
+
+// The text slots of a record (VadodedizDataSet::Text, TextAt).
+enum TextSlot : int {
+    kSlotEntryId = 0,
+    kSlotEntryDate = 1,
+    kSlotSiteName = 2,
+    kSlotCatchCopy = 3,
+    kSlotMasterName = 4,
+    kSlotSiteUrl = 5,
+    kSlotLinkUrl = 6,
+    kSlotMailAddress = 7,
+    kSlotContactForm = 8,
+    kSlotBannerUrl = 9,
+    kSlotSummary = 10,
+    kSlotCompleteDate = 11,
+    kSlotNote = 12,
+    kSlotHailDate = 13,
+};
 
 // Results of AddRecord.
 enum AddRecordResult : int { kAddDone = 0, kAddStoreFull = 1, kAddOutOfMemory = 3 };
@@ -25,6 +45,9 @@ enum FindResult : int { kFound = 0, kNotFound = 2 };
 class VadodedizDataSource final {
 public:
     static constexpr std::int32_t kMaxRecords = 100000;
+    // The document file keeps at most this many bytes of a text; WriteRecord
+    // cuts longer texts at a character boundary.
+    static constexpr std::size_t kMaxTextBytes = 255;
 
     VadodedizDataSource();
 
@@ -43,6 +66,11 @@ public:
     bool ReadSiteUrl(std::int32_t index);
     bool WriteRecord(std::int32_t index);
     bool DeleteRecord(std::int32_t index);
+    // Removes several records at once (indices in any order, duplicates and
+    // indices out of range ignored); the same end state as deleting them one
+    // by one, in one pass over the lists. Returns the number removed.
+    // CurrentIndex := the smallest index removed.
+    std::int32_t DeleteRecords(std::vector<std::int32_t> indices);
 
     int FindByInsertBoxFirst(std::int32_t insertBoxId);
     int FindByInsertBoxNext();
@@ -65,7 +93,9 @@ public:
 
 private:
     void ClearRecords();
-    bool MatchCondition(std::int32_t index) const;
+    struct PreparedCondition;
+    PreparedCondition PrepareCondition() const;
+    bool MatchCondition(const PreparedCondition& condition, std::int32_t index) const;
     bool MatchSiteUrl(std::int32_t index) const;
     int ScanCondition(std::int32_t from);
     int ScanSiteUrl(std::int32_t from);
@@ -79,7 +109,8 @@ private:
     EventPump m_events;
 };
 
-// The trailing decimal digits of text as a number; false when there are none.
+// The trailing decimal digits of text as a number (saturated at the largest
+// int64 for very long digit runs); false when there are none.
 bool GetTailNumber(std::string_view text, std::int64_t& number);
 // text without its trailing decimal digits.
 std::string RemoveTailNumber(std::string_view text);

@@ -1,0 +1,188 @@
+#include "core/list/grid_row.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "core/text/codec.h"
+
+namespace kestrel {
+namespace {
+
+// The text slot of each text column; -1 for the number columns.
+constexpr int kSlotOfColumn[kGridColumnCount] = {
+    2,  // SiteName
+    0,  // EntryId
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    4,   // MasterName
+    3,   // CatchCopy
+    5,   // SiteUrl
+    6,   // LinkUrl
+    7,   // MailAddress
+    8,   // ContactForm
+    9,   // BannerUrl
+    1,   // EntryDate
+    13,  // HailDate
+    11,  // CompleteDate
+    10,  // Summary
+    12,  // Note
+};
+
+void CheckColumn(int column) {
+    if (column < 0 || column >= kGridColumnCount)
+        throw std::out_of_range("GridRow: column out of range");
+}
+
+// The value an empty (or unreadable) cell of a number column stands for.
+std::int32_t EmptyValue(int column) {
+    switch (column) {
+        case kColLinkState:
+        case kColTopSub:
+        case kColLinkKind:
+            return -1;
+        default:
+            return 0;
+    }
+}
+
+bool ParseDecimal(std::string_view text, std::int32_t& value) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+const std::array<std::string, kGridColumnCount>& GridHeaderTexts() {
+    static const std::array<std::string, kGridColumnCount> headers = [] {
+        constexpr std::string_view kUtf8[kGridColumnCount] = {
+            "サイト名",
+            "登録ID",
+            "検",
+            "状態",
+            "ﾍﾟｰｼﾞ",
+            "ﾘﾝｸ種類",
+            "返",
+            "方向",
+            "掲載場所１",
+            "掲載場所２",
+            "掲載場所３",
+            "掲載場所４",
+            "管理者名",
+            "サブタイトル",
+            "トップページURL",
+            "リンクページURL",
+            "メールアドレス",
+            "掲示板・メールフォーム",
+            "バナーURL",
+            "登録日",
+            "申請日",
+            "掲載日",
+            "サイト説明",
+            "備考",
+        };
+        std::array<std::string, kGridColumnCount> out;
+        for (int i = 0; i < kGridColumnCount; ++i) out[i] = Utf8ToSjis(kUtf8[i]);
+        return out;
+    }();
+    return headers;
+}
+
+std::string EncodeNumberCell(int column, std::int32_t value) {
+    switch (column) {
+        case kColCheckEnable:
+            return value == 1 ? "1" : "";
+        case kColThankMail:
+            return value != 0 ? "1" : "";
+        case kColLinkState:
+        case kColTopSub:
+        case kColLinkKind:
+            return value == -1 ? "" : std::to_string(value);
+        case kColWhichHail:
+            return value == 0 ? "" : std::to_string(value);
+        case kColInsertBox1:
+        case kColInsertBox2:
+        case kColInsertBox3:
+        case kColInsertBox4:
+            return value > 0 ? std::to_string(value) : "";
+        default:
+            throw std::invalid_argument("EncodeNumberCell: not a number column");
+    }
+}
+
+std::int32_t DecodeNumberCell(int column, std::string_view cell) {
+    if (!IsNumberColumn(column))
+        throw std::invalid_argument("DecodeNumberCell: not a number column");
+    if (column == kColCheckEnable || column == kColThankMail) return cell.empty() ? 0 : 1;
+    std::int32_t value = 0;
+    return ParseDecimal(cell, value) ? value : EmptyValue(column);
+}
+
+std::string_view GridRow::Cell(int column) const {
+    CheckColumn(column);
+    const std::uint32_t begin = column == 0 ? 0 : m_ends[column - 1];
+    return std::string_view(m_text).substr(begin, m_ends[column] - begin);
+}
+
+void GridRow::SetCell(int column, std::string_view text) {
+    CheckColumn(column);
+    const std::uint32_t begin = column == 0 ? 0 : m_ends[column - 1];
+    const std::uint32_t oldSize = m_ends[column] - begin;
+    m_text.replace(begin, oldSize, text);
+    const auto newSize = static_cast<std::uint32_t>(text.size());
+    for (int c = column; c < kGridColumnCount; ++c) m_ends[c] = m_ends[c] - oldSize + newSize;
+}
+
+void GridRow::Clear() {
+    m_text.clear();
+    m_ends.fill(0);
+}
+
+GridRow GridRow::FromRecord(const VadodedizDataSet& record) {
+    std::string numbers[kGridColumnCount];
+    numbers[kColCheckEnable] = EncodeNumberCell(kColCheckEnable, record.CheckEnable);
+    numbers[kColLinkState] = EncodeNumberCell(kColLinkState, record.LinkState);
+    numbers[kColTopSub] = EncodeNumberCell(kColTopSub, record.TopSub);
+    numbers[kColLinkKind] = EncodeNumberCell(kColLinkKind, record.LinkKind);
+    numbers[kColThankMail] = EncodeNumberCell(kColThankMail, record.ThankMail);
+    numbers[kColWhichHail] = EncodeNumberCell(kColWhichHail, record.WhichHail);
+    numbers[kColInsertBox1] = EncodeNumberCell(kColInsertBox1, record.InsertBox1);
+    numbers[kColInsertBox2] = EncodeNumberCell(kColInsertBox2, record.InsertBox2);
+    numbers[kColInsertBox3] = EncodeNumberCell(kColInsertBox3, record.InsertBox3);
+    numbers[kColInsertBox4] = EncodeNumberCell(kColInsertBox4, record.InsertBox4);
+
+    std::string_view cells[kGridColumnCount];
+    std::size_t total = 0;
+    for (int c = 0; c < kGridColumnCount; ++c) {
+        cells[c] = kSlotOfColumn[c] >= 0 ? std::string_view(record.Text(kSlotOfColumn[c]))
+                                         : std::string_view(numbers[c]);
+        total += cells[c].size();
+    }
+    GridRow row;
+    row.m_text.reserve(total);
+    for (int c = 0; c < kGridColumnCount; ++c) {
+        row.m_text += cells[c];
+        row.m_ends[c] = static_cast<std::uint32_t>(row.m_text.size());
+    }
+    return row;
+}
+
+VadodedizDataSet GridRow::ToRecord() const {
+    VadodedizDataSet record;
+    for (int c = 0; c < kGridColumnCount; ++c)
+        if (kSlotOfColumn[c] >= 0) record.Text(kSlotOfColumn[c]) = std::string(Cell(c));
+    record.CheckEnable = DecodeNumberCell(kColCheckEnable, Cell(kColCheckEnable));
+    record.LinkState = DecodeNumberCell(kColLinkState, Cell(kColLinkState));
+    record.TopSub = DecodeNumberCell(kColTopSub, Cell(kColTopSub));
+    record.LinkKind = DecodeNumberCell(kColLinkKind, Cell(kColLinkKind));
+    record.ThankMail =
+        static_cast<std::uint8_t>(DecodeNumberCell(kColThankMail, Cell(kColThankMail)));
+    record.WhichHail = DecodeNumberCell(kColWhichHail, Cell(kColWhichHail));
+    record.InsertBox1 = DecodeNumberCell(kColInsertBox1, Cell(kColInsertBox1));
+    record.InsertBox2 = DecodeNumberCell(kColInsertBox2, Cell(kColInsertBox2));
+    record.InsertBox3 = DecodeNumberCell(kColInsertBox3, Cell(kColInsertBox3));
+    record.InsertBox4 = DecodeNumberCell(kColInsertBox4, Cell(kColInsertBox4));
+    return record;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,135 @@
+#pragma once
+// The rows of the main list grid, without any drawing: the header row, one
+// row of 24 cell texts per shown record, the consistency array that maps
+// each row to its record in the store, and the selection. The window's
+// table model presents this class; the link check, the searches and the
+// imports work on it directly.
+//
+// Row 0 is the header. Grid row r shows store record ConsistencyEntry(r - 1).
+// An empty grid still has two rows, row 1 hidden; GetVadodedizSGRowCount then
+// gives 1, otherwise the number of rows (header included).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/list/entry_id.h"
+#include "core/list/grid_row.h"
+#include "core/list/grid_selection.h"
+#include "core/list/vadodediz_data_source.h"
+#include "core/util/events.h"
+
+namespace kestrel {
+
+class VadodedizGridRows final {
+public:
+    static constexpr std::int32_t kConsistencySize = 100000;
+    // Header plus one row per record the store can hold.
+    static constexpr int kMaxRowCount = kConsistencySize + 1;
+
+    explicit VadodedizGridRows(VadodedizDataSource& store);
+
+    // Called at the fixed points where long work lets window events run.
+    void SetEventPump(EventPump pump) { m_events = std::move(pump); }
+
+    VadodedizDataSource& Store() { return m_store; }
+
+    // ---- row count ----
+    // n <= 0: nothing; 1: two rows, row 1 hidden and emptied; n >= 2: n rows
+    // (at most kMaxRowCount), row 1 shown. Rows added are empty.
+    void SetVadodedizSGRowCount(int n);
+    // 1 for the empty grid, else the number of rows.
+    int GetVadodedizSGRowCount() const;
+    // Rows held, the hidden row of an empty grid included.
+    int PhysicalRowCount() const { return static_cast<int>(m_rows.size()); }
+    bool IsRowHidden(int row) const { return row == 1 && m_row1Hidden; }
+    // The number of records shown (GetVadodedizSGRowCount() - 1).
+    int ShownRecordCount() const { return RowCount() - 1; }
+    // Adds one empty row at the end (the hidden row of an empty grid becomes
+    // the first shown row). Returns the new row, or -1 when the grid is full.
+    int AddRow();
+
+    // ---- cells ----
+    std::string_view Cell(int column, int row) const;
+    void SetCell(int column, int row, std::string_view text);
+    // A number column read or written through its cell encoding.
+    std::int32_t NumberCell(int column, int row) const;
+    void SetNumberCell(int column, int row, std::int32_t value);
+    const GridRow& Row(int row) const;
+
+    // ---- consistency array ----
+    void InitConsistencyArray();
+    // Position p (= row - 1) of a record just deleted from the store: entries
+    // above the deleted index go down by one and the entries after p move
+    // down one place. False when p is outside 0..99999.
+    bool DeleteConsistencyArray(std::int32_t position);
+    std::int32_t ConsistencyEntry(std::int32_t position) const;
+    void SetConsistencyEntry(std::int32_t position, std::int32_t recordIndex);
+    // The store index of the record of a data row.
+    std::int32_t RecordIndexOfRow(int row) const { return ConsistencyEntry(row - 1); }
+
+    // ---- rows and records ----
+    // Writes the cells of row into its record. False for the header, a row at
+    // or beyond the row count, or a row whose consistency entry is no record.
+    bool WriteVadodedizRecordToDataSource(int row);
+    // Fills the cells of row from the store's DataSet. False for the header or
+    // a row at or beyond the row count.
+    bool ReadVadodedizRecordFromDataSet(int row);
+    // Empties the cells of a data row, with "http://" in the four URL columns.
+    void ClearRecord(int row);
+    // Copies the 24 cells of one data row into another.
+    void CopyRecord(int sourceRow, int targetRow);
+    // Deletes the records of the rows at consistency positions start..end
+    // (row - 1) from the store and keeps the consistency array in step; the
+    // rows themselves stay. False when end < start, start < 0 or
+    // end >= row count - 1.
+    bool DeleteDBSourceRecord(std::int32_t start, std::int32_t end);
+    // Puts a fresh entry ID into column 1 of a data row and advances the counter.
+    void CreateEntryId(int row, EntryIdCounter& counter, int year);
+
+    // ---- whole-grid operations ----
+    // The grid reset: empty grid, current and cursor row 1, row under the
+    // mouse 0, after-double-click flag off. (Column widths are the window's.)
+    void ResetGrid();
+    // Adds a row for every record of the store, in store order.
+    void FillAllRecords();
+    // Adds a row for every record listed in the insert box (0: every record
+    // with an empty insert-box field), in store order.
+    void FillInsertBoxRecords(std::int32_t insertBoxId);
+    // Sorts the data rows by entry ID (byte order). Rows with equal IDs keep
+    // their order (a stable sort). Lets events run every 5001 comparisons.
+    void SortByEntryId();
+    // The display command's work: reset, fill with all records (nullopt) or
+    // those of one insert box, select row 1, sort by entry ID.
+    void DisplayRecords(std::optional<std::int32_t> insertBoxId);
+
+    // Deletes rows start..end (1 <= start <= end < row count) and their
+    // records; the rows below move up. The current and cursor row become
+    // start, at most the new last row, and the selection is that row.
+    // False (nothing changed) for a range outside the data rows.
+    bool DeleteRows(int start, int end);
+    // Deletes every shown row and its record (other records stay), then
+    // resets the grid, the consistency array and the selection.
+    void DeleteAllShown();
+
+    // New record: appends a record to the store and a row to the grid, with
+    // a fresh entry ID and the state 新規. Returns 0, or the store's result
+    // (1 full, 3 out of memory) with grid and store unchanged.
+    int VadodedizInsertFreshRecordSub(EntryIdCounter& counter, int year);
+
+    GridSelection Selection;
+
+private:
+    int RowCount() const;  // GetVadodedizSGRowCount without tracing
+    GridRow& MutableRow(int row);
+    bool IsDataRow(int row) const { return row >= 1 && row < PhysicalRowCount(); }
+    void AppendRecordRow(std::int32_t recordIndex);
+
+    VadodedizDataSource& m_store;
+    std::vector<GridRow> m_rows;
+    bool m_row1Hidden = true;
+    std::vector<std::int32_t> m_consistency;
+    EventPump m_events;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,431 @@
+#include "core/list/vadodediz_data_source.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "core/text/sjis.h"
+#include "core/url/url_utils.h"
+
+namespace kestrel {
+namespace {
+
+// Scans let window events run after this many records that did not match.
+constexpr int kConditionPumpInterval = 52;
+constexpr int kSiteUrlPumpInterval = 102;
+
+const std::string kHttp = "http://";
+
+bool IsUrlSlot(int slot) {
+    return slot == kSlotSiteUrl || slot == kSlotLinkUrl || slot == kSlotContactForm ||
+           slot == kSlotBannerUrl;
+}
+
+// A URL with its character references and escapes decoded, or the text
+// itself when decoding fails. Texts without "&" or "%" decode to themselves.
+std::string DecodedOrSelf(std::string_view url) {
+    if (url.find_first_of("&%") == std::string_view::npos) return std::string(url);
+    FlagText decoded = DecodeUrlReferences(url);
+    return decoded.ok ? std::move(decoded.text) : std::string(url);
+}
+
+VadodedizNumbers NumbersOf(const VadodedizDataSet& set) {
+    VadodedizNumbers n;
+    n.LinkKind = set.LinkKind;
+    n.LinkState = set.LinkState;
+    n.TopSub = set.TopSub;
+    n.CheckEnable = set.CheckEnable;
+    n.ThankMail = set.ThankMail;
+    n.WhichHail = set.WhichHail;
+    n.InsertBox = {set.InsertBox1, set.InsertBox2, set.InsertBox3, set.InsertBox4};
+    return n;
+}
+
+void CopyNumbers(const VadodedizNumbers& n, VadodedizDataSet& set) {
+    set.LinkKind = n.LinkKind;
+    set.LinkState = n.LinkState;
+    set.TopSub = n.TopSub;
+    set.CheckEnable = n.CheckEnable;
+    set.ThankMail = n.ThankMail;
+    set.WhichHail = n.WhichHail;
+    set.InsertBox1 = n.InsertBox[0];
+    set.InsertBox2 = n.InsertBox[1];
+    set.InsertBox3 = n.InsertBox[2];
+    set.InsertBox4 = n.InsertBox[3];
+}
+
+bool HasInsertBox(const VadodedizNumbers& n, std::int32_t id) {
+    return n.InsertBox[0] == id || n.InsertBox[1] == id || n.InsertBox[2] == id ||
+           n.InsertBox[3] == id;
+}
+
+// A date criterion: an empty field fails; without a high bound the field must
+// equal the low text, otherwise low <= field <= high in byte order.
+bool MatchRange(const std::string& field, const std::string& low, const std::string& high) {
+    if (field.empty()) return false;
+    if (high.empty()) return field == low;
+    return low <= field && field <= high;
+}
+
+}  // namespace
+
+// The condition of a scan, with the parts that do not depend on the record
+// worked out once.
+struct VadodedizDataSource::PreparedCondition {
+    const VadodedizSearchCondition* c = nullptr;
+    bool entryIdRange = false;  // EntryIdHigh is set
+    std::string entryIdPrefix;  // RemoveTailNumber(EntryIdLow)
+    bool entryIdLowHasNumber = false;
+    std::int64_t entryIdLowNumber = 0;
+    std::int64_t entryIdHighNumber = 0;
+    // (slot, criterion) pairs of the "contains" texts that are set.
+    std::vector<std::pair<int, const std::string*>> contains;
+};
+
+VadodedizDataSource::VadodedizDataSource() {
+    Initialize();
+}
+
+void VadodedizDataSource::Initialize() {
+    m_recordCount = 0;
+    m_searchInsertBoxId = 0;
+    m_currentIndex = 0;
+    InitializeDataSet();
+    ClearRecords();
+}
+
+void VadodedizDataSource::ClearRecords() {
+    for (auto& column : m_texts) {
+        column.clear();
+        column.shrink_to_fit();
+    }
+    m_numbers.clear();
+    m_numbers.shrink_to_fit();
+}
+
+void VadodedizDataSource::InitializeDataSet() {
+    DataSet = VadodedizDataSet{};
+}
+
+int VadodedizDataSource::AddRecord() {
+    if (m_recordCount >= kMaxRecords) return kAddStoreFull;
+    int appended = 0;
+    try {
+        for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) {
+            m_texts[slot].push_back(IsUrlSlot(slot) ? kHttp : std::string());
+            ++appended;
+        }
+        m_numbers.push_back(VadodedizNumbers{});
+    } catch (const std::bad_alloc&) {
+        // push_back leaves a list unchanged when it throws; undo the others
+        // so that every list keeps RecordCount elements.
+        for (int slot = 0; slot < appended; ++slot) m_texts[slot].pop_back();
+        return kAddOutOfMemory;
+    }
+    m_currentIndex = m_recordCount;
+    ++m_recordCount;
+    return kAddDone;
+}
+
+bool VadodedizDataSource::ReadRecord(std::int32_t index) {
+    if (index < 0 || index >= m_recordCount) return false;
+    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
+        DataSet.Text(slot) = m_texts[slot][index];
+    CopyNumbers(m_numbers[index], DataSet);
+    m_currentIndex = index;
+    return true;
+}
+
+bool VadodedizDataSource::ReadSiteUrl(std::int32_t index) {
+    if (index < 0 || index >= m_recordCount) return false;
+    DataSet.SiteUrl = m_texts[kSlotSiteUrl][index];
+    m_currentIndex = index;
+    return true;
+}
+
+bool VadodedizDataSource::WriteRecord(std::int32_t index) {
+    if (index < 0 || index >= m_recordCount) return false;
+    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) {
+        const std::string& text = DataSet.Text(slot);
+        // The document file cannot keep more; cut here so that the store and
+        // a saved and reopened document agree.
+        m_texts[slot][index] = text.size() > kMaxTextBytes ? SjisCut(text, kMaxTextBytes) : text;
+    }
+    m_numbers[index] = NumbersOf(DataSet);
+    m_currentIndex = index;
+    return true;
+}
+
+bool VadodedizDataSource::DeleteRecord(std::int32_t index) {
+    if (m_recordCount < 1 || index < 0 || index >= m_recordCount) return false;
+    for (auto& column : m_texts) column.erase(column.begin() + index);
+    m_numbers.erase(m_numbers.begin() + index);
+    m_currentIndex = index;
+    --m_recordCount;
+    return true;
+}
+
+std::int32_t VadodedizDataSource::DeleteRecords(std::vector<std::int32_t> indices) {
+    std::erase_if(indices, [this](std::int32_t i) { return i < 0 || i >= m_recordCount; });
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    if (indices.empty()) return 0;
+
+    // Compact every list in one pass: keep the elements whose index is not listed.
+    auto compact = [&indices, this](auto& list) {
+        std::size_t next = 0;  // position in indices
+        std::size_t out = static_cast<std::size_t>(indices.front());
+        for (std::size_t i = out; i < static_cast<std::size_t>(m_recordCount); ++i) {
+            if (next < indices.size() && static_cast<std::size_t>(indices[next]) == i) {
+                ++next;
+                continue;
+            }
+            list[out++] = std::move(list[i]);
+        }
+        list.resize(out);
+    };
+    for (auto& column : m_texts) compact(column);
+    compact(m_numbers);
+
+    const auto removed = static_cast<std::int32_t>(indices.size());
+    m_recordCount -= removed;
+    m_currentIndex = indices.front();
+    return removed;
+}
+
+const std::string& VadodedizDataSource::TextAt(int slot, std::int32_t index) const {
+    if (slot < 0 || slot >= VadodedizDataSet::kTextCount || index < 0 || index >= m_recordCount)
+        throw std::out_of_range("VadodedizDataSource::TextAt");
+    return m_texts[slot][index];
+}
+
+const VadodedizNumbers& VadodedizDataSource::NumbersAt(std::int32_t index) const {
+    if (index < 0 || index >= m_recordCount)
+        throw std::out_of_range("VadodedizDataSource::NumbersAt");
+    return m_numbers[index];
+}
+
+// ---- insert-box search ----
+
+int VadodedizDataSource::FindByInsertBoxFirst(std::int32_t insertBoxId) {
+    if (m_recordCount <= 0) return kNotFound;
+    m_searchInsertBoxId = insertBoxId;
+    for (std::int32_t i = 0; i < m_recordCount; ++i) {
+        if (HasInsertBox(m_numbers[i], insertBoxId)) {
+            ReadRecord(i);
+            return kFound;
+        }
+    }
+    return kNotFound;
+}
+
+int VadodedizDataSource::FindByInsertBoxNext() {
+    if (m_currentIndex + 1 >= m_recordCount) return kNotFound;
+    for (std::int32_t i = std::max(m_currentIndex + 1, 0); i < m_recordCount; ++i) {
+        if (HasInsertBox(m_numbers[i], m_searchInsertBoxId)) {
+            ReadRecord(i);
+            return kFound;
+        }
+    }
+    return kNotFound;
+}
+
+int VadodedizDataSource::GetInsertBoxSlot(std::int32_t insertBoxId) const {
+    const std::int32_t slots[4] = {DataSet.InsertBox1, DataSet.InsertBox2, DataSet.InsertBox3,
+                                   DataSet.InsertBox4};
+    for (int i = 0; i < 4; ++i)
+        if (slots[i] == insertBoxId) return i;
+    return -1;
+}
+
+// ---- condition search ----
+
+void VadodedizDataSource::InitializeSearchCondition() {
+    SearchCondition = VadodedizSearchCondition{};
+    m_searchUrl.clear();
+}
+
+bool VadodedizDataSource::IsSearchConditionSet() const {
+    const VadodedizSearchCondition& c = SearchCondition;
+    for (const std::string* text :
+         {&c.EntryIdLow, &c.EntryDateLow, &c.SiteName, &c.CatchCopy, &c.MasterName, &c.SiteUrl,
+          &c.LinkUrl, &c.MailAddress, &c.ContactForm, &c.BannerUrl, &c.Summary, &c.CompleteDateLow,
+          &c.Note, &c.HailDateLow}) {
+        if (!text->empty()) return true;
+    }
+    return c.UseLinkKind || c.UseLinkState || c.UseTopSub || c.UseCheckEnable || c.UseThankMail ||
+           c.UseWhichHail || c.UseInsertBox;
+}
+
+VadodedizDataSource::PreparedCondition VadodedizDataSource::PrepareCondition() const {
+    const VadodedizSearchCondition& c = SearchCondition;
+    PreparedCondition p;
+    p.c = &c;
+    if (!c.EntryIdLow.empty() && !c.EntryIdHigh.empty()) {
+        p.entryIdRange = true;
+        p.entryIdPrefix = RemoveTailNumber(c.EntryIdLow);
+        p.entryIdLowHasNumber = GetTailNumber(c.EntryIdLow, p.entryIdLowNumber);
+        if (!GetTailNumber(c.EntryIdHigh, p.entryIdHighNumber)) p.entryIdHighNumber = 0;
+    }
+    const std::pair<int, const std::string*> texts[] = {
+        {kSlotSiteName, &c.SiteName},
+        {kSlotCatchCopy, &c.CatchCopy},
+        {kSlotMasterName, &c.MasterName},
+        {kSlotLinkUrl, &c.LinkUrl},
+        {kSlotMailAddress, &c.MailAddress},
+        {kSlotContactForm, &c.ContactForm},
+        {kSlotBannerUrl, &c.BannerUrl},
+        {kSlotSummary, &c.Summary},
+        {kSlotNote, &c.Note},
+    };
+    for (const auto& t : texts)
+        if (!t.second->empty()) p.contains.push_back(t);
+    return p;
+}
+
+bool VadodedizDataSource::MatchCondition(const PreparedCondition& p, std::int32_t i) const {
+    const VadodedizSearchCondition& c = *p.c;
+
+    // Texts first that most searches use, so that most records fail early.
+    for (const auto& [slot, criterion] : p.contains)
+        if (!SjisContains(m_texts[slot][i], *criterion)) return false;
+
+    if (!c.EntryIdLow.empty()) {
+        const std::string& id = m_texts[kSlotEntryId][i];
+        if (id.empty()) return false;
+        if (!p.entryIdRange) {
+            if (id != c.EntryIdLow) return false;
+        } else {
+            if (!p.entryIdPrefix.empty() && RemoveTailNumber(id) != p.entryIdPrefix) return false;
+            if (p.entryIdLowHasNumber) {
+                std::int64_t number = 0;
+                if (!GetTailNumber(id, number)) return false;
+                if (number < p.entryIdLowNumber || number > p.entryIdHighNumber) return false;
+            }
+        }
+    }
+
+    if (!c.EntryDateLow.empty() &&
+        !MatchRange(m_texts[kSlotEntryDate][i], c.EntryDateLow, c.EntryDateHigh))
+        return false;
+    if (!c.CompleteDateLow.empty() &&
+        !MatchRange(m_texts[kSlotCompleteDate][i], c.CompleteDateLow, c.CompleteDateHigh))
+        return false;
+    if (!c.HailDateLow.empty() &&
+        !MatchRange(m_texts[kSlotHailDate][i], c.HailDateLow, c.HailDateHigh))
+        return false;
+
+    if (!m_searchUrl.empty() && !SjisContains(DecodedOrSelf(m_texts[kSlotSiteUrl][i]), m_searchUrl))
+        return false;
+
+    const VadodedizNumbers& n = m_numbers[i];
+    if (c.UseLinkKind && n.LinkKind != c.LinkKind) return false;
+    if (c.UseLinkState && n.LinkState != c.LinkState) return false;
+    if (c.UseTopSub && n.TopSub != c.TopSub) return false;
+    if (c.UseCheckEnable && n.CheckEnable != c.CheckEnable) return false;
+    if (c.UseThankMail && n.ThankMail != c.ThankMail) return false;
+    if (c.UseWhichHail && n.WhichHail != c.WhichHail) return false;
+    if (c.UseInsertBox && !HasInsertBox(n, c.InsertBox)) return false;
+    return true;
+}
+
+int VadodedizDataSource::ScanCondition(std::int32_t from) {
+    const PreparedCondition condition = PrepareCondition();
+    int misses = 0;
+    for (std::int32_t i = from; i < m_recordCount; ++i) {
+        if (MatchCondition(condition, i)) {
+            ReadRecord(i);
+            return kFound;
+        }
+        if (++misses >= kConditionPumpInterval) {
+            misses = 0;
+            RunPendingEvents(m_events);
+        }
+    }
+    return kNotFound;
+}
+
+int VadodedizDataSource::FindByConditionFirst() {
+    RunPendingEvents(m_events);
+    if (!IsSearchConditionSet() || m_recordCount <= 0) return kNotFound;
+    m_searchUrl = DecodedOrSelf(SearchCondition.SiteUrl);
+    return ScanCondition(0);
+}
+
+int VadodedizDataSource::FindByConditionNext() {
+    RunPendingEvents(m_events);
+    if (!IsSearchConditionSet() || m_currentIndex + 1 >= m_recordCount) return kNotFound;
+    return ScanCondition(std::max(m_currentIndex + 1, 0));
+}
+
+// ---- URL directory search ----
+
+bool VadodedizDataSource::MatchSiteUrl(std::int32_t i) const {
+    if (m_searchUrl.empty()) return false;
+    const FlagText directory = GetUrlDirectory(m_texts[kSlotSiteUrl][i]);
+    if (!directory.ok) return false;
+    return DecodedOrSelf(directory.text) == m_searchUrl;
+}
+
+int VadodedizDataSource::ScanSiteUrl(std::int32_t from) {
+    int misses = 0;
+    for (std::int32_t i = from; i < m_recordCount; ++i) {
+        if (MatchSiteUrl(i)) {
+            ReadRecord(i);
+            return kFound;
+        }
+        if (++misses >= kSiteUrlPumpInterval) {
+            misses = 0;
+            RunPendingEvents(m_events);
+        }
+    }
+    return kNotFound;
+}
+
+int VadodedizDataSource::FindBySiteUrlFirst() {
+    RunPendingEvents(m_events);
+    if (!IsSearchConditionSet() || m_recordCount <= 0) return kNotFound;
+    const FlagText directory = GetUrlDirectory(SearchCondition.SiteUrl);
+    if (!directory.ok) return kNotFound;
+    m_searchUrl = DecodedOrSelf(directory.text);
+    return ScanSiteUrl(0);
+}
+
+int VadodedizDataSource::FindBySiteUrlNext() {
+    RunPendingEvents(m_events);
+    if (!IsSearchConditionSet() || m_currentIndex + 1 >= m_recordCount) return kNotFound;
+    return ScanSiteUrl(std::max(m_currentIndex + 1, 0));
+}
+
+// ---- entry-ID numbers ----
+
+bool GetTailNumber(std::string_view text, std::int64_t& number) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    number = 0;
+    bool found = false;
+    bool saturated = false;
+    std::int64_t scale = 1;  // 10^position while it fits, else 0
+    for (std::size_t i = text.size(); i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9'; --i) {
+        found = true;
+        const std::int64_t digit = text[i - 1] - '0';
+        if (digit != 0 && !saturated) {
+            if (scale == 0 || number > kMax - digit * scale) {
+                number = kMax;
+                saturated = true;
+            } else {
+                number += digit * scale;
+            }
+        }
+        scale = (scale != 0 && scale <= kMax / 10) ? scale * 10 : 0;
+    }
+    return found;
+}
+
+std::string RemoveTailNumber(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] >= '0' && text[end - 1] <= '9') --end;
+    return std::string(text.substr(0, end));
+}
+
+}  // namespace kestrel
