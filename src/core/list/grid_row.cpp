@@ -88,26 +88,48 @@ const std::array<std::string, kGridColumnCount>& GridHeaderTexts() {
     return headers;
 }
 
-std::string EncodeNumberCell(int column, std::int32_t value) {
+namespace {
+
+void AppendDecimal(std::string& out, std::int32_t value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+// Appends the cell text of a number column to out.
+void AppendNumberCell(std::string& out, int column, std::int32_t value) {
     switch (column) {
         case kColCheckEnable:
-            return value == 1 ? "1" : "";
+            if (value == 1) out += '1';
+            return;
         case kColThankMail:
-            return value != 0 ? "1" : "";
+            if (value != 0) out += '1';
+            return;
         case kColLinkState:
         case kColTopSub:
         case kColLinkKind:
-            return value == -1 ? "" : std::to_string(value);
+            if (value != -1) AppendDecimal(out, value);
+            return;
         case kColWhichHail:
-            return value == 0 ? "" : std::to_string(value);
+            if (value != 0) AppendDecimal(out, value);
+            return;
         case kColInsertBox1:
         case kColInsertBox2:
         case kColInsertBox3:
         case kColInsertBox4:
-            return value > 0 ? std::to_string(value) : "";
+            if (value > 0) AppendDecimal(out, value);
+            return;
         default:
             throw std::invalid_argument("EncodeNumberCell: not a number column");
     }
+}
+
+}  // namespace
+
+std::string EncodeNumberCell(int column, std::int32_t value) {
+    std::string cell;
+    AppendNumberCell(cell, column, value);
+    return cell;
 }
 
 std::int32_t DecodeNumberCell(int column, std::string_view cell) {
@@ -138,33 +160,56 @@ void GridRow::Clear() {
     m_ends.fill(0);
 }
 
-GridRow GridRow::FromRecord(const VadodedizDataSet& record) {
-    std::string numbers[kGridColumnCount];
-    numbers[kColCheckEnable] = EncodeNumberCell(kColCheckEnable, record.CheckEnable);
-    numbers[kColLinkState] = EncodeNumberCell(kColLinkState, record.LinkState);
-    numbers[kColTopSub] = EncodeNumberCell(kColTopSub, record.TopSub);
-    numbers[kColLinkKind] = EncodeNumberCell(kColLinkKind, record.LinkKind);
-    numbers[kColThankMail] = EncodeNumberCell(kColThankMail, record.ThankMail);
-    numbers[kColWhichHail] = EncodeNumberCell(kColWhichHail, record.WhichHail);
-    numbers[kColInsertBox1] = EncodeNumberCell(kColInsertBox1, record.InsertBox1);
-    numbers[kColInsertBox2] = EncodeNumberCell(kColInsertBox2, record.InsertBox2);
-    numbers[kColInsertBox3] = EncodeNumberCell(kColInsertBox3, record.InsertBox3);
-    numbers[kColInsertBox4] = EncodeNumberCell(kColInsertBox4, record.InsertBox4);
+GridRow GridRow::FromFields(const std::string_view* texts, const VadodedizNumbers& numbers) {
+    const std::int32_t values[kGridColumnCount] = {
+        0,
+        0,
+        numbers.CheckEnable,
+        numbers.LinkState,
+        numbers.TopSub,
+        numbers.LinkKind,
+        numbers.ThankMail,
+        numbers.WhichHail,
+        numbers.InsertBox[0],
+        numbers.InsertBox[1],
+        numbers.InsertBox[2],
+        numbers.InsertBox[3],
+    };
+    std::size_t total = 10 * 3;  // room for the number cells
+    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) total += texts[slot].size();
 
-    std::string_view cells[kGridColumnCount];
-    std::size_t total = 0;
-    for (int c = 0; c < kGridColumnCount; ++c) {
-        cells[c] = kSlotOfColumn[c] >= 0 ? std::string_view(record.Text(kSlotOfColumn[c]))
-                                         : std::string_view(numbers[c]);
-        total += cells[c].size();
-    }
     GridRow row;
     row.m_text.reserve(total);
     for (int c = 0; c < kGridColumnCount; ++c) {
-        row.m_text += cells[c];
+        if (kSlotOfColumn[c] >= 0)
+            row.m_text += texts[kSlotOfColumn[c]];
+        else
+            AppendNumberCell(row.m_text, c, values[c]);
         row.m_ends[c] = static_cast<std::uint32_t>(row.m_text.size());
     }
     return row;
+}
+
+GridRow GridRow::FromRecord(const VadodedizDataSet& record) {
+    std::string_view texts[VadodedizDataSet::kTextCount];
+    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) texts[slot] = record.Text(slot);
+    VadodedizNumbers numbers;
+    numbers.LinkKind = record.LinkKind;
+    numbers.LinkState = record.LinkState;
+    numbers.TopSub = record.TopSub;
+    numbers.CheckEnable = record.CheckEnable;
+    numbers.ThankMail = record.ThankMail;
+    numbers.WhichHail = record.WhichHail;
+    numbers.InsertBox = {record.InsertBox1, record.InsertBox2, record.InsertBox3,
+                         record.InsertBox4};
+    return FromFields(texts, numbers);
+}
+
+GridRow GridRow::FromStoreRecord(const VadodedizDataSource& store, std::int32_t index) {
+    std::string_view texts[VadodedizDataSet::kTextCount];
+    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
+        texts[slot] = store.TextAt(slot, index);
+    return FromFields(texts, store.NumbersAt(index));
 }
 
 VadodedizDataSet GridRow::ToRecord() const {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/list/vadodediz_data_set.h"
+#include "core/list/vadodediz_data_source.h"
 
 namespace kestrel {
 
@@ -72,12 +73,17 @@ public:
 
     // The cells for a record (texts and encoded numbers).
     static GridRow FromRecord(const VadodedizDataSet& record);
+    // The cells for record index of the store, read without the DataSet.
+    static GridRow FromStoreRecord(const VadodedizDataSource& store, std::int32_t index);
     // The record the cells stand for (numbers decoded).
     VadodedizDataSet ToRecord() const;
 
     friend bool operator==(const GridRow&, const GridRow&) = default;
 
 private:
+    // texts: the 14 texts in slot order.
+    static GridRow FromFields(const std::string_view* texts, const VadodedizNumbers& numbers);
+
     std::string m_text;                                    // the cells one after another
     std::array<std::uint32_t, kGridColumnCount> m_ends{};  // end offset of each cell
 };

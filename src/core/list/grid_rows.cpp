@@ -209,11 +209,14 @@ void VadodedizGridRows::AppendRecordRow(std::int32_t recordIndex) {
 }
 
 void VadodedizGridRows::FillAllRecords() {
+    // Rows are built straight from the store's lists; the DataSet is not used.
     const std::int32_t count = m_store.RecordCount();
     m_rows.reserve(static_cast<std::size_t>(PhysicalRowCount() + count));
     for (std::int32_t i = 0; i < count; ++i) {
-        m_store.ReadRecord(i);
-        AppendRecordRow(i);
+        const int row = AddRow();
+        if (row < 0) return;
+        m_rows[row] = GridRow::FromStoreRecord(m_store, i);
+        m_consistency[row - 1] = i;
     }
 }
 
@@ -227,32 +230,48 @@ void VadodedizGridRows::FillInsertBoxRecords(std::int32_t insertBoxId) {
 void VadodedizGridRows::SortByEntryId() {
     const int rowCount = RowCount();
     if (rowCount <= 2) return;
-    const int shown = rowCount - 1;
+    const auto shown = static_cast<std::size_t>(rowCount - 1);
 
-    // Order the data rows by their entry IDs, then move rows and consistency
-    // entries into that order together.
-    std::vector<int> order(static_cast<std::size_t>(shown));
-    std::iota(order.begin(), order.end(), 1);
+    // Sort (entry ID, row) keys, which sit together in memory (short IDs stay
+    // inside the strings), rather than the rows themselves. Equal IDs keep
+    // their row order.
+    struct Key {
+        std::string id;
+        int row;
+    };
+    std::vector<Key> keys(shown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const int row = static_cast<int>(i) + 1;
+        keys[i] = Key{std::string(m_rows[row].Cell(kColEntryId)), row};
+    }
     int comparisons = 0;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         if (++comparisons > kSortPumpInterval) {
             comparisons = 0;
             RunPendingEvents(m_events);
         }
-        return m_rows[a].Cell(kColEntryId) < m_rows[b].Cell(kColEntryId);
+        return a.id < b.id;
     });
 
-    std::vector<GridRow> rows;
-    rows.reserve(m_rows.size());
-    rows.push_back(std::move(m_rows[0]));
-    std::vector<std::int32_t> entries(static_cast<std::size_t>(shown));
-    for (int i = 0; i < shown; ++i) {
-        const int from = order[static_cast<std::size_t>(i)];
-        rows.push_back(std::move(m_rows[from]));
-        entries[static_cast<std::size_t>(i)] = m_consistency[from - 1];
+    // Move rows and consistency entries into the new order, one cycle of the
+    // permutation at a time: data row i + 1 receives row keys[i].row.
+    std::vector<bool> placed(shown, false);
+    for (std::size_t start = 0; start < shown; ++start) {
+        if (placed[start]) continue;
+        GridRow row = std::move(m_rows[start + 1]);
+        const std::int32_t entry = m_consistency[start];
+        std::size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const auto from = static_cast<std::size_t>(keys[at].row - 1);
+            if (from == start) break;
+            m_rows[at + 1] = std::move(m_rows[from + 1]);
+            m_consistency[at] = m_consistency[from];
+            at = from;
+        }
+        m_rows[at + 1] = std::move(row);
+        m_consistency[at] = entry;
     }
-    m_rows = std::move(rows);
-    std::copy(entries.begin(), entries.end(), m_consistency.begin());
 }
 
 void VadodedizGridRows::DisplayRecords(std::optional<std::int32_t> insertBoxId) {

@@ -96,12 +96,16 @@ void VadodedizDataSource::Initialize() {
 }
 
 void VadodedizDataSource::ClearRecords() {
-    for (auto& column : m_texts) {
-        column.clear();
-        column.shrink_to_fit();
-    }
+    for (auto& column : m_texts) column.clear();
     m_numbers.clear();
-    m_numbers.shrink_to_fit();
+}
+
+void VadodedizDataSource::ReserveLists() {
+    // Room for the largest store from the first record on: growing a list
+    // would move all its elements into fresh memory, while untouched room
+    // costs address space only. The room is kept when the store is emptied.
+    for (auto& column : m_texts) column.reserve(kMaxRecords);
+    m_numbers.reserve(kMaxRecords);
 }
 
 void VadodedizDataSource::InitializeDataSet() {
@@ -112,6 +116,7 @@ int VadodedizDataSource::AddRecord() {
     if (m_recordCount >= kMaxRecords) return kAddStoreFull;
     int appended = 0;
     try {
+        if (m_numbers.capacity() < static_cast<std::size_t>(kMaxRecords)) ReserveLists();
         for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) {
             m_texts[slot].push_back(IsUrlSlot(slot) ? kHttp : std::string());
             ++appended;

@@ -93,6 +93,7 @@ public:
 
 private:
     void ClearRecords();
+    void ReserveLists();
     struct PreparedCondition;
     PreparedCondition PrepareCondition() const;
     bool MatchCondition(const PreparedCondition& condition, std::int32_t index) const;

@@ -222,7 +222,8 @@ TEST(VadodedizDataSource, BatchDeleteEqualsDeletingOneByOne) {
     }
 }
 
-// Fail the k-th allocation of an append into a fresh store (one per list).
+// Fail the k-th allocation of the first append into a fresh store (one per
+// list, when the lists take their room).
 class AddRecordOutOfMemory : public testing::TestWithParam<int> {};
 
 TEST_P(AddRecordOutOfMemory, Returns3AndKeepsTheListsInStep) {
