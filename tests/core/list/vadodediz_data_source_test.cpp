@@ -54,7 +54,7 @@ VadodedizDataSet WithEntryId(std::string id) {
 VadodedizDataSet FullRecord(int n) {
     VadodedizDataSet r;
     for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
-        r.Text(slot) = "t" + std::to_string(slot) + "-" + std::to_string(n);
+        r.Text(slot) = std::to_string(slot) + "-" + std::to_string(n) + "t";
     r.SiteName = S("日本のサイト") + std::to_string(n);
     r.LinkKind = 5;
     r.LinkState = 2;
