@@ -13,8 +13,12 @@ namespace {
 
 constexpr const char* kLocalHost = "127.0.0.1";
 
-std::string LocalUrl(int port, std::string_view path) {
-    return "http://127.0.0.1:" + std::to_string(port) + std::string(path);
+std::string LocalUrl(std::string_view scheme, int port, std::string_view path) {
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + std::string(path);
+}
+
+std::string TlsFile(const char* name) {
+    return std::string(KESTREL_TEST_DATA_DIR) + "/tls/" + name;
 }
 
 int BindLocalSocket(int& port) {
@@ -38,24 +42,41 @@ int BindLocalSocket(int& port) {
 
 }  // namespace
 
-LocalHttpServer::LocalHttpServer() {
+LocalHttpServer::LocalHttpServer(Scheme scheme) {
+    if (scheme == Scheme::kHttps) {
+        const std::string cert = TlsCertificateFile();
+        const std::string key = TlsFile("localhost_key.pem");
+        auto server = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
+        if (!server->is_valid()) throw std::runtime_error("cannot load the test certificate");
+        m_server = std::move(server);
+        m_scheme = "https";
+    } else {
+        m_server = std::make_unique<httplib::Server>();
+        m_scheme = "http";
+    }
     // No keep-alive: every answer closes its connection, so stopping never
     // waits for an idle client.
-    m_server.set_keep_alive_max_count(1);
-    m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    m_server->set_keep_alive_max_count(1);
+    m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Dispatch(request, response);
     });
-    m_port = m_server.bind_to_any_port(kLocalHost);
+    m_port = m_server->bind_to_any_port(kLocalHost);
     if (m_port <= 0) throw std::runtime_error("cannot bind a local HTTP server");
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() does nothing before the accept loop runs: wait for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_server->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
+
+std::string LocalHttpServer::TlsCertificateFile() { return TlsFile("localhost_cert.pem"); }
 
 LocalHttpServer::~LocalHttpServer() {
     Stop();
 }
 
 std::string LocalHttpServer::Url(std::string_view path) const {
-    return LocalUrl(m_port, path);
+    return LocalUrl(m_scheme, m_port, path);
 }
 
 void LocalHttpServer::Route(const std::string& path, Handler handler) {
@@ -149,7 +170,7 @@ void LocalHttpServer::Stop() {
         m_stopping = true;
     }
     m_stopCv.notify_all();
-    m_server.stop();
+    m_server->stop();
     if (m_thread.joinable()) m_thread.join();
 }
 
@@ -167,7 +188,7 @@ RawTcpServer::~RawTcpServer() {
 }
 
 std::string RawTcpServer::Url(std::string_view path) const {
-    return LocalUrl(m_port, path);
+    return LocalUrl("http", m_port, path);
 }
 
 void RawTcpServer::Run() {

@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -32,13 +33,17 @@ class LocalHttpServer final {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-    LocalHttpServer();
+    enum class Scheme { kHttp, kHttps };
+    // kHttps serves TLS with the certificate of TlsCertificateFile(), made
+    // for 127.0.0.1; a client must trust that file as its CA.
+    explicit LocalHttpServer(Scheme scheme = Scheme::kHttp);
     ~LocalHttpServer();
+    static std::string TlsCertificateFile();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     int Port() const { return m_port; }
-    // "http://127.0.0.1:PORT" followed by path (which starts with "/").
+    // "http://127.0.0.1:PORT" (or https) followed by path (which starts with "/").
     std::string Url(std::string_view path) const;
 
     // A GET handler for exactly this path.
@@ -65,7 +70,8 @@ public:
 private:
     void Dispatch(const httplib::Request& request, httplib::Response& response);
 
-    httplib::Server m_server;
+    std::unique_ptr<httplib::Server> m_server;
+    std::string m_scheme;
     std::thread m_thread;
     int m_port = 0;
     mutable std::mutex m_mutex;
