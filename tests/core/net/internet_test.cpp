@@ -43,8 +43,8 @@ protected:
 };
 
 TEST_F(InternetTest, RefusesUrlsThatAreNotHttpWithoutAnyAccess) {
-    for (const std::string url : {"HTTP://127.0.0.1/", "http:/", "", "ftp://127.0.0.1/x",
-                                  "Http://127.0.0.1/x"}) {
+    for (const std::string url :
+         {"HTTP://127.0.0.1/", "http:/", "", "ftp://127.0.0.1/x", "Http://127.0.0.1/x"}) {
         EXPECT_EQ(Read(url), kReadBadUrl) << url;
     }
 }
@@ -56,23 +56,24 @@ TEST_F(InternetTest, MapsTheStatusOfTheAnswer) {
     m_server.Page("/choices", "<html>choose</html>", "text/html", 300);
     m_server.Page("/see-other-nowhere", "", "text/html", 303);
     const std::vector<std::pair<std::string, int>> cases = {
-        {"/missing", kReadStatus4xx},   {"/unknown", kReadStatus4xx},
-        {"/broken", kReadStatus5xx},    {"/teapot", kReadStatus4xx},
-        {"/choices", kReadStatus3xx},   {"/see-other-nowhere", kReadStatus3xx},
+        {"/missing", kReadStatus4xx}, {"/unknown", kReadStatus4xx},
+        {"/broken", kReadStatus5xx},  {"/teapot", kReadStatus4xx},
+        {"/choices", kReadStatus3xx}, {"/see-other-nowhere", kReadStatus3xx},
     };
     for (const auto& [path, code] : cases) EXPECT_EQ(Read(m_server.Url(path)), code) << path;
 }
 
 TEST(ReadResultFromDownload, MapsEveryStatusClass) {
     const std::vector<std::pair<int, int>> cases = {
-        {-1, kReadAccessFailure}, {-2, kReadTimeOut},   {0, kReadStatusZero},
+        {-1, kReadAccessFailure}, {-2, kReadTimeOut},    {0, kReadStatusZero},
         {99, kReadStatusOdd},     {100, kReadStatus1xx}, {199, kReadStatus1xx},
-        {200, kReadSuccess},      {299, kReadSuccess},  {300, kReadStatus3xx},
+        {200, kReadSuccess},      {299, kReadSuccess},   {300, kReadStatus3xx},
         {399, kReadStatus3xx},    {400, kReadStatus4xx}, {499, kReadStatus4xx},
         {500, kReadStatus5xx},    {599, kReadStatus5xx}, {600, kReadStatusOdd},
         {-3, kReadStatusOdd},
     };
-    for (const auto& [status, code] : cases) EXPECT_EQ(ReadResultFromDownload(status), code) << status;
+    for (const auto& [status, code] : cases)
+        EXPECT_EQ(ReadResultFromDownload(status), code) << status;
 }
 
 TEST_F(InternetTest, ConvertsAPageInEveryKnownCharset) {
@@ -184,6 +185,15 @@ TEST_F(InternetTest, ARefusedConnectionIsAnAccessFailure) {
               kReadAccessFailure);
 }
 
+TEST_F(InternetTest, AConnectThatNeverCompletesIsTriedThreeTimes) {
+    // A listening socket whose accept queue is full drops further connects.
+    test::FullBacklogSocket full;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Read("http://127.0.0.1:" + std::to_string(full.Port()) + "/"), kReadAccessFailure);
+    // The first attempt and two retries, each given the whole connect time-out.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 3 * m_net.Limits().connectTimeout);
+}
+
 TEST_F(InternetTest, WithoutASessionEveryFetchFails) {
     m_server.Page("/p", "<html></html>");
     m_net.Internet_CloseSession();
@@ -204,7 +214,7 @@ TEST_F(InternetTest, RecordsItsFunctionIds) {
 // Servers that misbehave: each ends with one result code within the limits.
 struct Hostile {
     const char* name;
-    std::string answer;      // sent after the request head
+    std::string answer;  // sent after the request head
     bool trickleHeaderForever;
     int code;
 };
@@ -214,15 +224,13 @@ TEST_F(InternetTest, HostileServersEndWithOneCode) {
         {"garbage bytes", std::string("\x00\xFF\x13garbage\r\n\r\n", 15), false,
          kReadAccessFailure},
         {"closes at once", "", false, kReadAccessFailure},
-        {"informational answer only", "HTTP/1.1 100 Continue\r\n\r\n", false,
-         kReadAccessFailure},
+        {"informational answer only", "HTTP/1.1 100 Continue\r\n\r\n", false, kReadAccessFailure},
         // libcurl takes status 0 for a malformed answer: code 5 cannot occur.
-        {"status 0", "HTTP/1.1 000 Zero\r\nContent-Length: 2\r\n\r\nab", false,
-         kReadAccessFailure},
+        {"status 0", "HTTP/1.1 000 Zero\r\nContent-Length: 2\r\n\r\nab", false, kReadAccessFailure},
         {"status out of range", "HTTP/1.1 600 Odd\r\nContent-Length: 2\r\n\r\nab", false,
          kReadStatusOdd},
-        {"body shorter than announced", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nab",
-         false, kReadEmpty},
+        {"body shorter than announced", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nab", false,
+         kReadEmpty},
         {"garbage body", "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n\xFF\xFE\x80\x81\x01\x9F",
          false, kReadNoCharset},
         {"header that never ends", "HTTP/1.1 200 OK\r\n", true, kReadAccessFailure},

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace kestrel::test {
@@ -69,7 +70,9 @@ LocalHttpServer::LocalHttpServer(Scheme scheme) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-std::string LocalHttpServer::TlsCertificateFile() { return TlsFile("localhost_cert.pem"); }
+std::string LocalHttpServer::TlsCertificateFile() {
+    return TlsFile("localhost_cert.pem");
+}
 
 LocalHttpServer::~LocalHttpServer() {
     Stop();
@@ -241,6 +244,28 @@ void RawTcpServer::Stop() {
     if (m_thread.joinable()) m_thread.join();
     if (m_listenFd >= 0) ::close(m_listenFd);
     m_listenFd = -1;
+}
+
+FullBacklogSocket::FullBacklogSocket() {
+    m_listenFd = BindLocalSocket(m_port);
+    if (::listen(m_listenFd, 0) != 0) throw std::runtime_error("listen failed");
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(m_port));
+    ::inet_pton(AF_INET, kLocalHost, &addr.sin_addr);
+    // Fill the accept queue with connections that complete at once.
+    for (int i = 0; i < 8; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) break;
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        m_fillers.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+FullBacklogSocket::~FullBacklogSocket() {
+    for (const int fd : m_fillers) ::close(fd);
+    if (m_listenFd >= 0) ::close(m_listenFd);
 }
 
 int UnusedLocalPort() {

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace kestrel::test {
 
@@ -114,6 +115,22 @@ private:
     std::atomic<bool> m_stopping{false};
     std::mutex m_mutex;
     std::condition_variable m_stopCv;
+};
+
+// A listening socket on 127.0.0.1 that never accepts and whose queue is
+// already full: a further connect neither completes nor is refused.
+class FullBacklogSocket final {
+public:
+    FullBacklogSocket();
+    ~FullBacklogSocket();
+    FullBacklogSocket(const FullBacklogSocket&) = delete;
+    FullBacklogSocket& operator=(const FullBacklogSocket&) = delete;
+    int Port() const { return m_port; }
+
+private:
+    int m_listenFd = -1;
+    int m_port = 0;
+    std::vector<int> m_fillers;
 };
 
 // A port on 127.0.0.1 where nothing listens (a connection is refused).
