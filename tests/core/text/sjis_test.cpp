@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text/codec.h"
 #include "core/support/sjis_literal.h"
+#include "core/text/codec.h"
 
 namespace kestrel {
 namespace {

@@ -1,0 +1,207 @@
+#include "core/net/internet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "core/net/http_session.h"
+#include "core/text/euc_jp_to_sjis.h"
+#include "core/text/utf8_to_sjis_converter.h"
+#include "core/util/function_id.h"
+
+namespace kestrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t kCopyEventInterval = 16384;
+constexpr auto kPollInterval = std::chrono::milliseconds(1);
+
+}  // namespace
+
+int ReadResultFromDownload(int download) {
+    if (download == kDownloadAccessFailure) return kReadAccessFailure;
+    if (download == kDownloadTimeOut) return kReadTimeOut;
+    if (download == 0) return kReadStatusZero;
+    if (download >= 100 && download <= 199) return kReadStatus1xx;
+    if (download >= 200 && download <= 299) return kReadSuccess;
+    if (download >= 300 && download <= 399) return kReadStatus3xx;
+    if (download >= 400 && download <= 499) return kReadStatus4xx;
+    if (download >= 500 && download <= 599) return kReadStatus5xx;
+    return kReadStatusOdd;
+}
+
+std::size_t CopyPageWithEvents(std::string_view in, std::span<char> out, const EventPump& pump) {
+    const std::size_t n = std::min(in.size(), out.size());
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t block = std::min(kCopyEventInterval, n - done);
+        std::memcpy(out.data() + done, in.data() + done, block);
+        done += block;
+        if (done < n) RunPendingEvents(pump);
+    }
+    return n;
+}
+
+Internet::Internet() : Internet(FetchLimits{}) {}
+
+Internet::Internet(const FetchLimits& limits)
+    : m_limits(limits),
+      m_probe(std::make_shared<AlwaysReachableProbe>()),
+      m_download(std::make_unique<char[]>(kPageBufferSize)),
+      m_document(std::make_unique<char[]>(kPageBufferSize)) {
+    m_shared.buffer = m_download.get();
+}
+
+Internet::~Internet() {
+    Internet_CloseSession();
+}
+
+void Internet::SetConnectivityProbe(std::shared_ptr<ConnectivityProbe> probe) {
+    m_probe = probe ? std::move(probe) : std::make_shared<AlwaysReachableProbe>();
+}
+
+bool Internet::Internet_TestAccessInternet() {
+    SetCurrentFunctionId(kFnInternetTestAccessInternet);
+    return m_probe->CanReachNetwork();
+}
+
+bool Internet::Internet_OpenSession() {
+    Internet_CloseSession();
+    m_session = HttpSession::Open(m_limits);
+    return m_session != nullptr;
+}
+
+void Internet::Internet_CloseSession() {
+    m_session.reset();
+}
+
+int Internet::Internet_ReadHtmlFromInternet(std::string_view url) {
+    SetCurrentFunctionId(kFnInternetReadHtmlFromInternet);
+    if (url.size() <= 6 || !url.starts_with("http")) return kReadBadUrl;
+    const int code = ReadResultFromDownload(
+        Internet_DownloadPage(url, static_cast<int>(m_limits.pageWait.count())));
+    m_documentLength = 0;
+    if (code != kReadSuccess) return code;
+    if (m_downloadLength == 0) return kReadEmpty;
+    const int charset = Internet_DescernDocumentCharset();
+    if (charset < kCharsetShiftJis || charset > kCharsetUtf8) return kReadNoCharset;
+    Internet_ConvertDocument(charset);
+    return kReadSuccess;
+}
+
+template <typename Done>
+bool Internet::WaitWithEvents(std::chrono::milliseconds limit, Done done) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() >= deadline) return false;
+        RunPendingEvents(m_pump);
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
+    m_contentType.reset();
+    m_shared.Reset();
+    const std::string target(url);
+    if (!m_session ||
+        curl_easy_setopt(m_session->Easy(), CURLOPT_URL, target.c_str()) != CURLE_OK) {
+        m_downloadLength = 0;
+        return kDownloadAccessFailure;
+    }
+
+    TThreadDownload worker(m_session->Multi(), m_session->Easy(), m_shared, m_limits.connectRetries,
+                           m_limits.maxRedirects);
+    worker.Start();
+    const auto finished = [this] { return m_shared.finished.load(std::memory_order_acquire); };
+    const auto opened = [this] { return m_shared.opened.load(std::memory_order_acquire); };
+
+    // Opening: connect (with retries), send the request, receive the header
+    // of the final response. libcurl's own time-outs bound this; the limit
+    // here only guards against a server that trickles its header forever.
+    if (!WaitWithEvents(m_limits.OpenLimit(), [&] { return finished() || opened(); })) {
+        worker.CloseRequest();
+        worker.Join();
+        m_downloadLength = 0;
+        return kDownloadAccessFailure;
+    }
+    if (!opened()) {  // finished without a response
+        worker.Join();
+        m_downloadLength = 0;
+        return kDownloadAccessFailure;
+    }
+
+    // Reading the body within the limit.
+    if (!WaitWithEvents(std::chrono::milliseconds(limitMs), finished)) {
+        worker.RequestStop();
+        const bool stopped = WaitWithEvents(m_limits.stopGrace, finished);
+        if (!stopped) worker.CloseRequest();
+        worker.Join();
+        m_downloadLength = stopped ? m_shared.length : 0;
+        return kDownloadTimeOut;
+    }
+    worker.Join();
+    m_downloadLength = m_shared.length;
+    if (m_shared.result == 0) return kDownloadAccessFailure;
+    return Internet_GetHttpStatusCode();
+}
+
+int Internet::Internet_GetHttpStatusCode() {
+    SetCurrentFunctionId(kFnInternetGetHttpStatusCode);
+    if (!m_shared.opened.load(std::memory_order_acquire)) return kDownloadAccessFailure;
+    m_contentType = m_shared.contentType;
+    return static_cast<int>(m_shared.status);
+}
+
+int Internet::Internet_DescernDocumentCharset() {
+    SetCurrentFunctionId(kFnInternetDescernDocumentCharset);
+    std::optional<std::string_view> header;
+    if (m_contentType) header = *m_contentType;
+    return DiscernCharset(Downloaded(), header, m_pump);
+}
+
+int Internet::Internet_ConvertDocument(int charset) {
+    int length = 0;
+    switch (charset) {
+        case kCharsetShiftJis:
+            length = Internet_InternetSaveToFile();
+            break;
+        case kCharsetEucJp:
+            length = Internet_ConvertStringEucToShiftJis();
+            break;
+        case kCharsetUtf8:
+            length = Internet_ConvertStringUtf8ToShiftJis();
+            break;
+        default:
+            length = 0;
+            break;
+    }
+    m_documentLength = length;
+    return length;
+}
+
+int Internet::Internet_InternetSaveToFile() {
+    SetCurrentFunctionId(kFnInternetInternetSaveToFile);
+    return static_cast<int>(
+        CopyPageWithEvents(Downloaded(), {m_document.get(), kPageBufferSize}, m_pump));
+}
+
+int Internet::Internet_ConvertStringEucToShiftJis() {
+    SetCurrentFunctionId(kFnInternetConvertStringEucToShiftJis);
+    return static_cast<int>(
+        ConvertEucJpToSjis(Downloaded(), {m_document.get(), kPageBufferSize}, m_pump));
+}
+
+int Internet::Internet_ConvertStringUtf8ToShiftJis() {
+    SetCurrentFunctionId(kFnInternetConvertStringUtf8ToShiftJis);
+    return static_cast<int>(
+        ConvertUtf8ToSjis(Downloaded(), {m_document.get(), kPageBufferSize}, m_pump));
+}
+
+void Internet::LoadDownloadBuffer(std::string_view bytes) {
+    const std::size_t n = std::min(bytes.size(), kPageBufferSize);
+    std::memcpy(m_download.get(), bytes.data(), n);
+    m_downloadLength = static_cast<int>(n);
+    m_contentType.reset();
+}
+
+}  // namespace kestrel

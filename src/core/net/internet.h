@@ -1,0 +1,172 @@
+#pragma once
+// Page fetching: brings one web page into memory as Shift_JIS text.
+//
+// One Internet object serves the whole program (only one download runs at a
+// time). It owns the HTTP session of a link-check run and two fixed buffers
+// of kPageBufferSize (1,048,576) bytes: DownloadBuffer, the raw bytes of the
+// page as received (or of a file the HTML import loaded), and
+// DocumentBuffer, the page converted to Shift_JIS, from which the HTML lexer
+// reads. All operations run on the user-interface thread; while a download
+// waits, the EventPump set with SetEventPump runs so that windows repaint.
+//
+// Use in a link-check run:
+//
+//     Internet net;                         // production time limits
+//     net.SetEventPump(pump);               // optional
+//     if (!net.Internet_TestAccessInternet()) { ... "cannot connect" ... }
+//     net.Internet_OpenSession();           // once per run (result may be ignored)
+//     for (each partner) {
+//         int code = net.Internet_ReadHtmlFromInternet(url);
+//         if (code == kReadSuccess)         // 13
+//             lexer.SetSource(net.DocumentBuffer(), kPageBufferSize,
+//                             net.DocumentLength());
+//     }
+//     net.Internet_CloseSession();
+//
+// Result codes of Internet_ReadHtmlFromInternet (ReadResult below):
+//    1 the URL is 6 bytes or shorter or does not begin with exactly "http"
+//    3 access failure: the URL could not be opened (no session, refused,
+//      connect time-out after the retries, name lookup, TLS, a malformed
+//      response), or the worker failed
+//    4 time-out: the body was not complete within the page wait (7000 ms)
+//    5 status 0; 6 a status outside 100-599; 7 status 1xx; 8 status 3xx (an
+//      unresolved redirect, a redirect loop beyond 10 redirects included);
+//      9 status 4xx; 10 status 5xx
+//   11 status 2xx with an empty body (also a body whose reading failed)
+//   12 status 2xx but no usable charset (none found, or a name other than
+//      Shift_JIS, EUC-JP or UTF-8)
+//   13 success: DocumentBuffer holds DocumentLength bytes of Shift_JIS
+// Without an open session every fetch gives 3.
+//
+// Charset (Internet_DescernDocumentCharset, codes in core/net/charset_detect.h):
+// the page's own "charset=" declaration in its first 4 KiB (blanks and a
+// quote around the value allowed), else the charset of the response's
+// Content-Type header, else UTF-8 when the whole page is valid UTF-8.
+//
+// HTML import: LoadDownloadBuffer(bytes) puts a file's bytes into
+// DownloadBuffer (no header then), after which Internet_DescernDocumentCharset
+// and Internet_ConvertDocument(code) work as for a download.
+//
+// Tests: construct with FetchLimits (core/net/fetch_limits.h) to shorten the
+// time limits, e.g. {.pageWait = 300ms, .stopGrace = 200ms}, and pass a
+// ConnectivityProbe of their own to SetConnectivityProbe. Servers for tests
+// run on 127.0.0.1 (tests/core/support/local_http_server.h).
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/net/charset_detect.h"
+#include "core/net/connectivity_probe.h"
+#include "core/net/fetch_limits.h"
+#include "core/net/thread_download.h"
+#include "core/util/events.h"
+
+namespace kestrel {
+
+class HttpSession;
+
+enum ReadResult : int {
+    kReadBadUrl = 1,
+    kReadAccessFailure = 3,
+    kReadTimeOut = 4,
+    kReadStatusZero = 5,
+    kReadStatusOdd = 6,
+    kReadStatus1xx = 7,
+    kReadStatus3xx = 8,
+    kReadStatus4xx = 9,
+    kReadStatus5xx = 10,
+    kReadEmpty = 11,
+    kReadNoCharset = 12,
+    kReadSuccess = 13,
+};
+
+// Results of Internet_DownloadPage other than a status code.
+inline constexpr int kDownloadAccessFailure = -1;
+inline constexpr int kDownloadTimeOut = -2;
+
+// The read result of a download result (status code, -1 or -2), before the
+// body is looked at: 2xx gives kReadSuccess.
+int ReadResultFromDownload(int download);
+
+// The plain copy of a Shift_JIS page: min(in, out) bytes, the event pump
+// running every 16384 bytes. Returns the bytes copied.
+std::size_t CopyPageWithEvents(std::string_view in, std::span<char> out,
+                               const EventPump& pump = {});
+
+class Internet final {
+public:
+    Internet();                                    // the program's fixed time limits
+    explicit Internet(const FetchLimits& limits);  // tests: other limits
+    ~Internet();
+    Internet(const Internet&) = delete;
+    Internet& operator=(const Internet&) = delete;
+
+    void SetEventPump(EventPump pump) { m_pump = std::move(pump); }
+    void SetConnectivityProbe(std::shared_ptr<ConnectivityProbe> probe);
+    const FetchLimits& Limits() const { return m_limits; }
+
+    // The connectivity test before a run (true: the network is reachable).
+    bool Internet_TestAccessInternet();
+
+    // Opens and configures the session; false when that failed.
+    bool Internet_OpenSession();
+    void Internet_CloseSession();
+    bool HasSession() const { return m_session != nullptr; }
+
+    // Download, detect, convert; a ReadResult code.
+    int Internet_ReadHtmlFromInternet(std::string_view url);
+    // Fills DownloadBuffer; the HTTP status, kDownloadAccessFailure or
+    // kDownloadTimeOut. limitMs is the wait for the body once the response
+    // has begun.
+    int Internet_DownloadPage(std::string_view url, int limitMs);
+
+    // Charset code 0-4 of DownloadBuffer (and the last response's header).
+    int Internet_DescernDocumentCharset();
+    // 1 plain copy, 2 EUC-JP, 3 UTF-8 into DocumentBuffer; any other code
+    // gives 0. The result is also stored as DocumentLength.
+    int Internet_ConvertDocument(int charset);
+    int Internet_InternetSaveToFile();
+    int Internet_ConvertStringEucToShiftJis();
+    int Internet_ConvertStringUtf8ToShiftJis();
+
+    // The HTML import: the first kPageBufferSize bytes of a file become the
+    // downloaded page (with no response header).
+    void LoadDownloadBuffer(std::string_view bytes);
+
+    const char* DownloadBuffer() const { return m_download.get(); }
+    int DownloadLength() const { return m_downloadLength; }
+    std::string_view Downloaded() const {
+        return {m_download.get(), static_cast<std::size_t>(m_downloadLength)};
+    }
+    const char* DocumentBuffer() const { return m_document.get(); }
+    char* DocumentBuffer() { return m_document.get(); }
+    int DocumentLength() const { return m_documentLength; }
+    std::string_view Document() const {
+        return {m_document.get(), static_cast<std::size_t>(m_documentLength)};
+    }
+    // The Content-Type header of the last response, if it had one.
+    const std::optional<std::string>& ResponseContentType() const { return m_contentType; }
+
+private:
+    int Internet_GetHttpStatusCode();
+    // Waits while letting events run until done() or the deadline; true when done.
+    template <typename Done>
+    bool WaitWithEvents(std::chrono::milliseconds limit, Done done);
+
+    FetchLimits m_limits;
+    EventPump m_pump;
+    std::shared_ptr<ConnectivityProbe> m_probe;
+    std::unique_ptr<HttpSession> m_session;
+    std::unique_ptr<char[]> m_download;
+    std::unique_ptr<char[]> m_document;
+    int m_downloadLength = 0;
+    int m_documentLength = 0;
+    std::optional<std::string> m_contentType;
+    DownloadShared m_shared;
+};
+
+}  // namespace kestrel

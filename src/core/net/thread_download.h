@@ -1,0 +1,98 @@
+#pragma once
+// The download worker: one thread per download that reads the body of the
+// response into the download buffer while the calling thread waits and lets
+// window events run. Internal to Internet (core/net/internet.h).
+//
+// The worker runs the whole request on the session's libcurl handles
+// (connect with retries, request, redirects, body) so that the calling thread
+// never blocks. It reports three things through DownloadShared:
+//   - opened: the header of the final response has arrived (status known);
+//   - the body in DownloadBuffer, taken in pieces of at most 4096 bytes and
+//     cut after the first piece that takes the total above 1,023,999 bytes
+//     (so at most 1,028,095 bytes are stored);
+//   - finished, set with release order as its very last action; everything
+//     else it wrote is visible to a thread that read finished with acquire
+//     order.
+// The caller may ask it to stop (it ends after the current piece and keeps
+// what it read) or close the request (it ends at once, as a failed read).
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace kestrel {
+
+inline constexpr std::size_t kPageBufferSize = 1048576;
+inline constexpr std::size_t kDownloadPieceSize = 4096;
+inline constexpr std::size_t kDownloadCutLength = 1023999;
+
+// What the worker and the waiting thread share during one download.
+struct DownloadShared {
+    char* buffer = nullptr;  // DownloadBuffer, kPageBufferSize bytes
+    // Written by the worker; read by the caller after finished (or a join).
+    int length = 0;   // bytes stored
+    int result = 0;   // 1 read to the end, -1 a read failed, 0 the worker failed
+    long status = 0;  // status of the final response, valid once opened
+    std::optional<std::string> contentType;  // its Content-Type header
+    std::atomic<bool> opened{false};
+    std::atomic<bool> finished{false};
+    // Written by the caller.
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> closed{false};
+
+    void Reset() {
+        length = 0;
+        result = 0;
+        status = 0;
+        contentType.reset();
+        opened = false;
+        finished = false;
+        stopRequested = false;
+        closed = false;
+    }
+};
+
+class TThreadDownload final {
+public:
+    // multi and easy belong to the session; easy already carries the URL.
+    TThreadDownload(CURLM* multi, CURL* easy, DownloadShared& shared, int connectRetries,
+                    long maxRedirects);
+    ~TThreadDownload();  // joins
+    TThreadDownload(const TThreadDownload&) = delete;
+    TThreadDownload& operator=(const TThreadDownload&) = delete;
+
+    void Start();
+    // The stop request: the worker ends after the piece it is reading.
+    void RequestStop();
+    // Closes the request: a transfer that waits for data ends at once.
+    void CloseRequest();
+    void Join();
+
+private:
+    void Execute();
+    CURLcode Transfer();
+    bool IsConnectFailure(CURLcode rc) const;
+    void MarkOpened(long status, std::optional<std::string> contentType);
+    std::size_t TakeBody(const char* data, std::size_t size);
+    std::size_t TakeHeaderLine(const char* data, std::size_t size);
+    static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
+
+    CURLM* m_multi;
+    CURL* m_easy;
+    DownloadShared& m_shared;
+    int m_connectRetries;
+    long m_maxRedirects;
+    std::thread m_thread;
+    // Worker-only state.
+    std::size_t m_total = 0;
+    bool m_leftLoop = false;
+    bool m_blockHasLocation = false;
+    std::optional<std::string> m_blockContentType;
+};
+
+}  // namespace kestrel
