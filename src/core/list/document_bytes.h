@@ -1,0 +1,70 @@
+#pragma once
+// Little-endian building blocks of the list document: a writer that appends to
+// a byte string and a bounds-checked reader over a byte string.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+class DocumentByteWriter final {
+public:
+    explicit DocumentByteWriter(std::string& out) : m_out(out) {}
+
+    void U8(std::uint8_t v) { m_out.push_back(static_cast<char>(v)); }
+    void U16(std::uint16_t v);
+    void U32(std::uint32_t v);
+    void Bool(bool v) { U8(v ? 1 : 0); }
+    // A signed value kept in one byte (-1 becomes 0xFF).
+    void S8(std::int32_t v) { U8(static_cast<std::uint8_t>(v)); }
+    // u8 length and the text; a text over 255 bytes is cut at a character boundary.
+    void ShortString(std::string_view s);
+    // u16 length and the text; a text over 65535 bytes is cut at a character boundary.
+    void LongString(std::string_view s);
+    // Exactly n bytes: the text cut at a character boundary, then spaces.
+    void Fixed(std::string_view s, std::size_t n);
+    void Reserved(std::size_t n) { m_out.append(n, '\0'); }
+
+private:
+    std::string& m_out;
+};
+
+// Every read checks the bytes left; once a read runs past the end the reader
+// is failed, returns zeros and empty texts, and stays failed.
+class DocumentByteReader final {
+public:
+    explicit DocumentByteReader(std::string_view data) : m_data(data) {}
+
+    bool Ok() const { return m_ok; }
+    std::size_t Remaining() const { return m_data.size() - m_pos; }
+    std::size_t Position() const { return m_pos; }
+    void Fail() { m_ok = false; }
+
+    std::uint8_t U8();
+    std::uint16_t U16();
+    std::uint32_t U32();
+    bool Bool() { return U8() != 0; }
+    // A signed value kept in one byte (0xFF reads as -1).
+    std::int32_t S8() { return static_cast<std::int8_t>(U8()); }
+    std::string ShortString();
+    std::string LongString();
+    // n bytes with trailing spaces and control bytes removed.
+    std::string Fixed(std::size_t n);
+    void Skip(std::size_t n) { Take(n); }
+    void SkipShortString() { Skip(U8()); }
+    // True when count items of at least itemSize bytes each can still follow;
+    // fails the reader otherwise.
+    bool CanHold(std::uint64_t count, std::size_t itemSize);
+
+private:
+    // The next n bytes, or an empty view (and failure) when fewer are left.
+    std::string_view Take(std::size_t n);
+
+    std::string_view m_data;
+    std::size_t m_pos = 0;
+    bool m_ok = true;
+};
+
+}  // namespace kestrel

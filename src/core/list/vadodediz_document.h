@@ -1,0 +1,86 @@
+#pragma once
+// The list document (*.vaz): the partner records and every per-document
+// setting in one little-endian binary file. Written as version 1.70; versions
+// 1.70 and 1.60 are read.
+//
+// The two login passwords never go into the file: the writer hands them to a
+// credential store under keys made of the document's full path, and the
+// reader takes them from the file when an older document holds them there,
+// else from the store.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/list/vadodediz_data_source.h"
+#include "core/settings/credential_store.h"
+#include "core/settings/document_settings.h"
+#include "core/settings/insert_box_list.h"
+#include "core/settings/user_site.h"
+
+namespace kestrel {
+
+enum class DocumentResult : int {
+    kOk = 0,
+    kCannotOpen = 1,    // missing, unreadable or too large
+    kBadSignature = 2,  // not a list document
+    kBadVersion = 3,    // neither 1.60 nor 1.70
+    kDamaged = 4,       // ends early, a count the file cannot hold, a trailer count of 0
+    kBackupFailed = 5,  // the old document could not be moved to "___temp.bak"
+    kWriteFailed = 6,   // the new document could not be created or written
+};
+
+// A short English description, for logs and the command-line tools.
+std::string_view DocumentResultText(DocumentResult result);
+
+// What a document holds. The reader fills these holders, the writer reads them.
+struct VadodedizDocumentParts {
+    VadodedizDataSource& Store;
+    DocumentSettings& Settings;
+    InsertBoxList& InsertBoxes;
+    UserSite& Site;
+};
+
+// The name of the backup kept beside the document while it is written.
+inline constexpr const char* kDocumentBackupName = "___temp.bak";
+// The largest file the reader accepts.
+inline constexpr std::uintmax_t kMaxDocumentFileSize = std::uintmax_t{1} << 30;
+
+// path with its extension replaced by ".vaz" (appended when it has none).
+std::filesystem::path VadodedizDocumentPath(const std::filesystem::path& path);
+
+// The 1.70 bytes of a document, with both password items empty.
+std::string EncodeVadodedizDocument(const VadodedizDocumentParts& parts);
+
+// Reads the bytes of a document (1.60 or 1.70) into parts. Settings read
+// before a failure stay in their holders. Passwords come only from the bytes.
+DocumentResult DecodeVadodedizDocument(std::string_view bytes, const VadodedizDocumentParts& parts);
+
+// Writes the bytes to a newly created file; false when that failed. The writer
+// uses the real file system unless a test hands in its own.
+using DocumentFileWriter =
+    std::function<bool(const std::filesystem::path& path, std::string_view bytes)>;
+bool WriteDocumentFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes the document to path with the extension ".vaz". An existing document
+// is first moved to "___temp.bak" in its own folder (failure, and the document
+// untouched, when that name is taken); on success the backup is deleted, on a
+// write failure the partial file is deleted and the backup moved back. The
+// passwords go to credentials (may be null) after a successful write.
+DocumentResult WriteVadodedizDocument(const std::filesystem::path& path,
+                                      const VadodedizDocumentParts& parts,
+                                      CredentialStore* credentials,
+                                      const DocumentFileWriter& fileWriter = {});
+
+// Reads the document at path with the extension ".vaz" into parts. An empty
+// password item is looked up in credentials (may be null).
+DocumentResult ReadVadodedizDocument(const std::filesystem::path& path,
+                                     const VadodedizDocumentParts& parts,
+                                     CredentialStore* credentials);
+
+// The document-side part of starting an empty document: settings (work
+// directory kept), insert boxes, store and user site back to their defaults.
+void ResetVadodedizDocument(const VadodedizDocumentParts& parts);
+
+}  // namespace kestrel
