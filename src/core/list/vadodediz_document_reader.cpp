@@ -134,7 +134,7 @@ void ReadRecord(DocumentByteReader& r, Version version, VadodedizDataSet& d) {
     d.InsertBox3 = r.U16();
     d.InsertBox4 = r.U16();
     r.Skip(version == Version::k170 ? 16 : 10);
-    for (const int slot : kRecordStringSlots) d.Text(slot) = r.ShortString();
+    for (const int slot : fmt::kRecordStringSlots) d.Text(slot) = r.ShortString();
     r.Skip(version == Version::k170 ? 8 : 2);
 }
 

@@ -115,17 +115,17 @@ void WriteRecord(DocumentByteWriter& w, const VadodedizDataSource& store, std::i
     w.U16(fmt::kRecordMark);
     w.U16(0);
     w.S8(n.LinkKind);
-    w.Fixed(text(kSlotEntryDate), fmt::kDateSize);
+    w.Fixed(text(fmt::kEntryDateSlot), fmt::kDateSize);
     w.S8(n.LinkState);
     w.S8(n.TopSub);
-    w.Fixed(text(kSlotCompleteDate), fmt::kDateSize);
+    w.Fixed(text(fmt::kCompleteDateSlot), fmt::kDateSize);
     w.Bool(n.ThankMail != 0);
     w.S8(n.CheckEnable);
     w.S8(n.WhichHail);
-    w.Fixed(text(kSlotHailDate), fmt::kDateSize);
+    w.Fixed(text(fmt::kHailDateSlot), fmt::kDateSize);
     for (const std::int32_t box : n.InsertBox) w.U16(static_cast<std::uint16_t>(box));
     w.Reserved(16);
-    for (const int slot : kRecordStringSlots) w.ShortString(text(slot));
+    for (const int slot : fmt::kRecordStringSlots) w.ShortString(text(slot));
     w.Reserved(8);
 }
 
