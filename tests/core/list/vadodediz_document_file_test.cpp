@@ -1,0 +1,169 @@
+// The list document on disk: the backup protocol and the passwords.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "core/list/vadodediz_document.h"
+#include "core/support/document_holders.h"
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DocumentHolders;
+using test::ReadBytes;
+using test::ScratchDir;
+using test::WriteBytes;
+
+// Makes dir the working folder until the end of the scope.
+class WorkingDirectory final {
+public:
+    explicit WorkingDirectory(const fs::path& dir) : m_old(fs::current_path()) {
+        fs::current_path(dir);
+    }
+    ~WorkingDirectory() { fs::current_path(m_old); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    fs::path m_old;
+};
+
+DocumentHolders& WithRecord(DocumentHolders& d, const std::string& siteName) {
+    VadodedizDataSet r;
+    r.SiteName = siteName;
+    d.Add(r);
+    return d;
+}
+
+TEST(VadodedizDocumentFileTest, OverwritingLeavesNoBackup) {
+    ScratchDir dir("docfile_overwrite");
+    DocumentHolders first, second;
+    WithRecord(first, "first");
+    WithRecord(second, "second");
+    ASSERT_EQ(WriteVadodedizDocument(dir / "a.vaz", first.Parts(), nullptr), DocumentResult::kOk);
+    ASSERT_EQ(WriteVadodedizDocument(dir / "a.vaz", second.Parts(), nullptr), DocumentResult::kOk);
+    EXPECT_EQ(ReadBytes(dir / "a.vaz"), EncodeVadodedizDocument(second.Parts()));
+    EXPECT_FALSE(fs::exists(dir / kDocumentBackupName));
+}
+
+TEST(VadodedizDocumentFileTest, LeftOverBackupBesideTheDocumentRefusesTheWrite) {
+    ScratchDir dir("docfile_backup_taken");
+    DocumentHolders old, changed;
+    WithRecord(old, "old");
+    WithRecord(changed, "changed");
+    ASSERT_EQ(WriteVadodedizDocument(dir / "a.vaz", old.Parts(), nullptr), DocumentResult::kOk);
+    const std::string oldBytes = ReadBytes(dir / "a.vaz");
+    WriteBytes(dir / kDocumentBackupName, "left over");
+
+    EXPECT_EQ(WriteVadodedizDocument(dir / "a.vaz", changed.Parts(), nullptr),
+              DocumentResult::kBackupFailed);
+    EXPECT_EQ(ReadBytes(dir / "a.vaz"), oldBytes);
+    EXPECT_EQ(ReadBytes(dir / kDocumentBackupName), "left over");
+}
+
+TEST(VadodedizDocumentFileTest, BackupInTheWorkingFolderDoesNotMatter) {
+    ScratchDir docs("docfile_docs");
+    ScratchDir cwd("docfile_cwd");
+    WriteBytes(cwd / kDocumentBackupName, "someone else's");
+    WorkingDirectory here(cwd.Path());
+    DocumentHolders d;
+    ASSERT_EQ(WriteVadodedizDocument(docs / "a.vaz", d.Parts(), nullptr), DocumentResult::kOk);
+    WithRecord(d, "again");
+    ASSERT_EQ(WriteVadodedizDocument(docs / "a.vaz", d.Parts(), nullptr), DocumentResult::kOk);
+    EXPECT_EQ(ReadBytes(cwd / kDocumentBackupName), "someone else's");
+    // A relative path puts the backup beside the document too.
+    ASSERT_EQ(WriteVadodedizDocument("b.vaz", d.Parts(), nullptr), DocumentResult::kOk);
+    EXPECT_EQ(WriteVadodedizDocument("b.vaz", d.Parts(), nullptr), DocumentResult::kBackupFailed);
+}
+
+TEST(VadodedizDocumentFileTest, WriteFailureRestoresTheBackup) {
+    ScratchDir dir("docfile_write_fail");
+    DocumentHolders old, changed;
+    WithRecord(old, "old");
+    WithRecord(changed, "changed");
+    ASSERT_EQ(WriteVadodedizDocument(dir / "a.vaz", old.Parts(), nullptr), DocumentResult::kOk);
+    const std::string oldBytes = ReadBytes(dir / "a.vaz");
+
+    // A writer that gets half way and then fails, as a full disk would.
+    bool backupSeen = false;
+    const DocumentFileWriter failing = [&](const fs::path& path, std::string_view bytes) {
+        backupSeen = fs::exists(path.parent_path() / kDocumentBackupName);
+        WriteBytes(path, std::string(bytes.substr(0, bytes.size() / 2)));
+        return false;
+    };
+    EXPECT_EQ(WriteVadodedizDocument(dir / "a.vaz", changed.Parts(), nullptr, failing),
+              DocumentResult::kWriteFailed);
+    EXPECT_TRUE(backupSeen);
+    EXPECT_EQ(ReadBytes(dir / "a.vaz"), oldBytes);
+    EXPECT_FALSE(fs::exists(dir / kDocumentBackupName));
+
+    // Without an old document the partial file is removed.
+    EXPECT_EQ(WriteVadodedizDocument(dir / "new.vaz", changed.Parts(), nullptr, failing),
+              DocumentResult::kWriteFailed);
+    EXPECT_FALSE(fs::exists(dir / "new.vaz"));
+}
+
+TEST(VadodedizDocumentFileTest, FolderThatDoesNotExistFailsTheWrite) {
+    ScratchDir dir("docfile_no_folder");
+    DocumentHolders d;
+    EXPECT_EQ(WriteVadodedizDocument(dir / "missing" / "a.vaz", d.Parts(), nullptr),
+              DocumentResult::kWriteFailed);
+}
+
+TEST(VadodedizDocumentFileTest, PasswordsGoToTheCredentialStore) {
+    ScratchDir dir("docfile_passwords");
+    MemoryCredentialStore credentials;
+    DocumentHolders d;
+    d.Settings.BBSId = "bbs-user";
+    d.Settings.BBSPassword = "bbs-secret";
+    d.Settings.WebMailPassword = "mail-secret";
+    ASSERT_EQ(WriteVadodedizDocument(dir / "a.txt", d.Parts(), &credentials), DocumentResult::kOk);
+
+    const std::string bytes = ReadBytes(dir / "a.vaz");
+    EXPECT_EQ(bytes.find("secret"), std::string::npos);
+    const std::string fullPath = fs::absolute(dir / "a.vaz").lexically_normal().string();
+    EXPECT_EQ(credentials.Get(CredentialKey(fullPath, kBBSPasswordKeyName)), "bbs-secret");
+    EXPECT_EQ(credentials.Get(CredentialKey(fullPath, kWebMailPasswordKeyName)), "mail-secret");
+
+    DocumentHolders back;
+    ASSERT_EQ(ReadVadodedizDocument(dir / "a.vaz", back.Parts(), &credentials),
+              DocumentResult::kOk);
+    EXPECT_EQ(back.Settings, d.Settings);
+
+    // Another machine (an empty store) opens it without passwords.
+    MemoryCredentialStore elsewhere;
+    DocumentHolders other;
+    ASSERT_EQ(ReadVadodedizDocument(dir / "a.vaz", other.Parts(), &elsewhere), DocumentResult::kOk);
+    EXPECT_EQ(other.Settings.BBSPassword, "");
+    EXPECT_EQ(other.Settings.WebMailPassword, "");
+
+    // A cleared password is forgotten by the store.
+    d.Settings.WebMailPassword.clear();
+    ASSERT_EQ(WriteVadodedizDocument(dir / "a.vaz", d.Parts(), &credentials), DocumentResult::kOk);
+    EXPECT_EQ(credentials.Get(CredentialKey(fullPath, kWebMailPasswordKeyName)), std::nullopt);
+    EXPECT_EQ(credentials.Get(CredentialKey(fullPath, kBBSPasswordKeyName)), "bbs-secret");
+}
+
+TEST(VadodedizDocumentFileTest, PasswordHeldInTheFileWins) {
+    ScratchDir dir("docfile_password_in_file");
+    DocumentHolders d;
+    std::string bytes = EncodeVadodedizDocument(d.Parts());
+    // Items 1 and 2 are empty, so item 3 (the BBS password) is the length byte at 34.
+    ASSERT_EQ(bytes[34], '\0');
+    bytes.replace(34, 1, std::string("\x07") + "in-file");
+    WriteBytes(dir / "a.vaz", bytes);
+
+    MemoryCredentialStore credentials;
+    const std::string fullPath = fs::absolute(dir / "a.vaz").lexically_normal().string();
+    credentials.Set(CredentialKey(fullPath, kBBSPasswordKeyName), "from-store");
+    credentials.Set(CredentialKey(fullPath, kWebMailPasswordKeyName), "mail-from-store");
+    DocumentHolders back;
+    ASSERT_EQ(ReadVadodedizDocument(dir / "a.vaz", back.Parts(), &credentials),
+              DocumentResult::kOk);
+    EXPECT_EQ(back.Settings.BBSPassword, "in-file");
+    EXPECT_EQ(back.Settings.WebMailPassword, "mail-from-store");
+}
+
+}  // namespace
+}  // namespace kestrel
