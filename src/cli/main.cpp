@@ -1,24 +1,44 @@
 // kestrel-cli: the partner list tools without windows.
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "cli/command.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: kestrel-cli COMMAND [ARGS]\n"
-    "\n"
-    "Commands:\n"
-    "  dump LIST.vaz     print the document's settings and records as UTF-8 text\n"
-    "  --help            show this help\n";
+using kestrel::cli::Commands;
+
+void PrintUsage(std::FILE* out) {
+    std::string text = "Usage: kestrel-cli COMMAND [ARGS]\n\nCommands:\n";
+    for (const auto& command : Commands()) {
+        std::string usage(command.usage);
+        usage.resize(std::max<std::size_t>(usage.size() + 2, 20), ' ');
+        text += "  " + usage + std::string(command.summary) + "\n";
+    }
+    text += "  --help              show this help\n";
+    std::fputs(text.c_str(), out);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs(kUsage, argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
+    const std::span<char* const> args(argv, static_cast<std::size_t>(argc));
+    if (args.size() < 2) {
+        PrintUsage(stderr);
+        return kestrel::cli::kExitUsage;
     }
-    std::fprintf(stderr, "kestrel-cli: unknown command '%s'\n%s", argv[1], kUsage);
-    return 2;
+    const std::string_view name = args[1];
+    if (name == "--help" || name == "-h") {
+        PrintUsage(stdout);
+        return kestrel::cli::kExitOk;
+    }
+    for (const auto& command : Commands()) {
+        if (command.name == name) return command.run(args.subspan(2));
+    }
+    std::fprintf(stderr, "kestrel-cli: unknown command '%s'\n", argv[1]);
+    PrintUsage(stderr);
+    return kestrel::cli::kExitUsage;
 }

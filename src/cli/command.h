@@ -1,0 +1,23 @@
+#pragma once
+// The commands of kestrel-cli. Each command takes the arguments after its
+// name and returns the exit code: 0 done, 2 bad usage or unusable input.
+
+#include <span>
+#include <string_view>
+
+namespace kestrel::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 2;
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;    // e.g. "dump LIST.vaz"
+    std::string_view summary;  // one line for the help text
+    int (*run)(std::span<char* const> args);
+};
+
+// Every command, in the order the help text lists them.
+std::span<const Command> Commands();
+
+}  // namespace kestrel::cli
