@@ -1,5 +1,6 @@
 // The list document writer: the 1.70 layout and the backup protocol.
 #include <fcntl.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -188,12 +189,24 @@ void HandPassword(CredentialStore& store, const std::string& key, const std::str
     }
 }
 
+// The bytes the records will take, so that the output grows only once.
+std::size_t RecordsSize(const VadodedizDataSource& store) {
+    std::size_t size = 0;
+    for (std::int32_t i = 0; i < store.RecordCount(); ++i) {
+        size += fmt::kMinRecordSize170;
+        for (const int slot : fmt::kRecordStringSlots) {
+            size += std::min<std::size_t>(store.TextAt(slot, i).size(), 0xFF);
+        }
+    }
+    return size;
+}
+
 }  // namespace
 
 std::string EncodeVadodedizDocument(const VadodedizDocumentParts& parts) {
     std::string out;
     const std::int32_t count = parts.Store.RecordCount();
-    out.reserve(4096 + static_cast<std::size_t>(count) * 256);
+    out.reserve(8192 + RecordsSize(parts.Store));
     DocumentByteWriter w(out);
     WriteHeader(w);
     WriteSettings(w, parts.Settings);
