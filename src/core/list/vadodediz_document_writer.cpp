@@ -234,7 +234,10 @@ DocumentResult WriteVadodedizDocument(const fs::path& path, const VadodedizDocum
 
     std::error_code ec;
     const fs::path backup = target.parent_path() / kDocumentBackupName;
-    const bool hadDocument = fs::exists(fs::symlink_status(target, ec));
+    const fs::file_status status = fs::symlink_status(target, ec);
+    // A folder of that name is never moved aside or replaced.
+    if (fs::is_directory(status)) return DocumentResult::kWriteFailed;
+    const bool hadDocument = fs::exists(status);
     if (hadDocument && !RenameNoReplace(target, backup)) return DocumentResult::kBackupFailed;
 
     const bool written = fileWriter ? fileWriter(target, bytes) : WriteDocumentFile(target, bytes);

@@ -104,11 +104,17 @@ TEST(VadodedizDocumentFileTest, WriteFailureRestoresTheBackup) {
     EXPECT_FALSE(fs::exists(dir / "new.vaz"));
 }
 
-TEST(VadodedizDocumentFileTest, FolderThatDoesNotExistFailsTheWrite) {
+TEST(VadodedizDocumentFileTest, MissingFolderOrAFolderOfTheNameFailsTheWrite) {
     ScratchDir dir("docfile_no_folder");
     DocumentHolders d;
     EXPECT_EQ(WriteVadodedizDocument(dir / "missing" / "a.vaz", d.Parts(), nullptr),
               DocumentResult::kWriteFailed);
+    fs::create_directory(dir / "folder.vaz");
+    WriteBytes(dir / "folder.vaz" / "inside.txt", "kept");
+    EXPECT_EQ(WriteVadodedizDocument(dir / "folder.vaz", d.Parts(), nullptr),
+              DocumentResult::kWriteFailed);
+    EXPECT_EQ(ReadBytes(dir / "folder.vaz" / "inside.txt"), "kept");
+    EXPECT_FALSE(fs::exists(dir / kDocumentBackupName));
 }
 
 TEST(VadodedizDocumentFileTest, PasswordsGoToTheCredentialStore) {
