@@ -8,6 +8,7 @@
 // reader takes them from the file when an older document holds them there,
 // else from the store.
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -53,15 +54,19 @@ std::filesystem::path VadodedizDocumentPath(const std::filesystem::path& path);
 // The 1.70 bytes of a document, with both password items empty.
 std::string EncodeVadodedizDocument(const VadodedizDocumentParts& parts);
 
+// The same bytes handed to sink in pieces of about kDocumentChunkSize bytes;
+// false as soon as sink returns false.
+inline constexpr std::size_t kDocumentChunkSize = std::size_t{1} << 20;
+using DocumentChunkSink = std::function<bool(std::string_view chunk)>;
+bool EncodeVadodedizDocument(const VadodedizDocumentParts& parts, const DocumentChunkSink& sink);
+
 // Reads the bytes of a document (1.60 or 1.70) into parts. Settings read
 // before a failure stay in their holders. Passwords come only from the bytes.
 DocumentResult DecodeVadodedizDocument(std::string_view bytes, const VadodedizDocumentParts& parts);
 
-// Writes the bytes to a newly created file; false when that failed. The writer
-// uses the real file system unless a test hands in its own.
-using DocumentFileWriter =
-    std::function<bool(const std::filesystem::path& path, std::string_view bytes)>;
-bool WriteDocumentFile(const std::filesystem::path& path, std::string_view bytes);
+// Writes one piece of the document to the newly created file; false when that
+// failed. The writer uses fwrite unless a test hands in its own.
+using DocumentChunkWriter = std::function<bool(std::FILE* file, std::string_view chunk)>;
 
 // Writes the document to path with the extension ".vaz". An existing document
 // is first moved to "___temp.bak" in its own folder (failure, and the document
@@ -71,7 +76,7 @@ bool WriteDocumentFile(const std::filesystem::path& path, std::string_view bytes
 DocumentResult WriteVadodedizDocument(const std::filesystem::path& path,
                                       const VadodedizDocumentParts& parts,
                                       CredentialStore* credentials,
-                                      const DocumentFileWriter& fileWriter = {});
+                                      const DocumentChunkWriter& chunkWriter = {});
 
 // Reads the document at path with the extension ".vaz" into parts. An empty
 // password item is looked up in credentials (may be null).

@@ -1,6 +1,11 @@
 // The list document reader: versions 1.70 and 1.60, every count checked
 // against the bytes that are left.
-#include <fstream>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 #include <system_error>
 
 #include "core/list/document_bytes.h"
@@ -118,23 +123,25 @@ void ReadUserSite(DocumentByteReader& r, UserSite& u) {
     r.Skip(8);
 }
 
+// Sets all 24 fields of d, so d needs no reset before; its texts keep their
+// buffers from one record to the next.
 void ReadRecord(DocumentByteReader& r, Version version, VadodedizDataSet& d) {
     if (version == Version::k170) r.Skip(4);  // record mark
     d.LinkKind = r.S8();
-    d.EntryDate = r.Fixed(fmt::kDateSize);
+    r.FixedInto(d.EntryDate, fmt::kDateSize);
     d.LinkState = r.S8();
     d.TopSub = r.S8();
-    d.CompleteDate = r.Fixed(fmt::kDateSize);
+    r.FixedInto(d.CompleteDate, fmt::kDateSize);
     d.ThankMail = r.Bool() ? 1 : 0;
     d.CheckEnable = r.S8();
     d.WhichHail = r.S8();
-    d.HailDate = r.Fixed(fmt::kDateSize);
+    r.FixedInto(d.HailDate, fmt::kDateSize);
     d.InsertBox1 = r.U16();
     d.InsertBox2 = r.U16();
     d.InsertBox3 = r.U16();
     d.InsertBox4 = r.U16();
     r.Skip(version == Version::k170 ? 16 : 10);
-    for (const int slot : fmt::kRecordStringSlots) d.Text(slot) = r.ShortString();
+    for (const int slot : fmt::kRecordStringSlots) r.ShortStringInto(d.Text(slot));
     r.Skip(version == Version::k170 ? 8 : 2);
 }
 
@@ -144,8 +151,8 @@ bool ReadRecords(DocumentByteReader& r, Version version, VadodedizDataSource& st
     const std::size_t minSize =
         version == Version::k170 ? fmt::kMinRecordSize170 : fmt::kMinRecordSize160;
     if (!r.CanHold(count, minSize)) return false;
+    store.InitializeDataSet();
     for (std::uint32_t i = 0; i < count; ++i) {
-        store.InitializeDataSet();
         ReadRecord(r, version, store.DataSet);
         if (!r.Ok()) return false;
         // A full store drops the records beyond its limit.
@@ -191,19 +198,66 @@ bool ReadTrailer(DocumentByteReader& r) {
     return r.Ok();
 }
 
-bool ReadFileBytes(const fs::path& path, std::string& bytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxDocumentFileSize) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    // The file may have shrunk meanwhile; keep what was read.
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
-}
+// The whole file in memory. Large files go into memory mapped and faulted in
+// at once, which costs far less than touching fresh pages one by one.
+class FileBytes final {
+public:
+    static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+
+    explicit FileBytes(const fs::path& path) {
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) return;
+        const std::uintmax_t fileSize = fs::file_size(path, ec);
+        if (ec || fileSize > kMaxDocumentFileSize) return;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        const std::size_t capacity = static_cast<std::size_t>(fileSize);
+        if (Allocate(capacity)) {
+            // The file may have shrunk meanwhile; keep what was read.
+            m_ok = true;
+            while (m_size < capacity) {
+                const ssize_t n = ::read(fd, m_data + m_size, capacity - m_size);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) m_ok = false;
+                if (n <= 0) break;
+                m_size += static_cast<std::size_t>(n);
+            }
+        }
+        ::close(fd);
+    }
+    ~FileBytes() {
+        if (m_mapped) ::munmap(m_data, m_mappedSize);
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    bool Ok() const { return m_ok; }
+    std::string_view View() const { return {m_data, m_size}; }
+
+private:
+    bool Allocate(std::size_t capacity) {
+        if (capacity >= kMapFrom) {
+            void* p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (p != MAP_FAILED) {
+                m_data = static_cast<char*>(p);
+                m_mapped = true;
+                m_mappedSize = capacity;
+                return true;
+            }
+        }
+        m_heap = std::make_unique_for_overwrite<char[]>(capacity + 1);
+        m_data = m_heap.get();
+        return true;
+    }
+
+    std::unique_ptr<char[]> m_heap;
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_mappedSize = 0;
+    bool m_mapped = false;
+    bool m_ok = false;
+};
 
 void TakeStoredPassword(CredentialStore& store, const fs::path& document,
                         std::string_view controlName, std::string& password) {
@@ -241,9 +295,9 @@ DocumentResult DecodeVadodedizDocument(std::string_view bytes,
 DocumentResult ReadVadodedizDocument(const fs::path& path, const VadodedizDocumentParts& parts,
                                      CredentialStore* credentials) {
     const fs::path source = VadodedizDocumentPath(path);
-    std::string bytes;
-    if (!ReadFileBytes(source, bytes)) return DocumentResult::kCannotOpen;
-    const DocumentResult result = DecodeVadodedizDocument(bytes, parts);
+    const FileBytes file(source);
+    if (!file.Ok()) return DocumentResult::kCannotOpen;
+    const DocumentResult result = DecodeVadodedizDocument(file.View(), parts);
     if (result != DocumentResult::kOk) return result;
     if (credentials) {
         TakeStoredPassword(*credentials, source, kBBSPasswordKeyName, parts.Settings.BBSPassword);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <system_error>
 
 #include "core/list/document_bytes.h"
@@ -203,34 +204,65 @@ std::size_t RecordsSize(const VadodedizDataSource& store) {
 
 }  // namespace
 
-std::string EncodeVadodedizDocument(const VadodedizDocumentParts& parts) {
+bool EncodeVadodedizDocument(const VadodedizDocumentParts& parts, const DocumentChunkSink& sink) {
     std::string out;
-    const std::int32_t count = parts.Store.RecordCount();
-    out.reserve(8192 + RecordsSize(parts.Store));
+    out.reserve(kDocumentChunkSize + 8192);
     DocumentByteWriter w(out);
     WriteHeader(w);
     WriteSettings(w, parts.Settings);
     WriteInsertBoxes(w, parts.InsertBoxes);
     WriteUserSite(w, parts.Site);
+    const std::int32_t count = parts.Store.RecordCount();
     w.U32(static_cast<std::uint32_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) WriteRecord(w, parts.Store, i);
+    for (std::int32_t i = 0; i < count; ++i) {
+        WriteRecord(w, parts.Store, i);
+        if (out.size() >= kDocumentChunkSize) {
+            if (!sink(out)) return false;
+            out.clear();
+        }
+    }
     WriteTrailer(w);
-    return out;
+    return sink(out);
 }
 
-bool WriteDocumentFile(const fs::path& path, std::string_view bytes) {
+std::string EncodeVadodedizDocument(const VadodedizDocumentParts& parts) {
+    std::string bytes;
+    bytes.reserve(8192 + RecordsSize(parts.Store));
+    EncodeVadodedizDocument(parts, [&bytes](std::string_view chunk) {
+        bytes += chunk;
+        return true;
+    });
+    return bytes;
+}
+
+namespace {
+
+// Creates path and writes the document into it; false when anything failed.
+bool WriteNewFile(const fs::path& path, const VadodedizDocumentParts& parts,
+                  const DocumentChunkWriter& chunkWriter) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool written = false;
+    try {
+        written = EncodeVadodedizDocument(parts, [&](std::string_view chunk) {
+            if (chunkWriter) return chunkWriter(file, chunk);
+            return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+        });
+    } catch (const std::exception&) {
+        // Out of memory while encoding: reported as a failed write, so that
+        // the caller puts the backup back.
+        written = false;
+    }
     const bool closed = std::fclose(file) == 0;
     return written && closed;
 }
 
+}  // namespace
+
 DocumentResult WriteVadodedizDocument(const fs::path& path, const VadodedizDocumentParts& parts,
                                       CredentialStore* credentials,
-                                      const DocumentFileWriter& fileWriter) {
+                                      const DocumentChunkWriter& chunkWriter) {
     const fs::path target = VadodedizDocumentPath(path);
-    const std::string bytes = EncodeVadodedizDocument(parts);
 
     std::error_code ec;
     const fs::path backup = target.parent_path() / kDocumentBackupName;
@@ -240,8 +272,7 @@ DocumentResult WriteVadodedizDocument(const fs::path& path, const VadodedizDocum
     const bool hadDocument = fs::exists(status);
     if (hadDocument && !RenameNoReplace(target, backup)) return DocumentResult::kBackupFailed;
 
-    const bool written = fileWriter ? fileWriter(target, bytes) : WriteDocumentFile(target, bytes);
-    if (!written) {
+    if (!WriteNewFile(target, parts, chunkWriter)) {
         fs::remove(target, ec);
         if (hadDocument) fs::rename(backup, target, ec);
         return DocumentResult::kWriteFailed;

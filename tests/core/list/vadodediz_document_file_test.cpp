@@ -85,11 +85,12 @@ TEST(VadodedizDocumentFileTest, WriteFailureRestoresTheBackup) {
     ASSERT_EQ(WriteVadodedizDocument(dir / "a.vaz", old.Parts(), nullptr), DocumentResult::kOk);
     const std::string oldBytes = ReadBytes(dir / "a.vaz");
 
-    // A writer that gets half way and then fails, as a full disk would.
+    // A writer that gets half way through a piece and then fails, as a full
+    // disk would.
     bool backupSeen = false;
-    const DocumentFileWriter failing = [&](const fs::path& path, std::string_view bytes) {
-        backupSeen = fs::exists(path.parent_path() / kDocumentBackupName);
-        WriteBytes(path, std::string(bytes.substr(0, bytes.size() / 2)));
+    const DocumentChunkWriter failing = [&](std::FILE* file, std::string_view chunk) {
+        backupSeen = fs::exists(dir / kDocumentBackupName);
+        std::fwrite(chunk.data(), 1, chunk.size() / 2, file);
         return false;
     };
     EXPECT_EQ(WriteVadodedizDocument(dir / "a.vaz", changed.Parts(), nullptr, failing),
@@ -102,6 +103,39 @@ TEST(VadodedizDocumentFileTest, WriteFailureRestoresTheBackup) {
     EXPECT_EQ(WriteVadodedizDocument(dir / "new.vaz", changed.Parts(), nullptr, failing),
               DocumentResult::kWriteFailed);
     EXPECT_FALSE(fs::exists(dir / "new.vaz"));
+}
+
+TEST(VadodedizDocumentFileTest, LargeDocumentIsWrittenInPieces) {
+    ScratchDir dir("docfile_pieces");
+    DocumentHolders d;
+    VadodedizDataSet r;
+    r.Note = std::string(200, 'n');
+    for (int i = 0; i < 12000; ++i) {
+        r.EntryId = std::to_string(i);
+        d.Add(r);
+    }
+    int pieces = 0;
+    const DocumentChunkWriter counting = [&](std::FILE* file, std::string_view chunk) {
+        ++pieces;
+        return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+    };
+    ASSERT_EQ(WriteVadodedizDocument(dir / "a.vaz", d.Parts(), nullptr, counting),
+              DocumentResult::kOk);
+    const std::string bytes = ReadBytes(dir / "a.vaz");
+    EXPECT_GT(bytes.size(), 2 * kDocumentChunkSize);
+    EXPECT_GT(pieces, 2);
+    EXPECT_EQ(bytes, EncodeVadodedizDocument(d.Parts()));
+
+    // A failure in the second piece still restores the first document.
+    int calls = 0;
+    const DocumentChunkWriter failSecond = [&](std::FILE* file, std::string_view chunk) {
+        return ++calls < 2 && std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+    };
+    WithRecord(d, "one more");
+    EXPECT_EQ(WriteVadodedizDocument(dir / "a.vaz", d.Parts(), nullptr, failSecond),
+              DocumentResult::kWriteFailed);
+    EXPECT_EQ(ReadBytes(dir / "a.vaz"), bytes);
+    EXPECT_FALSE(fs::exists(dir / kDocumentBackupName));
 }
 
 TEST(VadodedizDocumentFileTest, MissingFolderOrAFolderOfTheNameFailsTheWrite) {
