@@ -1,5 +1,6 @@
 // The list document writer: the 1.70 layout and the backup protocol.
 #include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
