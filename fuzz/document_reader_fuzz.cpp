@@ -19,12 +19,14 @@ struct Holders {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Holders first;
+    // Kept between runs: the store reserves room for its largest size once.
+    // A successful read sets every field, so nothing stale is compared.
+    static Holders first;
+    static Holders second;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (kestrel::DecodeVadodedizDocument(bytes, first.Parts()) != kestrel::DocumentResult::kOk) {
         return 0;
     }
-    Holders second;
     const std::string again = kestrel::EncodeVadodedizDocument(first.Parts());
     if (kestrel::DecodeVadodedizDocument(again, second.Parts()) != kestrel::DocumentResult::kOk) {
         __builtin_trap();
@@ -37,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(second.settings == first.settings) || !(second.boxes == first.boxes) ||
         !(second.site == first.site) || second.store.RecordCount() != first.store.RecordCount()) {
         __builtin_trap();
+    }
+    for (std::int32_t i = 0; i < first.store.RecordCount(); ++i) {
+        if (!(first.store.NumbersAt(i) == second.store.NumbersAt(i))) __builtin_trap();
+        for (int slot = 0; slot < kestrel::VadodedizDataSet::kTextCount; ++slot) {
+            if (first.store.TextAt(slot, i) != second.store.TextAt(slot, i)) __builtin_trap();
+        }
     }
     return 0;
 }
