@@ -13,8 +13,12 @@
 
 #include <stdexcept>
 
+#include "core/list/grid_rows.h"
+#include "core/list/vadodediz_data_source.h"
 #include "core/util/function_id.h"
 #include "gui/app/window_ini.h"
+#include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_string_grid.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -43,13 +47,11 @@ MainForm::MainForm(AppContext& context, QWidget* parent)
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    BuildGrid();
 
-    // The list commands belong to the grid and the editing commands; they are
-    // enabled when those are connected.
+    // The editing commands are enabled when they are connected.
     for (QWidget* w :
-         {static_cast<QWidget*>(m_ui->VadodedizComboBox),
-          static_cast<QWidget*>(m_ui->VadodedizDispButton),
-          static_cast<QWidget*>(m_ui->FreshInsertButton),
+         {static_cast<QWidget*>(m_ui->FreshInsertButton),
           static_cast<QWidget*>(m_ui->RecordEditButton), static_cast<QWidget*>(m_ui->MailButton),
           static_cast<QWidget*>(m_ui->ContactButton)})
         w->setEnabled(false);
@@ -59,7 +61,12 @@ MainForm::MainForm(AppContext& context, QWidget* parent)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainForm::OnFocusWindowChanged);
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm() {
+    // The grid's views and model refer to the rows; they go first.
+    delete m_stringGrid;
+    m_grid = nullptr;
+    delete m_gridModel;
+}
 
 bool MainForm::FormCreate() {
     SetCurrentFunctionId(kFnMainFormFormCreate);
@@ -144,6 +151,7 @@ void MainForm::SetGridWidget(QWidget* grid) {
     grid->setParent(m_ui->ListPanel);
     grid->show();
     m_grid = grid;
+    if (old == m_stringGrid) m_stringGrid = nullptr;
     delete old;
 }
 

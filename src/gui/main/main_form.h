@@ -19,6 +19,8 @@
 
 #include "gui/app/app_context.h"
 #include "gui/app/window_positions.h"
+#include "gui/grid/grid_document.h"
+#include "gui/main/main_form_grid_commands.h"
 #include "gui/main/main_form_hooks.h"
 
 class QAction;
@@ -38,6 +40,11 @@ namespace kestrel {
 
 class AboutBox;
 class SupportForm;
+class VadodedizDataSource;
+class VadodedizGridModel;
+class VadodedizGridRows;
+class VadodedizStringGrid;
+class WaitingForm;
 
 class MainForm final : public QMainWindow {
     Q_OBJECT
@@ -94,6 +101,26 @@ public:
     // "VadodedizStringGrid". The main window owns it.
     void SetGridWidget(QWidget* grid);
 
+    // The partner list store (the master copy of the records), the grid's
+    // rows, its model and its view.
+    VadodedizDataSource& Store() { return *m_store; }
+    VadodedizGridRows& GridRows() { return *m_gridRows; }
+    VadodedizGridModel& GridModel() { return *m_gridModel; }
+    VadodedizStringGrid* StringGrid() const { return m_stringGrid; }
+    // The loading window of the display command.
+    WaitingForm* Searching1() const { return m_searching1Form; }
+
+    // The open document's display options and insert boxes, as the grid and
+    // the display filter read them. Refills the display filter.
+    void SetGridDocument(GridDocument document);
+    const GridDocument& GridDoc() const { return m_gridDocument; }
+    void SetGridCommands(MainFormGridCommands commands) { m_gridCommands = std::move(commands); }
+    // The display filter: "全て" and the names of the insert-box list's rows,
+    // nothing chosen.
+    void FillDisplayFilter();
+    // Column widths from the document's display options.
+    void ApplyGridColumnWidths();
+
     // A menu command by its object name ("MenuFileOpen", ...), or nullptr.
     QAction* Command(const QString& objectName) const { return m_commands.value(objectName); }
     QToolBar* ToolBar() const { return m_toolBar; }
@@ -125,6 +152,11 @@ public slots:
     // The grid gets the focus when the application is active.
     void SetFocusForVisibleList();
 
+    // The display command ("表示"): fills the grid with all records or those
+    // of the chosen insert box, sorted by entry ID.
+    void VadodedizDispButtonClick();
+    void VadodedizComboBoxChange();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -136,6 +168,7 @@ private:
     QAction* AddCommand(QMenu* menu, const char* objectName, const QString& text,
                         const QKeySequence& shortcut = {});
     void BuildStatusBar();
+    void BuildGrid();
     void FormShow();
     // Closing; false when the user chose to keep the window open.
     bool FormClose();
@@ -156,6 +189,14 @@ private:
     QHash<QString, QAction*> m_commands;
     SupportForm* m_supportForm = nullptr;
     AboutBox* m_aboutBox = nullptr;
+
+    std::unique_ptr<VadodedizDataSource> m_store;
+    std::unique_ptr<VadodedizGridRows> m_gridRows;
+    VadodedizGridModel* m_gridModel = nullptr;
+    VadodedizStringGrid* m_stringGrid = nullptr;
+    WaitingForm* m_searching1Form = nullptr;
+    GridDocument m_gridDocument;
+    MainFormGridCommands m_gridCommands;
 
     QString m_documentPath;
     bool m_modified = false;

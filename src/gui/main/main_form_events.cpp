@@ -109,7 +109,8 @@ void MainForm::FormActivate() {
 
 void MainForm::SetFocusForVisibleList() {
     SetCurrentFunctionId(kFnMainFormSubSetFocusForVisibleList);
-    if (QGuiApplication::applicationState() == Qt::ApplicationActive && m_grid->isVisible())
+    if (m_grid && QGuiApplication::applicationState() == Qt::ApplicationActive &&
+        m_grid->isVisible())
         m_grid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -132,7 +133,7 @@ void MainForm::ApplicationDeactivate() {
 }
 
 void MainForm::ApplicationActivate() {
-    if (m_wasActive && m_grid->isVisible()) m_grid->setFocus(Qt::ActiveWindowFocusReason);
+    if (m_wasActive && m_grid && m_grid->isVisible()) m_grid->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace kestrel

@@ -16,9 +16,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <string_view>
+
 #include "fakes/fake_main_form_hooks.h"
 #include "fakes/test_context.h"
 #include "gui/app/window_ini.h"
+#include "gui/grid/vadodediz_string_grid.h"
 #include "gui/help/about_box.h"
 #include "gui/help/support_form.h"
 #include "gui/help/version_text.h"
@@ -120,7 +123,9 @@ void MainFormTest::WindowHasItsControls() {
         auto* button = form.findChild<QPushButton*>(QString::fromLatin1(b.name));
         QVERIFY2(button, b.name);
         QCOMPARE(button->text(), QString::fromUtf8(b.text));
-        QVERIFY2(!button->isEnabled(), b.name);
+        // The display command works; the editing commands come later.
+        QVERIFY2(button->isEnabled() == (b.name == std::string_view("VadodedizDispButton")),
+                 b.name);
     }
     QVERIFY(form.findChild<QComboBox*>(QStringLiteral("VadodedizComboBox")));
     QCOMPARE(form.findChild<QWidget*>(QStringLiteral("VadodedizStringGrid")), form.Grid());
@@ -148,11 +153,10 @@ void MainFormTest::WindowHasItsControls() {
     QCOMPARE(form.findChild<QLabel*>(QStringLiteral("StatusText"))->text(),
              QStringLiteral("保存しました．"));
 
-    // The grid view takes the placeholder's place and name.
-    auto* grid = new QWidget;
-    form.SetGridWidget(grid);
-    QCOMPARE(form.findChild<QWidget*>(QStringLiteral("VadodedizStringGrid")), grid);
-    QCOMPARE(form.Grid(), grid);
+    // The grid view has taken the placeholder's place and name.
+    QVERIFY(qobject_cast<VadodedizStringGrid*>(form.Grid()));
+    QCOMPARE(form.Grid(), form.StringGrid());
+    QCOMPARE(form.findChildren<QWidget*>(QStringLiteral("VadodedizStringGrid")).size(), 1);
 }
 
 void MainFormTest::MenuHasEveryCommandAndOnlyFinishedOnesAreEnabled() {
