@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "core/list/grid_row.h"
 #include "core/util/function_id.h"
 #include "gui/grid/cell_style.h"
@@ -15,12 +17,17 @@ namespace {
 // Text sits 2 pixels right of the cell's left edge and 4 below its top.
 constexpr int kTextDx = 2;
 constexpr int kTextDy = 4;
+constexpr int kLayoutFontHeight = 12;
 
 }  // namespace
 
 VadodedizCellDelegate::VadodedizCellDelegate(QObject* parent)
     : QStyledItemDelegate(parent), m_font(UiFont()), m_bold(UiFont()) {
     m_bold.setBold(true);
+    // The cell layout is made for a 12-pixel-high font whose text, 4 pixels
+    // below the cell's top, ends at the row's bottom. A taller font moves up
+    // by the difference so that its lower edge is not cut off.
+    m_textShift = std::min(0, kLayoutFontHeight - QFontMetrics(m_font).height());
 }
 
 QSize VadodedizCellDelegate::sizeHint(const QStyleOptionViewItem& option,
@@ -103,7 +110,8 @@ void VadodedizCellDelegate::DrawVadodedizCellFix(QPainter* painter, const QRect&
                                                  const QString& text) const {
     SetCurrentFunctionId(kFnMainFormSubDrawVadodedizCellFix);
     painter->fillRect(cell, kFixedCellColour);
-    DrawText(painter, cell, cell.left() + kTextDx, cell.top() + kTextDy, text, m_font, Qt::black);
+    DrawText(painter, cell, cell.left() + kTextDx, cell.top() + kTextDy + m_textShift, text, m_font,
+             Qt::black);
     painter->setPen(Qt::black);
     painter->drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
 }
@@ -113,7 +121,8 @@ void VadodedizCellDelegate::DrawVadodedizCellFixSelect(QPainter* painter, const 
                                                        const QPalette& palette) const {
     SetCurrentFunctionId(kFnMainFormSubDrawVadodedizCellFixSelect);
     painter->fillRect(cell, FixedSelectColour(palette));
-    DrawText(painter, cell, cell.left() + kTextDx, cell.top() + kTextDy, text, m_font, Qt::white);
+    DrawText(painter, cell, cell.left() + kTextDx, cell.top() + kTextDy + m_textShift, text, m_font,
+             Qt::white);
     painter->setPen(Qt::black);
     painter->drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
 }
@@ -125,8 +134,8 @@ void VadodedizCellDelegate::DrawStateSymbol(QPainter* painter, const QRect& cell
     QFont font = m_font;
     font.setPointSize(style.pointSize);
     font.setBold(style.bold);
-    DrawText(painter, cell, cell.left() + kTextDx + style.dx, cell.top() + kTextDy + style.dy,
-             style.symbol, font, style.colour);
+    DrawText(painter, cell, cell.left() + kTextDx + style.dx,
+             cell.top() + kTextDy + m_textShift + style.dy, style.symbol, font, style.colour);
 }
 
 void VadodedizCellDelegate::DrawVadodedizCell(QPainter* painter, const QRect& cell,
@@ -135,7 +144,7 @@ void VadodedizCellDelegate::DrawVadodedizCell(QPainter* painter, const QRect& ce
     SetCurrentFunctionId(kFnMainFormSubDrawVadodedizCell);
     painter->fillRect(cell, Qt::white);
     const int x = cell.left() + kTextDx;
-    const int y = cell.top() + kTextDy;
+    const int y = cell.top() + kTextDy + m_textShift;
     switch (column) {
         case kColCheckEnable:
             DrawText(painter, cell, x, y, model.DisplayText(gridRow, column), m_font, kOnColour);
@@ -166,7 +175,7 @@ void VadodedizCellDelegate::DrawVadodedizCellSelect(QPainter* painter, const QRe
         DrawStateSymbol(painter, cell, model.Number(gridRow, column), true);
         return;
     }
-    DrawText(painter, cell, cell.left() + kTextDx, cell.top() + kTextDy,
+    DrawText(painter, cell, cell.left() + kTextDx, cell.top() + kTextDy + m_textShift,
              model.DisplayText(gridRow, column), m_font, Qt::white);
 }
 

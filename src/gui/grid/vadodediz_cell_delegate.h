@@ -42,6 +42,7 @@ private:
 
     QFont m_font;
     QFont m_bold;
+    int m_textShift = 0;  // added to the text's top in data cells
 };
 
 }  // namespace kestrel

@@ -8,7 +8,7 @@ namespace kestrel {
 VadodedizGridHeader::VadodedizGridHeader(const VadodedizCellDelegate& painter, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), m_painter(painter) {
     setSectionResizeMode(QHeaderView::Interactive);
-    setMinimumSectionSize(kFoldedInsertBoxWidth);
+    setMinimumSectionSize(kFoldedInsertBoxWidth + 1);
     setStretchLastSection(false);
     setSectionsClickable(false);
     setHighlightSections(false);

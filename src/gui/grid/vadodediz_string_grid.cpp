@@ -27,7 +27,7 @@ VadodedizStringGrid::VadodedizStringGrid(VadodedizGridModel& model, QWidget* par
     // The vertical header only keeps the room of the fixed column free; the
     // fixed column's view lies over it.
     verticalHeader()->setSectionsClickable(false);
-    verticalHeader()->setFixedWidth(kSiteNameWidth);
+    verticalHeader()->setFixedWidth(kSiteNameWidth + kGridLineWidth);
     setColumnHidden(kColSiteName, true);
     setCornerButtonEnabled(false);
 
@@ -104,15 +104,17 @@ void VadodedizStringGrid::SetUpFixedColumn() {
     m_fixed->raise();
 }
 
+// A column's width is that of its cells; the grid line right of them takes
+// one more pixel of the section.
 void VadodedizStringGrid::ApplyColumnWidths(const GridDisplayOptions& options) {
     const auto widths = GridColumnWidths(options);
-    for (int c = 1; c < kGridColumnCount; ++c) setColumnWidth(c, widths[c]);
-    m_fixed->setColumnWidth(kColSiteName, widths[kColSiteName]);
+    for (int c = 1; c < kGridColumnCount; ++c) setColumnWidth(c, widths[c] + kGridLineWidth);
+    m_fixed->setColumnWidth(kColSiteName, widths[kColSiteName] + kGridLineWidth);
 }
 
 int VadodedizStringGrid::ColumnWidth(int column) const {
-    if (column == kColSiteName) return m_fixed->columnWidth(kColSiteName);
-    return columnWidth(column);
+    if (column == kColSiteName) return m_fixed->columnWidth(kColSiteName) - kGridLineWidth;
+    return columnWidth(column) - kGridLineWidth;
 }
 
 void VadodedizStringGrid::OnFixedColumnResized(int logicalIndex, int, int newSize) {

@@ -26,6 +26,7 @@ class VadodedizStringGrid final : public QTableView {
 public:
     static constexpr int kRowHeight = 16;
     static constexpr int kAutoScrollInterval = 60;  // ms
+    static constexpr int kGridLineWidth = 1;
 
     explicit VadodedizStringGrid(VadodedizGridModel& model, QWidget* parent = nullptr);
     ~VadodedizStringGrid() override;
@@ -41,6 +42,7 @@ public:
 
     // Column widths from the document's display options.
     void ApplyColumnWidths(const GridDisplayOptions& options);
+    // The width of a column's cells (its section less the grid line).
     int ColumnWidth(int column) const;
 
     // ---- positions, in grid rows (header = 0) and columns ----
