@@ -1,5 +1,8 @@
 #include "gui/grid/grid_document.h"
 
+#include "core/settings/document_settings.h"
+#include "core/settings/insert_box_list.h"
+
 namespace kestrel {
 namespace {
 
@@ -28,6 +31,21 @@ int GridDocument::InsertBoxIdOfRow(int row) const {
 
 std::string GridDocument::InsertBoxNameOfId(int id) const {
     return insertBoxNameOfId ? insertBoxNameOfId(id) : std::string();
+}
+
+GridDocument GridDocumentOf(const DocumentSettings& settings, const InsertBoxList& boxes) {
+    GridDocument doc;
+    doc.displayOptions = [&settings] {
+        return GridDisplayOptions{settings.WideDispSiteName, settings.FoldInsertBox1,
+                                  settings.FoldInsertBox2, settings.FoldInsertBox3};
+    };
+    doc.insertBoxRowCount = [&boxes] { return boxes.RowCount(); };
+    doc.insertBoxRowName = [&boxes](int row) {
+        return row >= 0 && row < boxes.RowCount() ? boxes.Row(row).Name : std::string();
+    };
+    doc.insertBoxIdOfRow = [&boxes](int row) { return boxes.IdOfRow(row); };
+    doc.insertBoxNameOfId = [&boxes](int id) { return boxes.NameOfId(id); };
+    return doc;
 }
 
 }  // namespace kestrel

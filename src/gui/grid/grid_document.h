@@ -10,6 +10,9 @@
 
 namespace kestrel {
 
+class InsertBoxList;
+struct DocumentSettings;
+
 struct GridDocument {
     std::function<GridDisplayOptions()> displayOptions;
     // The rows of the insert-box list, "なし" included.
@@ -28,5 +31,9 @@ struct GridDocument {
     int InsertBoxIdOfRow(int row) const;
     std::string InsertBoxNameOfId(int id) const;
 };
+
+// The grid's view of a document's settings and insert-box list; both must
+// outlive the result (the window keeps them for the open document).
+GridDocument GridDocumentOf(const DocumentSettings& settings, const InsertBoxList& boxes);
 
 }  // namespace kestrel

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/settings/document_settings.h"
+#include "core/settings/insert_box_list.h"
 #include "fakes/test_context.h"
 #include "grid/grid_fixture.h"
 #include "gui/main/main_form.h"
@@ -31,26 +33,31 @@ private slots:
 
 namespace {
 
-// Insert boxes: row 0 "なし" (ID 0), row 1 "トップ" (ID 5), row 2 "リンク集" (ID 7).
-GridDocument Boxes(GridDisplayOptions options = {}) {
-    static const char* names[] = {"なし", "トップ", "リンク集"};
-    static const int ids[] = {0, 5, 7};
-    GridDocument doc;
-    doc.displayOptions = [options] { return options; };
-    doc.insertBoxRowCount = [] { return 3; };
-    doc.insertBoxRowName = [](int row) { return Sjis(names[row]); };
-    doc.insertBoxIdOfRow = [](int row) { return ids[row]; };
-    doc.insertBoxNameOfId = [](int id) {
-        return id == 5 ? Sjis("トップ") : id == 7 ? Sjis("リンク集") : std::string();
-    };
-    return doc;
-}
+// The document: insert boxes row 0 "なし" (ID 0), row 1 "トップ" (ID 5),
+// row 2 "リンク集" (ID 7), and its display options.
+struct Document {
+    DocumentSettings settings;
+    InsertBoxList boxes;
+
+    explicit Document(GridDisplayOptions options = {}) {
+        settings.WideDispSiteName = options.wideSiteName;
+        settings.FoldInsertBox1 = options.foldInsertBox1;
+        settings.FoldInsertBox2 = options.foldInsertBox2;
+        settings.FoldInsertBox3 = options.foldInsertBox3;
+        boxes.SetRows({{Sjis("なし"), ""},
+                       {Sjis("トップ"), "http://my.jp/"},
+                       {Sjis("リンク集"), "http://my.jp/links.html"}});
+        boxes.SetIdEntry(5, 1);
+        boxes.SetIdEntry(7, 2);
+    }
+};
 
 struct Window {
     TestContext t;
+    Document document;
     MainForm form{t.context};
 
-    Window() { form.SetGridDocument(Boxes()); }
+    Window() { form.SetGridDocument(GridDocumentOf(document.settings, document.boxes)); }
     QComboBox* Filter() { return form.DisplayFilter(); }
     void Display(int item) {
         Filter()->setCurrentIndex(item);
@@ -138,7 +145,6 @@ void DisplayCommandTest::OneInsertBox() {
     QCOMPARE(w.form.GridModel().DisplayText(1, kColInsertBox1), QString());
     // A box nobody is in: an empty grid.
     AddRecord(store, Record({.entryId = "08AB00005", .insertBoxes = {5, 7, 5, 7}}));
-    w.form.SetGridDocument(Boxes());
     w.Display(3);
     QCOMPARE(w.EntryIds(), QStringList({"08AB00002", "08AB00003", "08AB00005"}));
 }
@@ -187,7 +193,8 @@ void DisplayCommandTest::LoadingWindowLooksAsItShould() {
 
 void DisplayCommandTest::ColumnWidthsComeFromTheDisplayOptions() {
     Window w;
-    w.form.SetGridDocument(Boxes({.wideSiteName = true, .foldInsertBox2 = true}));
+    w.document.settings.WideDispSiteName = true;
+    w.document.settings.FoldInsertBox2 = true;
     QCOMPARE(w.form.StringGrid()->ColumnWidth(0), 180);  // not until displayed
     w.Display(0);
     QCOMPARE(w.form.StringGrid()->ColumnWidth(0), 240);
