@@ -1,0 +1,132 @@
+#include "core/check/link_check_run.h"
+
+#include <algorithm>
+
+#include "core/check/check_texts.h"
+#include "core/check/link_check_engine.h"
+#include "core/check/result_lines.h"
+#include "core/list/grid_row.h"
+#include "core/text/sjis.h"
+#include "core/util/function_id.h"
+
+namespace kestrel {
+
+const std::string& LinkCheckRunWarning(LinkCheckRunResult result) {
+    static const std::string kNone;
+    switch (result) {
+        case LinkCheckRunResult::kNoNetwork:
+            return CheckTexts().NoNetwork;
+        case LinkCheckRunResult::kNoUserSiteUrl:
+            return CheckTexts().NoUserSiteUrl;
+        default:
+            return kNone;
+    }
+}
+
+LinkCheckCommandCheck LinkCheckCommandPrecondition(const VadodedizGridRows& rows) {
+    const int shown = rows.ShownRecordCount();
+    if (shown <= 0) return LinkCheckCommandCheck::kNoRows;
+    constexpr std::size_t kNoUrlBytes = 7;  // empty or just "http://"
+    if (shown == 1 && rows.Cell(kColSiteUrl, 1).size() <= kNoUrlBytes &&
+        rows.Cell(kColLinkUrl, 1).size() <= kNoUrlBytes)
+        return LinkCheckCommandCheck::kNoUrl;
+    return LinkCheckCommandCheck::kProceed;
+}
+
+LinkCheckRun::LinkCheckRun(VadodedizGridRows& rows, const UserSite& site, Internet& internet,
+                           ResultLog& log)
+    : m_rows(rows), m_site(site), m_net(internet), m_log(log) {}
+
+void LinkCheckRun::RequestStop() {
+    m_stopRequest.store(true);
+    m_endReason.store(kEndStopped);
+}
+
+void LinkCheckRun::ResetStop() {
+    m_stopRequest.store(false);
+    m_endReason.store(kEndNormal);
+}
+
+void LinkCheckRun::Label(int label, std::string_view text) {
+    if (m_observer) m_observer->OnLabel(label, text);
+}
+
+void LinkCheckRun::Engine_DisplayTaskBarTitleAboutLinkCheck(std::string_view percentText) {
+    SetCurrentFunctionId(kFnEngineDisplayTaskBarTitleAboutLinkCheck);
+    if (!m_observer) return;
+    const LinkCheckTexts& t = CheckTexts();
+    if (m_observer->IsMinimised()) {
+        m_observer->OnTitle(t.TitlePrefix + std::string(percentText) + "%");
+    } else {
+        m_observer->OnTitle(t.ProductTitle);
+    }
+}
+
+LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(int mode) {
+    SetCurrentFunctionId(kFnEngineMutualLinkCheck);
+    const LinkCheckTexts& t = CheckTexts();
+    m_stopped = false;
+    if (!m_net.Internet_TestAccessInternet()) return LinkCheckRunResult::kNoNetwork;
+    if (IsUrlMissing(m_site.SiteUrl)) return LinkCheckRunResult::kNoUserSiteUrl;
+
+    if (m_pump) m_net.SetEventPump(m_pump);
+    LinkCheckEngine engine(m_rows, m_site, m_net, m_log);
+    engine.SetEventPump(m_pump);
+    engine.SetClock(m_clock);
+    m_log.Clear();
+
+    // The rows of the range, limited to the rows the grid shows.
+    const int shown = m_rows.ShownRecordCount();
+    int first = 1;
+    int last = shown;
+    if (mode == 1) {
+        first = std::max(1, m_rows.Selection.StartRow);
+        last = std::min(shown, m_rows.Selection.EndRow);
+    }
+    const int total = std::max(0, last - first + 1);
+
+    Label(1, {});
+    Label(2, {});
+    Label(3, {});
+    if (m_observer) {
+        m_observer->OnProgressRange(total);
+        m_observer->OnProgressPosition(0);
+    }
+    m_log.Append(t.RunStart);
+    m_net.Internet_OpenSession();
+
+    for (int row = first; row < first + total; ++row) {
+        if (m_stopRequest.load()) {
+            m_stopped = true;
+            break;
+        }
+        const int done = row - first;
+        if (m_observer) m_observer->OnProgressPosition(done);
+        const std::string url = PartnerPageUrl(m_rows, row);
+        Label(1, ProgressLabelText(m_rows.Cell(kColSiteName, row)));
+        Label(2, ProgressLabelText(url));
+        if (IsUrlMissing(url) || m_rows.NumberCell(kColCheckEnable, row) == 0) continue;
+
+        // done * 100 / total, truncated; exact in double for every row count.
+        const int percent = static_cast<int>(static_cast<double>(done) * 100.0 / total);
+        const std::string percentText = std::to_string(percent);
+        Label(3, percentText + t.PercentSuffix);
+        Label(4, std::to_string(done) + " / " + std::to_string(total));
+        Engine_DisplayTaskBarTitleAboutLinkCheck(percentText);
+        RunPendingEvents(m_pump);
+        engine.CheckOnePartner(row - 1);
+        RunPendingEvents(m_pump);
+    }
+
+    m_net.Internet_CloseSession();
+    Label(3, "100" + t.PercentSuffix);
+    Label(4, std::to_string(total) + " / " + std::to_string(total));
+    if (m_observer) m_observer->OnProgressPosition(total);
+    if (m_stopped) m_log.Append(t.RunStopped);
+    if (m_observer) m_observer->OnTitle(t.ProductTitle);
+    RunPendingEvents(m_pump);
+    engine.Engine_ClearTokenLists();
+    return LinkCheckRunResult::kDone;
+}
+
+}  // namespace kestrel

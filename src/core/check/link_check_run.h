@@ -1,0 +1,116 @@
+#pragma once
+// A link-check run: the check of every partner row of the grid (mode 0) or
+// of the selected rows (mode 1), one after the other, on the calling
+// (user-interface) thread. The progress window, or the command-line tool,
+// connects through a LinkCheckObserver and the result log's listener.
+//
+//     LinkCheckRun run(rows, userSite, internet, log);
+//     run.SetObserver(&window);              // progress, labels, title
+//     run.SetEventPump(pump);                // lets pending events run
+//     switch (LinkCheckCommandPrecondition(rows)) { ... }   // the command's own tests
+//     run.ResetStop();
+//     const LinkCheckRunResult r = run.Engine_MutualLinkCheck(mode);
+//     if (r != LinkCheckRunResult::kDone) show LinkCheckRunWarning(r);
+//     ... run.EndReason() ... ; log.Append(CheckTexts().RunEnd); run.ResetStop();
+//
+// The stop button calls RequestStop; the run notices it before the next
+// partner (a partner being checked is always finished). The run does not mark
+// the document as changed: the states it writes into the records reach the
+// file when the document is saved.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/check/check_date.h"
+#include "core/check/result_log.h"
+#include "core/list/grid_rows.h"
+#include "core/net/internet.h"
+#include "core/settings/user_site.h"
+#include "core/util/events.h"
+
+namespace kestrel {
+
+// What the progress window shows. All texts are Shift_JIS.
+class LinkCheckObserver {
+public:
+    virtual ~LinkCheckObserver() = default;
+    // The progress bar: minimum 0, this maximum; then the position.
+    virtual void OnProgressRange(int /*maximum*/) {}
+    virtual void OnProgressPosition(int /*position*/) {}
+    // Label1 site name, Label2 URL, Label3 percentage, Label4 "done / total".
+    virtual void OnLabel(int /*label*/, std::string_view /*text*/) {}
+    // The program's title ("点検=NN%" while minimised, else "Kestrel").
+    virtual void OnTitle(std::string_view /*title*/) {}
+    // True when the program is minimised.
+    virtual bool IsMinimised() { return false; }
+};
+
+enum class LinkCheckRunResult : int {
+    kDone = 0,           // the run took place (also when it was stopped)
+    kNoNetwork = 1,      // "インターネットに接続できません！"
+    kNoUserSiteUrl = 2,  // "ユーザーサイトURLを設定してください！"
+};
+
+// The warning text of a failed precondition (Shift_JIS); empty for kDone.
+const std::string& LinkCheckRunWarning(LinkCheckRunResult result);
+
+// The tests the link-check commands make before a run opens its window.
+enum class LinkCheckCommandCheck : int {
+    kNoRows = 0,  // the grid shows no partner: do nothing
+    kNoUrl = 1,   // one partner whose two URLs are 7 bytes or shorter:
+                  // "リストにURLがありません！"
+    kProceed = 2,
+};
+LinkCheckCommandCheck LinkCheckCommandPrecondition(const VadodedizGridRows& rows);
+
+// End reasons of a run.
+inline constexpr int kEndNormal = 0;
+inline constexpr int kEndStopped = 2;
+
+class LinkCheckRun final {
+public:
+    LinkCheckRun(VadodedizGridRows& rows, const UserSite& site, Internet& internet, ResultLog& log);
+    LinkCheckRun(const LinkCheckRun&) = delete;
+    LinkCheckRun& operator=(const LinkCheckRun&) = delete;
+
+    void SetObserver(LinkCheckObserver* observer) { m_observer = observer; }
+    // Runs around every partner, inside the lexer and while a download waits
+    // (the run hands it to the Internet object).
+    void SetEventPump(EventPump pump) { m_pump = std::move(pump); }
+    void SetClock(DateClock clock) { m_clock = std::move(clock); }
+
+    // The stop button: stop request set, end reason 2. Only lock-free atomics
+    // are touched, so a signal handler may call it.
+    void RequestStop();
+    // Before and after a run: stop request cleared, end reason 0.
+    void ResetStop();
+    bool StopRequested() const { return m_stopRequest.load(); }
+    int EndReason() const { return m_endReason.load(); }
+    // True when the last run left its loop because of the stop request.
+    bool WasStopped() const { return m_stopped; }
+
+    // Mode 0: every partner row; mode 1: the selected rows.
+    LinkCheckRunResult Engine_MutualLinkCheck(int mode);
+    // The title while running: "点検=" + percent + "%" when minimised, else
+    // the product name.
+    void Engine_DisplayTaskBarTitleAboutLinkCheck(std::string_view percentText);
+
+private:
+    void Label(int label, std::string_view text);
+
+    VadodedizGridRows& m_rows;
+    const UserSite& m_site;
+    Internet& m_net;
+    ResultLog& m_log;
+    LinkCheckObserver* m_observer = nullptr;
+    EventPump m_pump;
+    DateClock m_clock;
+    std::atomic<bool> m_stopRequest{false};
+    std::atomic<int> m_endReason{kEndNormal};
+    bool m_stopped = false;
+    static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+};
+
+}  // namespace kestrel
