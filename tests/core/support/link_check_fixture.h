@@ -1,0 +1,120 @@
+#pragma once
+// Helpers for the link check tests: a store with its grid rows, a user site,
+// a result log, an Internet object with short time limits and a local HTTP
+// server that serves the partners' pages.
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/check/result_log.h"
+#include "core/list/grid_rows.h"
+#include "core/list/vadodediz_data_source.h"
+#include "core/net/internet.h"
+#include "core/settings/user_site.h"
+#include "core/support/local_http_server.h"
+#include "core/support/sjis_literal.h"
+
+namespace kestrel::test {
+
+// Time limits short enough that a time-out takes a fraction of a second.
+inline FetchLimits ShortCheckLimits() {
+    FetchLimits limits;
+    limits.connectTimeout = std::chrono::milliseconds(300);
+    limits.sendTimeout = std::chrono::milliseconds(1000);
+    limits.receiveTimeout = std::chrono::milliseconds(1000);
+    limits.pageWait = std::chrono::milliseconds(400);
+    limits.stopGrace = std::chrono::milliseconds(300);
+    return limits;
+}
+
+// Noon of a local day, so that the date text does not depend on the zone.
+inline std::chrono::system_clock::time_point LocalNoon(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&t));
+}
+
+// One partner as a test writes it (texts in UTF-8).
+struct Partner {
+    std::string name;
+    std::string url;  // SiteUrl
+    std::int32_t state = kLinkStateNew;
+    std::int32_t kind = kLinkKindText;
+    std::int32_t topSub = 0;
+    std::int32_t checkEnable = 1;
+    std::string completeDate;
+    std::string linkUrl = "http://";
+};
+
+class CheckFixture {
+public:
+    CheckFixture() : Net(ShortCheckLimits()) {
+        Site.SiteName = S("猫の森");
+        Site.SiteUrl = "http://neko.example.jp/";
+        Site.Banner1Url = "http://neko.example.jp/bn1.gif";
+        Site.Banner2Url = "http://neko.example.jp/bn2.gif";
+    }
+
+    // Adds partners to the store (entry IDs "08AB0001" ... in order) and
+    // shows them all in the grid.
+    void SetPartners(const std::vector<Partner>& partners) {
+        for (const Partner& p : partners) {
+            VadodedizDataSet r;
+            r.EntryId = "08AB" + Serial(++m_serial);
+            r.SiteName = S(p.name);
+            r.SiteUrl = p.url;
+            r.LinkUrl = p.linkUrl;
+            r.LinkState = p.state;
+            r.LinkKind = p.kind;
+            r.TopSub = p.topSub;
+            r.CheckEnable = p.checkEnable;
+            r.CompleteDate = p.completeDate;
+            Store.DataSet = r;
+            Store.AddRecord();
+            Store.WriteRecord(Store.CurrentIndex());
+        }
+        Rows.DisplayRecords(std::nullopt);
+    }
+
+    // Back to an empty list and log.
+    void Reset() {
+        Store.Initialize();
+        Rows.DisplayRecords(std::nullopt);
+        Log.Clear();
+        m_serial = 0;
+    }
+
+    VadodedizDataSet Record(int row) {
+        Store.ReadRecord(Rows.RecordIndexOfRow(row));
+        return Store.DataSet;
+    }
+
+    std::vector<std::string> Utf8Log() const {
+        std::vector<std::string> out;
+        for (const std::string& line : Log.Lines()) out.push_back(U(line));
+        return out;
+    }
+
+    VadodedizDataSource Store;
+    VadodedizGridRows Rows{Store};
+    UserSite Site;
+    ResultLog Log;
+    Internet Net;
+    LocalHttpServer Server;
+
+private:
+    static std::string Serial(int n) {
+        std::string s = std::to_string(n);
+        return std::string(4 - std::min<std::size_t>(4, s.size()), '0') + s;
+    }
+    int m_serial = 0;
+};
+
+}  // namespace kestrel::test
