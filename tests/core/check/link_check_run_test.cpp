@@ -19,7 +19,7 @@ using test::Partner;
 using test::S;
 using test::U;
 
-// Records what the progress window would show, in UTF-8.
+// Records what the progress window would show.
 class RecordingObserver final : public LinkCheckObserver {
 public:
     void OnProgressRange(int maximum) override {
@@ -28,7 +28,10 @@ public:
     void OnProgressPosition(int position) override {
         events.push_back("pos " + std::to_string(position));
     }
-    void OnLabel(int label, std::string_view text) override { labels[label].push_back(U(text)); }
+    void OnLabel(int label, std::string_view text) override {
+        labels[label].push_back(U(text));
+        raw[label].emplace_back(text);
+    }
     void OnTitle(std::string_view title) override { titles.push_back(U(title)); }
     bool IsMinimised() override { return minimised; }
 
@@ -171,6 +174,7 @@ TEST_F(LinkCheckRunTest, LongLabelsAreCut) {
     f.SetPartners({{.name = name50, .url = "http://"}});
     ASSERT_EQ(Run(0), LinkCheckRunResult::kDone);
     ASSERT_EQ(S(name50).size(), 50u);
+    ASSERT_FALSE(observer.raw[1].empty());
     EXPECT_EQ(observer.raw[1].back(), S(name50).substr(0, 45) + "...");
 }
 
