@@ -1,6 +1,7 @@
 #pragma once
 // The commands of kestrel-cli. Each command takes the arguments after its
-// name and returns the exit code: 0 done, 2 bad usage or unusable input.
+// name and returns the exit code: 0 done, 1 the work could not start (a
+// precondition failed), 2 bad usage or unusable input.
 
 #include <span>
 #include <string_view>
@@ -8,6 +9,7 @@
 namespace kestrel::cli {
 
 inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 struct Command {

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "cli/check_command.h"
 #include "cli/command.h"
 #include "cli/dump_command.h"
 
@@ -9,6 +10,10 @@ std::span<const Command> Commands() {
     static const std::array kCommands = {
         Command{"dump", "dump LIST.vaz", "print the document's settings and records as UTF-8 text",
                 &RunDump},
+        Command{"check", "check LIST.vaz [--rows FIRST-LAST] [--no-save]",
+                "check the mutual links of every partner (or of grid rows FIRST..LAST),\n"
+                "                      print the result log and save the new states",
+                &RunCheck},
     };
     return kCommands;
 }

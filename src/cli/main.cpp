@@ -13,9 +13,15 @@ using kestrel::cli::Commands;
 
 void PrintUsage(std::FILE* out) {
     std::string text = "Usage: kestrel-cli COMMAND [ARGS]\n\nCommands:\n";
+    constexpr std::size_t kColumn = 20;
     for (const auto& command : Commands()) {
         std::string usage(command.usage);
-        usage.resize(std::max<std::size_t>(usage.size() + 2, 20), ' ');
+        if (usage.size() + 2 > kColumn) {
+            // A long usage gets a line of its own, the summary goes below it.
+            usage += "\n" + std::string(kColumn + 2, ' ');
+        } else {
+            usage.resize(kColumn, ' ');
+        }
         text += "  " + usage + std::string(command.summary) + "\n";
     }
     text += "  --help              show this help\n";

@@ -1,0 +1,198 @@
+#include "cli/check_command.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/check_progress.h"
+#include "cli/command.h"
+#include "core/check/check_texts.h"
+#include "core/check/link_check_run.h"
+#include "core/check/result_log.h"
+#include "core/list/grid_rows.h"
+#include "core/list/vadodediz_document.h"
+#include "core/net/internet.h"
+#include "core/text/codec.h"
+
+namespace kestrel::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save]\n";
+
+// Set by the first Ctrl+C; the run stops before its next partner. The
+// handler is installed once-only, so a second Ctrl+C ends the program.
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+    g_interrupted = 1;
+}
+
+struct CheckArgs {
+    std::string path;
+    std::optional<std::pair<int, int>> rows;
+    bool save = true;
+};
+
+std::optional<int> ParsePositive(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<std::pair<int, int>> ParseRange(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto first = ParsePositive(text.substr(0, dash));
+    const auto last = ParsePositive(text.substr(dash + 1));
+    if (!first || !last || *first > *last) return std::nullopt;
+    return std::pair(*first, *last);
+}
+
+std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
+    CheckArgs out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--no-save") {
+            out.save = false;
+        } else if (arg == "--rows" && i + 1 < args.size()) {
+            out.rows = ParseRange(args[++i]);
+            if (!out.rows) return std::nullopt;
+        } else if (arg.starts_with("--rows=")) {
+            out.rows = ParseRange(arg.substr(7));
+            if (!out.rows) return std::nullopt;
+        } else if (arg.starts_with("-") || !out.path.empty()) {
+            return std::nullopt;
+        } else {
+            out.path = std::string(arg);
+        }
+    }
+    if (out.path.empty()) return std::nullopt;
+    return out;
+}
+
+// Every record, to tell afterwards whether the run changed one.
+std::vector<VadodedizDataSet> Snapshot(VadodedizDataSource& store) {
+    std::vector<VadodedizDataSet> records;
+    records.reserve(static_cast<std::size_t>(store.RecordCount()));
+    for (std::int32_t i = 0; i < store.RecordCount(); ++i) {
+        store.ReadRecord(i);
+        records.push_back(store.DataSet);
+    }
+    return records;
+}
+
+void PrintWarning(std::string_view sjis) {
+    std::fprintf(stderr, "%s\n", SjisToUtf8(sjis).c_str());
+}
+
+}  // namespace
+
+int RunCheck(std::span<char* const> args) {
+    const std::optional<CheckArgs> parsed = ParseArgs(args);
+    if (!parsed) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    const CheckArgs& a = *parsed;
+
+    VadodedizDataSource store;
+    DocumentSettings settings;
+    InsertBoxList boxes;
+    UserSite site;
+    MemoryCredentialStore credentials;  // no keyring here
+    const VadodedizDocumentParts parts{store, settings, boxes, site};
+    const DocumentResult read = ReadVadodedizDocument(a.path, parts, &credentials);
+    if (read != DocumentResult::kOk) {
+        std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n",
+                     VadodedizDocumentPath(a.path).c_str(),
+                     std::string(DocumentResultText(read)).c_str());
+        return kExitUsage;
+    }
+
+    // The grid as the display of every record shows it.
+    VadodedizGridRows rows(store);
+    rows.DisplayRecords(std::nullopt);
+    switch (LinkCheckCommandPrecondition(rows)) {
+        case LinkCheckCommandCheck::kNoRows:
+            std::fputs("kestrel-cli: the list holds no partner\n", stderr);
+            return kExitFailed;
+        case LinkCheckCommandCheck::kNoUrl:
+            PrintWarning(CheckTexts().NoUrlInList);
+            return kExitFailed;
+        case LinkCheckCommandCheck::kProceed:
+            break;
+    }
+    int mode = 0;
+    if (a.rows) {
+        if (a.rows->second > rows.ShownRecordCount()) {
+            std::fprintf(stderr, "kestrel-cli: the list has %d rows\n", rows.ShownRecordCount());
+            std::fputs(kUsage, stderr);
+            return kExitUsage;
+        }
+        rows.Selection.StartRow = a.rows->first;
+        rows.Selection.EndRow = a.rows->second;
+        mode = 1;
+    }
+    const std::vector<VadodedizDataSet> before = Snapshot(store);
+
+    ResultLog log;
+    TerminalProgress progress(::isatty(STDERR_FILENO) == 1);
+    log.SetListener(&progress);
+    Internet internet;
+    LinkCheckRun run(rows, site, internet, log);
+    run.SetObserver(&progress);
+    run.SetEventPump([&run] {
+        if (g_interrupted) run.RequestStop();
+    });
+
+    struct sigaction action {};
+    struct sigaction previous {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    g_interrupted = 0;
+    sigaction(SIGINT, &action, &previous);
+
+    run.ResetStop();
+    const LinkCheckRunResult result = run.Engine_MutualLinkCheck(mode);
+    sigaction(SIGINT, &previous, nullptr);
+    if (result != LinkCheckRunResult::kDone) {
+        progress.ClearBar();
+        PrintWarning(LinkCheckRunWarning(result));
+        return kExitFailed;
+    }
+    log.Append(CheckTexts().RunEnd);
+    progress.ClearBar();
+    log.SetListener(nullptr);
+
+    if (!a.save || Snapshot(store) == before) return kExitOk;
+    // The tool has no keyring: passwords the file itself holds would be lost
+    // by writing it (the writer never puts them into the file).
+    if (!settings.BBSPassword.empty() || !settings.WebMailPassword.empty()) {
+        std::fprintf(stderr,
+                     "kestrel-cli: %s keeps login passwords inside the file; not saved so that "
+                     "they are not lost (save it once in Kestrel first, or use --no-save)\n",
+                     VadodedizDocumentPath(a.path).c_str());
+        return kExitUsage;
+    }
+    const DocumentResult written = WriteVadodedizDocument(a.path, parts, &credentials);
+    if (written != DocumentResult::kOk) {
+        std::fprintf(stderr, "kestrel-cli: cannot write %s: %s\n",
+                     VadodedizDocumentPath(a.path).c_str(),
+                     std::string(DocumentResultText(written)).c_str());
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
+}  // namespace kestrel::cli

@@ -1,0 +1,290 @@
+// kestrel-cli check on list documents whose partners are served on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/check/check_date.h"
+#include "core/list/vadodediz_document.h"
+#include "core/support/document_holders.h"
+#include "core/support/local_http_server.h"
+#include "core/support/sjis_literal.h"
+
+extern char** environ;
+
+namespace kestrel {
+namespace {
+
+using test::DocumentHolders;
+using test::LocalHttpServer;
+using test::ReadBytes;
+using test::S;
+using test::ScratchDir;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines;  // stdout split at line feeds
+};
+
+// Runs kestrel-cli with args; onStart gets the child's pid as soon as it runs.
+RunResult RunCli(const std::vector<std::string>& args, const ScratchDir& dir,
+                 std::atomic<pid_t>* pid = nullptr) {
+    const std::string outFile = (dir / "stdout.txt").string();
+    const std::string errFile = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> all = {KESTREL_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    RunResult result;
+    const int rc = posix_spawn(&child, KESTREL_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return result;
+    if (pid) pid->store(child);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (pid) pid->store(0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadBytes(outFile);
+    result.err = ReadBytes(errFile);
+    std::istringstream in(result.out);
+    for (std::string line; std::getline(in, line);) result.lines.push_back(line);
+    return result;
+}
+
+VadodedizDataSet Partner(const std::string& id, const std::string& name, const std::string& url,
+                         std::int32_t state, std::int32_t kind,
+                         const std::string& completeDate = "") {
+    VadodedizDataSet r;
+    r.EntryId = id;
+    r.SiteName = S(name);
+    r.SiteUrl = url;
+    r.LinkUrl = "http://";
+    r.LinkState = state;
+    r.LinkKind = kind;
+    r.TopSub = 0;
+    r.CheckEnable = 1;
+    r.CompleteDate = completeDate;
+    return r;
+}
+
+const std::string kLinkText = "<a href='http://neko.example.jp/'>猫の森</a>";
+const std::string kLinkBoth =
+    "<a href='http://neko.example.jp/index.html'>猫の森<img src='http://neko.example.jp/bn.gif'>"
+    "</a>";
+
+class CliCheckTest : public ::testing::Test {
+protected:
+    CliCheckTest() : dir("cli_check") {
+        Serve("/a.html", kLinkText);
+        Serve("/c.html", "<iframe name=f src='frame.html'></iframe>");
+        Serve("/frame.html", kLinkBoth);
+        Serve("/e.html", "<a href='http://neko.example.jp/'>こちら</a>");
+        doc.Site.SiteName = S("猫の森");
+        doc.Site.SiteUrl = "http://neko.example.jp/";
+        doc.Site.Banner1Url = "http://neko.example.jp/bn.gif";
+        // Store order differs from entry-ID order: the run follows the grid.
+        doc.Add(Partner("08AB0003", "兎の庭", server.Url("/a.html"), 0, 0));
+        doc.Add(Partner("08AB0001", "犬の丘", server.Url("/missing.html"), 2, 0, "2010/01/01"));
+        doc.Add(Partner("08AB0002", "鳥の空", server.Url("/c.html"), 0, -1));
+        doc.Add(Partner("08AB0004", "鹿の谷", "http://", 0, 0));
+        doc.Add(Partner("08AB0005", "狐の森", server.Url("/e.html"), 2, 0, "2010/01/01"));
+        path = (dir / "links.vaz").string();
+    }
+
+    void Serve(const std::string& p, const std::string& utf8) {
+        server.Page(p, S("<html><body>" + utf8 + "</body></html>"), "text/html; charset=Shift_JIS");
+    }
+    void Write() {
+        MemoryCredentialStore credentials;
+        ASSERT_EQ(WriteVadodedizDocument(path, doc.Parts(), &credentials), DocumentResult::kOk);
+    }
+    std::vector<VadodedizDataSet> Reread() {
+        DocumentHolders again;
+        MemoryCredentialStore credentials;
+        EXPECT_EQ(ReadVadodedizDocument(path, again.Parts(), &credentials), DocumentResult::kOk);
+        return again.Records();
+    }
+
+    ScratchDir dir;
+    LocalHttpServer server;
+    DocumentHolders doc;
+    std::string path;
+};
+
+TEST_F(CliCheckTest, ChecksEveryPartnerInGridOrderPrintsTheLogAndSaves) {
+    Write();
+    const std::string today = ShortDateText(std::chrono::system_clock::now());
+    const RunResult r = RunCli({"check", path}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // stderr is no terminal: no progress bar
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "相互リンク点検処理開始...",
+                           "not found                   : (08AB0001) 犬の丘" + std::string(54, ' '),
+                           "[ 新規 ]⇒[ 掲載 ] IF-両方    : (08AB0002) 鳥の空",
+                           "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0003) 兎の庭",
+                           "[ 掲載 ]⇒[非掲載] テキスト : (08AB0005) 狐の森",
+                           "相互リンク点検処理終了",
+                       }));
+    const std::vector<VadodedizDataSet> records = Reread();
+    ASSERT_EQ(records.size(), 5u);  // store order is kept
+    const std::int32_t states[] = {2, 2, 2, 0, 3};
+    const std::int32_t kinds[] = {0, 0, 7, 0, 0};
+    const std::string dates[] = {today, "2010/01/01", today, "", "2010/01/01"};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].LinkState, states[i]) << i;
+        EXPECT_EQ(records[i].LinkKind, kinds[i]) << i;
+        EXPECT_EQ(records[i].CompleteDate, dates[i]) << i;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / kDocumentBackupName));
+}
+
+TEST_F(CliCheckTest, NoSaveLeavesTheFileAndRowsLimitTheRun) {
+    Write();
+    const std::string original = ReadBytes(path);
+    const RunResult all = RunCli({"check", path, "--no-save"}, dir);
+    EXPECT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(all.lines.size(), 6u);
+    EXPECT_EQ(ReadBytes(path), original);
+
+    const RunResult some = RunCli({"check", "--rows", "2-3", path, "--no-save"}, dir);
+    EXPECT_EQ(some.exitCode, 0) << some.err;
+    EXPECT_EQ(some.lines, (std::vector<std::string>{
+                              "相互リンク点検処理開始...",
+                              "[ 新規 ]⇒[ 掲載 ] IF-両方    : (08AB0002) 鳥の空",
+                              "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0003) 兎の庭",
+                              "相互リンク点検処理終了",
+                          }));
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
+TEST_F(CliCheckTest, ARunThatChangesNothingDoesNotRewriteTheFile) {
+    DocumentHolders unchanged;
+    unchanged.Site = doc.Site;
+    unchanged.Add(Partner("08AB0001", "犬の丘", server.Url("/missing.html"), 2, 0));
+    unchanged.Add(Partner("08AB0002", "狐の森", server.Url("/e.html"), 3, 0));
+    MemoryCredentialStore credentials;
+    ASSERT_EQ(WriteVadodedizDocument(path, unchanged.Parts(), &credentials), DocumentResult::kOk);
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(path, old);
+    const RunResult r = RunCli({"check", path}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(std::filesystem::last_write_time(path), old);
+}
+
+TEST_F(CliCheckTest, CtrlCStopsBetweenPartnersAndStillSaves) {
+    Write();
+    std::atomic<pid_t> pid{0};
+    // Ctrl+C pressed while the second partner's page is being fetched.
+    server.Route("/c.html", [&pid](const httplib::Request&, httplib::Response& res) {
+        if (const pid_t p = pid.load()) ::kill(p, SIGINT);
+        res.set_content(S("<html><body><iframe src='frame.html'></iframe></body></html>"),
+                        "text/html; charset=Shift_JIS");
+    });
+    const RunResult r = RunCli({"check", path}, dir, &pid);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "相互リンク点検処理開始...",
+                           "not found                   : (08AB0001) 犬の丘" + std::string(54, ' '),
+                           "[ 新規 ]⇒[ 掲載 ] IF-両方    : (08AB0002) 鳥の空",
+                           "途中終了しました",
+                           "相互リンク点検処理終了",
+                       }));
+    EXPECT_EQ(server.RequestCount("/a.html"), 0);
+    const std::vector<VadodedizDataSet> records = Reread();
+    EXPECT_EQ(records[2].LinkKind, 7);   // saved
+    EXPECT_EQ(records[0].LinkState, 0);  // never reached
+}
+
+TEST_F(CliCheckTest, PreconditionsExitWithOneAndTheWarning) {
+    struct Case {
+        const char* name;
+        std::function<void(DocumentHolders&)> setUp;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"no user site URL", [](DocumentHolders& d) { d.Site.SiteUrl = "http://"; },
+         "ユーザーサイトURLを設定してください！\n"},
+        {"one partner without URLs",
+         [](DocumentHolders& d) {
+             d.Store.Initialize();
+             d.Add(Partner("08AB0001", "犬の丘", "http://", 0, 0));
+         },
+         "リストにURLがありません！\n"},
+        {"no partner", [](DocumentHolders& d) { d.Store.Initialize(); },
+         "kestrel-cli: the list holds no partner\n"},
+    };
+    for (const Case& c : cases) {
+        DocumentHolders d;
+        d.Site = doc.Site;
+        d.Add(Partner("08AB0001", "犬の丘", server.Url("/a.html"), 0, 0));
+        c.setUp(d);
+        MemoryCredentialStore credentials;
+        ASSERT_EQ(WriteVadodedizDocument(path, d.Parts(), &credentials), DocumentResult::kOk);
+        const std::string original = ReadBytes(path);
+        const RunResult r = RunCli({"check", path}, dir);
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(ReadBytes(path), original) << c.name;
+    }
+    EXPECT_EQ(server.RequestCount("/a.html"), 0);
+}
+
+TEST_F(CliCheckTest, BadUsageAndUnreadableDocumentsExitWithTwo) {
+    Write();
+    test::WriteBytes(dir / "garbage.vaz", "not a list document");
+    const std::vector<std::vector<std::string>> cases = {
+        {"check"},
+        {"check", path, path},
+        {"check", path, "--rows"},
+        {"check", path, "--rows", "3-2"},
+        {"check", path, "--rows", "0-2"},
+        {"check", path, "--rows", "2"},
+        {"check", path, "--rows", "4-6"},  // five rows only
+        {"check", path, "--verbose"},
+        {"check", (dir / "missing.vaz").string()},
+        {"check", (dir / "garbage.vaz").string()},
+    };
+    for (const auto& args : cases) {
+        const RunResult r = RunCli(args, dir);
+        EXPECT_EQ(r.exitCode, 2) << args.back();
+        EXPECT_EQ(r.out, "") << args.back();
+        EXPECT_NE(r.err, "") << args.back();
+    }
+    const RunResult help = RunCli({"--help"}, dir);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("check LIST.vaz [--rows FIRST-LAST] [--no-save]"), std::string::npos);
+}
+
+TEST_F(CliCheckTest, PasswordsKeptInTheFileAreNotLostBySaving) {
+    Write();
+    std::string bytes = ReadBytes(path);
+    bytes.replace(34, 1, std::string("\x0d") + "very-secret-2");  // item 3, the BBS password
+    test::WriteBytes(path, bytes);
+    const RunResult r = RunCli({"check", path}, dir);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.lines.size(), 6u);  // the run took place and its log was printed
+    EXPECT_NE(r.err.find("not saved"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+}  // namespace
+}  // namespace kestrel
