@@ -76,7 +76,7 @@ void LinkCheckEngine::CheckOnePartner(int i) {
                 Engine_DisplayTenkenDifferentCharset(row);
                 break;
             case kReadSuccess:
-                CheckPage(i, url);
+                CheckDocument(i, url);
                 break;
             default:
                 Engine_DisplayTenkenEmptyDocument(row);
@@ -89,7 +89,7 @@ void LinkCheckEngine::CheckOnePartner(int i) {
     }
 }
 
-void LinkCheckEngine::CheckPage(int i, const std::string& url) {
+void LinkCheckEngine::CheckDocument(int i, const std::string& url) {
     if (!Tokenise()) {
         Engine_SetAnalyzeFailure(i);
         return;

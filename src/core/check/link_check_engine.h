@@ -58,6 +58,10 @@ public:
 
     // The whole check of data index i.
     void CheckOnePartner(int i);
+    // The part of the check after a successful fetch: the page of url is in
+    // DocumentBuffer. Tokenises it, follows frames or inline frames and
+    // decides. The token lists are left for Engine_ClearTokenLists.
+    void CheckDocument(int i, const std::string& url);
 
     // ---- the steps, public for the window layer's tests and for the run ----
     // Tokenises DocumentBuffer into the token lists; false on failure.
@@ -101,7 +105,6 @@ private:
     };
     // Fetches, tokenises and searches every source, resolved against url.
     SourceOutcome FollowSources(const std::string& url, const std::vector<std::string>& sources);
-    void CheckPage(int i, const std::string& url);
     // Shared by the two listed cases: sets state 2 and kind, appends, dates,
     // writes back.
     void SetListed(int i, std::int32_t kind, const std::string& stateAndKind);

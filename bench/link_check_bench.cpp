@@ -1,0 +1,153 @@
+// Speed of the link check: the engine's own work on one partner page that is
+// already in DocumentBuffer (tokenise, search, decide, write back), and a
+// whole run over 300 partners served on 127.0.0.1 without delay.
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+
+#include "core/check/link_check_engine.h"
+#include "core/check/link_check_run.h"
+#include "core/check/result_log.h"
+#include "core/list/grid_rows.h"
+#include "core/net/internet.h"
+#include "core/text/codec.h"
+
+#ifdef KESTREL_BENCH_LOCAL_SERVER
+#include "core/support/local_http_server.h"
+#endif
+
+namespace {
+
+using namespace kestrel;
+
+constexpr std::size_t kPageBytes = 100 * 1024;
+const char* const kUserUrl = "http://www.hoshikuzu.example.jp/";
+
+// A partner's link page in Shift_JIS, a little under sjisBytes long: a head
+// with meta data and script, tables of partner links with banners and
+// Japanese descriptions, and near its end the link back to the user site.
+std::string PartnerLinkPage(std::size_t sjisBytes) {
+    std::string page;
+    const auto add = [&page](const std::string& utf8) { page += Utf8ToSjis(utf8); };
+    add("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
+        "<html lang=\"ja\">\r\n<head>\r\n"
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\r\n"
+        "<title>リンク集 - 猫と紅茶の部屋</title>\r\n"
+        "<script type=\"text/javascript\"><!--\r\n"
+        "function openWin(u) { window.open(u, \"sub\", \"width=600,height=400\"); }\r\n"
+        "//--></script>\r\n</head>\r\n<body bgcolor=\"#fffaf0\">\r\n"
+        "<h1>リンク集</h1>\r\n<p>相互リンク募集中です。<a "
+        "href=\"../bbs/\">掲示板</a>へどうぞ。</p>\r\n"
+        "<table border=\"1\" cellpadding=\"4\" width=\"90%\">\r\n");
+    const std::string backLink = Utf8ToSjis(
+        "<tr><td><a href=\"http://www.hoshikuzu.example.jp/index.html\" target=\"_blank\">"
+        "<img src=\"http://www.hoshikuzu.example.jp/img/bn88.gif\" width=\"88\" "
+        "height=\"31\"></a></td>\r\n<td><a href=\"http://www.hoshikuzu.example.jp/\">星屑の小部屋"
+        "</a><br>管理人：星野さん</td></tr>\r\n");
+    const std::string footer = Utf8ToSjis(
+        "</table>\r\n<hr><address>猫と紅茶の部屋</address>\r\n"
+        "</body>\r\n</html>\r\n");
+    const char* const genres[] = {"日記", "イラスト", "小説", "ゲーム", "写真", "音楽"};
+    for (int i = 0; page.size() + 1024 + backLink.size() + footer.size() < sjisBytes; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string url = "http://www.site" + n + ".example.jp/~user" + n + "/";
+        add("<!-- No." + n + " -->\r\n<tr>\r\n  <td><a href=\"" + url +
+            "\" target=\"_blank\"><img src=\"" + url +
+            "img/banner88x31.gif\" width=\"88\" height=\"31\" border=\"0\" alt=\"サイト" + n +
+            "\"></a></td>\r\n  <td><a href=\"" + url + "index.html\"><b>星空と猫の部屋 第" + n +
+            "号館</b></a><br>\r\n  <font size=\"2\">管理人：山田太郎さん　ジャンル：" +
+            genres[i % 6] +
+            "・毎日更新しています！&nbsp;お気軽にどうぞ。</font></td>\r\n</tr>\r\n");
+    }
+    return page + backLink + footer;
+}
+
+const std::string& Page() {
+    static const std::string page = PartnerLinkPage(kPageBytes);
+    return page;
+}
+
+UserSite BenchUserSite() {
+    UserSite site;
+    site.SiteName = Utf8ToSjis("星屑の小部屋");
+    site.SiteUrl = kUserUrl;
+    site.Banner1Url = "http://www.hoshikuzu.example.jp/img/bn88.gif";
+    return site;
+}
+
+void AddPartner(VadodedizDataSource& store, int n, const std::string& url) {
+    VadodedizDataSet r;
+    r.EntryId = "08AB" + std::to_string(10000 + n);
+    r.SiteName = Utf8ToSjis("猫と紅茶の部屋 ") + std::to_string(n);
+    r.SiteUrl = url;
+    r.LinkUrl = url;
+    r.LinkState = kLinkStateListed;
+    r.LinkKind = kLinkKindBoth;
+    r.TopSub = 0;
+    r.CheckEnable = 1;
+    r.CompleteDate = "2008/06/15";
+    store.DataSet = r;
+    store.AddRecord();
+    store.WriteRecord(store.CurrentIndex());
+}
+
+// Everything of one partner's check but the network.
+void BM_LinkCheckEngineOnePage100KB(benchmark::State& state) {
+    VadodedizDataSource store;
+    AddPartner(store, 1, "http://www.partner.example.jp/link.html");
+    VadodedizGridRows rows(store);
+    rows.DisplayRecords(std::nullopt);
+    const UserSite site = BenchUserSite();
+    ResultLog log;
+    Internet net;
+    net.LoadDownloadBuffer(Page());
+    net.Internet_ConvertDocument(net.Internet_DescernDocumentCharset());
+    LinkCheckEngine engine(rows, site, net, log);
+    const std::string url(rows.Cell(kColSiteUrl, 1));
+    for (auto _ : state) {
+        engine.CheckDocument(0, url);
+        engine.Engine_ClearTokenLists();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Page().size()));
+    state.counters["page_bytes"] = static_cast<double>(Page().size());
+    state.counters["links_found"] = engine.Found().Count;
+    state.counters["log_lines"] = static_cast<double>(log.LineCount());
+}
+BENCHMARK(BM_LinkCheckEngineOnePage100KB)->Unit(benchmark::kMicrosecond);
+
+#ifdef KESTREL_BENCH_LOCAL_SERVER
+// A run over 300 partners, each with its own 100 KB page on a local server.
+void BM_LinkCheckRun300PartnersLocal(benchmark::State& state) {
+    constexpr int kPartners = 300;
+    test::LocalHttpServer server;
+    VadodedizDataSource store;
+    for (int n = 0; n < kPartners; ++n) {
+        const std::string path = "/p" + std::to_string(n) + "/link.html";
+        server.Page(path, Page(), "text/html; charset=Shift_JIS");
+        AddPartner(store, n, server.Url(path));
+    }
+    VadodedizGridRows rows(store);
+    rows.DisplayRecords(std::nullopt);
+    const UserSite site = BenchUserSite();
+    ResultLog log;
+    Internet net;
+    LinkCheckRun run(rows, site, net, log);
+    for (auto _ : state) {
+        run.ResetStop();
+        if (run.Engine_MutualLinkCheck(0) != LinkCheckRunResult::kDone) {
+            state.SkipWithError("the run did not take place");
+            break;
+        }
+    }
+    state.counters["partners"] = kPartners;
+    state.counters["log_lines"] = static_cast<double>(log.LineCount());
+}
+BENCHMARK(BM_LinkCheckRun300PartnersLocal)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+#endif
+
+}  // namespace
