@@ -14,8 +14,12 @@ QPoint WindowPositions::PlaceFor(PlacedWindow window, QSize frameSize,
     const int top = Top(window);
     const int left = Left(window);
     if (top != kNotStored && left != kNotStored) return QPoint(left, top);
-    int x = mainFrame.x() + (mainFrame.width() - frameSize.width()) / 2;
-    int y = mainFrame.y() + (mainFrame.height() - frameSize.height()) / 2;
+    return CentredPlace(frameSize, mainFrame);
+}
+
+QPoint CentredPlace(QSize frameSize, const QRect& ownerFrame) {
+    int x = ownerFrame.x() + (ownerFrame.width() - frameSize.width()) / 2;
+    int y = ownerFrame.y() + (ownerFrame.height() - frameSize.height()) / 2;
     if (x < 0) x = 0;
     if (y < 0) y = 0;
     return QPoint(x, y);

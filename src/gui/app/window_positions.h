@@ -70,6 +70,10 @@ private:
     std::array<int, kWindowValueCount> m_values{};
 };
 
+// Where a window of frameSize goes when centred on its owner's frame: a
+// left or top below 0 becomes 0. The dialogs that centre themselves share it.
+QPoint CentredPlace(QSize frameSize, const QRect& ownerFrame);
+
 // The main window's size and place in the work area from the stored values:
 // - width or height not stored: 790 × 590, or the work area's width/height
 //   when that is below 791/591;
