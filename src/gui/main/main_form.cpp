@@ -55,6 +55,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent)
           static_cast<QWidget*>(m_ui->RecordEditButton), static_cast<QWidget*>(m_ui->MailButton),
           static_cast<QWidget*>(m_ui->ContactButton)})
         w->setEnabled(false);
+    ConnectRecordCommands();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);

@@ -7,7 +7,8 @@
 //
 // The class is split by area: main_form.cpp (creation, state, title, labels),
 // main_form_menus.cpp (menu and tool bar), main_form_events.cpp (first
-// showing, closing, focus), main_form_help.cpp (help, support, version).
+// showing, closing, focus), main_form_help.cpp (help, support, version),
+// main_form_records.cpp (the edit command and the counter reset).
 
 #include <QHash>
 #include <QMainWindow>
@@ -17,6 +18,8 @@
 #include <memory>
 #include <string_view>
 
+#include "core/settings/document_settings.h"
+#include "core/settings/insert_box_list.h"
 #include "gui/app/app_context.h"
 #include "gui/app/window_positions.h"
 #include "gui/grid/grid_document.h"
@@ -39,6 +42,8 @@ class MainForm;
 namespace kestrel {
 
 class AboutBox;
+class RecordInputForm;
+class ResetNumberForm;
 class SupportForm;
 class VadodedizDataSource;
 class VadodedizGridModel;
@@ -134,10 +139,22 @@ public:
     // The help file in the program's folder.
     QString HelpFilePath() const;
 
+    // The open document's settings and insert boxes.
+    DocumentSettings& Settings() { return m_documentSettings; }
+    InsertBoxList& InsertBoxes() { return m_insertBoxes; }
+
+    // The record editor and the counter-reset window, created on first use.
+    RecordInputForm* RecordInput();
+    ResetNumberForm* ResetNumber();
+
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
 
 public slots:
+    // The edit command ("編集", grid key E, double click).
+    void RecordEditButtonClick();
+    // The counter reset ("登録ＩＤ連番調整(&I)").
+    void MenuSettingResetNumberClick();
     void MenuFileEndClick();
     void MenuHelpHelpClick();
     void MenuHelpUserSupportClick();
@@ -169,6 +186,7 @@ private:
                         const QKeySequence& shortcut = {});
     void BuildStatusBar();
     void BuildGrid();
+    void ConnectRecordCommands();
     void FormShow();
     // Closing; false when the user chose to keep the window open.
     bool FormClose();
@@ -197,6 +215,11 @@ private:
     WaitingForm* m_searching1Form = nullptr;
     GridDocument m_gridDocument;
     MainFormGridCommands m_gridCommands;
+
+    DocumentSettings m_documentSettings;
+    InsertBoxList m_insertBoxes;
+    RecordInputForm* m_recordInputForm = nullptr;
+    ResetNumberForm* m_resetNumberForm = nullptr;
 
     QString m_documentPath;
     bool m_modified = false;

@@ -123,8 +123,9 @@ void MainFormTest::WindowHasItsControls() {
         auto* button = form.findChild<QPushButton*>(QString::fromLatin1(b.name));
         QVERIFY2(button, b.name);
         QCOMPARE(button->text(), QString::fromUtf8(b.text));
-        // The display command works; the editing commands come later.
-        QVERIFY2(button->isEnabled() == (b.name == std::string_view("VadodedizDispButton")),
+        // The display and edit commands work; the other commands come later.
+        QVERIFY2(button->isEnabled() == (b.name == std::string_view("VadodedizDispButton") ||
+                                         b.name == std::string_view("RecordEditButton")),
                  b.name);
     }
     QVERIFY(form.findChild<QComboBox*>(QStringLiteral("VadodedizComboBox")));
@@ -197,7 +198,7 @@ void MainFormTest::MenuHasEveryCommandAndOnlyFinishedOnesAreEnabled() {
         {"MenuSettingUserSite", "ユーザーサイト設定(&U)", {}, false},
         {"MenuSettingOther", "その他の設定(&O)", {}, false},
         {"MenuSettingResetNumber", "登録ＩＤ連番調整(&I)", QKeySequence(Qt::CTRL | Qt::Key_I),
-         false},
+         true},
         {"MenuSettingMailFixedDocument", "定型文の設定(&F)", {}, false},
         {"MenuSettingStyle", "スタイルの設定(&S)", {}, false},
         {"MenuHelpHelp", "ヘルプ(&H)", {}, true},
