@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrel {
@@ -53,6 +54,17 @@ public:
     // table entry. They keep no order and check no invariant.
     void SetRows(std::vector<InsertBox> rows) { m_rows = std::move(rows); }
     void SetIdEntry(int id, std::uint16_t row) { m_ids.at(static_cast<std::size_t>(id)) = row; }
+
+    // Row edits for the insert-box operations (core/settings/insert_box_operations.h);
+    // they leave the ID table alone.
+    void AppendRow(InsertBox box) { m_rows.push_back(std::move(box)); }
+    void SetRow(int row, InsertBox box) {
+        m_rows.at(static_cast<std::size_t>(row)) = std::move(box);
+    }
+    void SwapRows(int a, int b) {
+        std::swap(m_rows.at(static_cast<std::size_t>(a)), m_rows.at(static_cast<std::size_t>(b)));
+    }
+    void RemoveRow(int row) { m_rows.erase(m_rows.begin() + row); }
 
     friend bool operator==(const InsertBoxList&, const InsertBoxList&) = default;
 

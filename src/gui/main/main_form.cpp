@@ -48,6 +48,10 @@ MainForm::MainForm(AppContext& context, QWidget* parent)
     BuildToolBar();
     BuildStatusBar();
     BuildGrid();
+    // The grid and the display filter read the document's settings and
+    // insert boxes, which the settings windows edit.
+    SetGridDocument(GridDocumentOf(m_documentSettings, m_insertBoxes));
+    ConnectSettingCommands();
 
     // The editing commands are enabled when they are connected.
     for (QWidget* w :
@@ -86,8 +90,11 @@ bool MainForm::FormCreate() {
     resize(geometry.size());
     move(geometry.topLeft());
 
-    // The empty document.
+    // The empty document; the settings windows are created once, now that
+    // the main window has its place.
     SetSiteLabels({}, {});
+    UserSiteInput();
+    OtherSetting();
     m_ui->Memo->clear();
     m_modified = false;
     m_documentPath.clear();

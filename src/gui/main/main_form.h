@@ -20,6 +20,7 @@
 
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
+#include "core/settings/user_site.h"
 #include "gui/app/app_context.h"
 #include "gui/app/window_positions.h"
 #include "gui/grid/grid_document.h"
@@ -44,12 +45,14 @@ namespace kestrel {
 class AboutBox;
 class RecordInputForm;
 class ResetNumberForm;
+class OtherSettingForm;
 class SupportForm;
 class VadodedizDataSource;
 class VadodedizGridModel;
 class VadodedizGridRows;
 class VadodedizStringGrid;
 class WaitingForm;
+class UserSiteInputForm;
 
 class MainForm final : public QMainWindow {
     Q_OBJECT
@@ -139,13 +142,19 @@ public:
     // The help file in the program's folder.
     QString HelpFilePath() const;
 
-    // The open document's settings and insert boxes.
-    DocumentSettings& Settings() { return m_documentSettings; }
-    InsertBoxList& InsertBoxes() { return m_insertBoxes; }
-
     // The record editor and the counter-reset window, created on first use.
     RecordInputForm* RecordInput();
     ResetNumberForm* ResetNumber();
+
+    // The open document's user site, settings and insert boxes.
+    UserSite& Site() { return m_userSite; }
+    DocumentSettings& Settings() { return m_documentSettings; }
+    InsertBoxList& InsertBoxes() { return m_insertBoxes; }
+    // The site panel from the user site.
+    void ShowSiteLabels();
+
+    UserSiteInputForm* UserSiteInput();
+    OtherSettingForm* OtherSetting();
 
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
@@ -159,6 +168,8 @@ public slots:
     void MenuHelpHelpClick();
     void MenuHelpUserSupportClick();
     void MenuHelpVersionClick();
+    void MenuSettingUserSiteClick();
+    void MenuSettingOtherClick();
 
     // The main window became active: the grid gets the focus.
     void FormActivate();
@@ -187,6 +198,10 @@ private:
     void BuildStatusBar();
     void BuildGrid();
     void ConnectRecordCommands();
+    void ConnectSettingCommands();
+    // After "更新" of the other settings: the display filter and the grid's
+    // column widths.
+    void OtherSettingsStored();
     void FormShow();
     // Closing; false when the user chose to keep the window open.
     bool FormClose();
@@ -207,6 +222,10 @@ private:
     QHash<QString, QAction*> m_commands;
     SupportForm* m_supportForm = nullptr;
     AboutBox* m_aboutBox = nullptr;
+    UserSiteInputForm* m_userSiteInputForm = nullptr;
+    OtherSettingForm* m_otherSettingForm = nullptr;
+
+    UserSite m_userSite;
 
     std::unique_ptr<VadodedizDataSource> m_store;
     std::unique_ptr<VadodedizGridRows> m_gridRows;

@@ -1,0 +1,75 @@
+// The settings commands: the user site and the other settings. The windows
+// edit the document's holders kept by the main window.
+#include <QAction>
+
+#include "core/util/function_id.h"
+#include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_string_grid.h"
+#include "gui/main/main_form.h"
+#include "gui/settings/other_setting_form.h"
+#include "gui/settings/user_site_input_form.h"
+
+namespace kestrel {
+
+void MainForm::ConnectSettingCommands() {
+    QAction* userSite = Command(QStringLiteral("MenuSettingUserSite"));
+    QAction* other = Command(QStringLiteral("MenuSettingOther"));
+    for (QAction* action : {userSite, other}) action->setEnabled(true);
+    connect(userSite, &QAction::triggered, this, &MainForm::MenuSettingUserSiteClick);
+    connect(other, &QAction::triggered, this, &MainForm::MenuSettingOtherClick);
+}
+
+UserSiteInputForm* MainForm::UserSiteInput() {
+    if (!m_userSiteInputForm) {
+        m_userSiteInputForm = new UserSiteInputForm(m_userSite, m_positions, this);
+        m_userSiteInputForm->FormCreate();
+        connect(m_userSiteInputForm, &UserSiteInputForm::SiteStored, this,
+                &MainForm::ShowSiteLabels);
+    }
+    return m_userSiteInputForm;
+}
+
+OtherSettingForm* MainForm::OtherSetting() {
+    if (!m_otherSettingForm) {
+        m_otherSettingForm = new OtherSettingForm(
+            OtherSettingDocument{m_documentSettings, m_insertBoxes, m_store.get(),
+                                 m_gridRows.get()},
+            *m_context.prompts, m_positions, this);
+        m_otherSettingForm->FormCreate();
+        connect(m_otherSettingForm, &OtherSettingForm::DocumentChanged, this,
+                [this] { SetModified(true); });
+        connect(m_otherSettingForm, &OtherSettingForm::SettingsStored, this,
+                &MainForm::OtherSettingsStored);
+        FillDisplayFilter();
+    }
+    return m_otherSettingForm;
+}
+
+void MainForm::ShowSiteLabels() {
+    SetSiteLabels(m_userSite.SiteName, m_userSite.SiteUrl);
+}
+
+void MainForm::OtherSettingsStored() {
+    FillDisplayFilter();
+    ApplyGridColumnWidths();
+}
+
+void MainForm::MenuSettingUserSiteClick() {
+    SetCurrentFunctionId(kFnMainFormMenuSettingUserSiteClick);
+    SetStatusText({});
+    if (UserSiteInput()->ShowModal() == UserSiteInputForm::kUpdated) SetModified(true);
+    SetCurrentFunctionId(kFnNone);
+}
+
+void MainForm::MenuSettingOtherClick() {
+    SetCurrentFunctionId(kFnMainFormMenuSettingOtherClick);
+    SetStatusText({});
+    if (OtherSetting()->ShowModal() == OtherSettingForm::kUpdated) SetModified(true);
+    // The insert boxes' names and the IDs in the rows may have changed.
+    FillDisplayFilter();
+    m_gridModel->AllChanged();
+    m_stringGrid->DrawVadodedizSGAll();
+    SetCurrentFunctionId(kFnNone);
+}
+
+}  // namespace kestrel

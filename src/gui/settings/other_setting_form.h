@@ -1,0 +1,191 @@
+#pragma once
+// The other-settings window (その他の設定): every per-document setting besides
+// the user site, on four tabs: "全般" (work directory, logins), "zevoリスト"
+// (entry-ID format, display options, mail-button function), "メール" (SMTP
+// account, signature) and "掲載場所" (the insert boxes).
+//
+// The window edits the document's holders, which it does not own. "更新"
+// checks the fields, then stores them and returns 1; "キャンセル" puts the
+// controls back as they were when the window was shown. Changes of the
+// insert-box list take effect at once, mark the document as changed and make
+// the window return 1 however it is closed.
+//
+// Split by area: other_setting_form.cpp (showing, storing, cancelling, the
+// general fields), other_setting_form_layout.cpp (the controls) and
+// other_setting_form_insert_boxes.cpp (the insert-box tab).
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+namespace kestrel {
+
+class InsertBoxEditForm;
+class InsertBoxList;
+class Prompts;
+class VadodedizDataSource;
+class VadodedizGridRows;
+class WaitingForm;
+class WindowPositions;
+struct DocumentSettings;
+
+// What the window edits. store and gridRows (may be null) are reached only
+// by the deletion of insert boxes, which clears the boxes' IDs there.
+struct OtherSettingDocument {
+    DocumentSettings& settings;
+    InsertBoxList& insertBoxes;
+    VadodedizDataSource* store = nullptr;
+    VadodedizGridRows* gridRows = nullptr;
+};
+
+class OtherSettingForm final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kUpdated = 1;
+    static constexpr int kCancelled = 2;
+    static constexpr int kNameColumnWidth = 158;
+    static constexpr int kUrlColumnWidth = 232;
+    // The deletion's waiting window starts the work this long after it appears.
+    static constexpr int kDeleteDelayMs = 200;
+
+    OtherSettingForm(OtherSettingDocument document, Prompts& prompts, WindowPositions& positions,
+                     QWidget* mainWindow);
+    ~OtherSettingForm() override;
+
+    // Places the window from the position table and shows the insert-box
+    // list. Called once, when the window is created.
+    void FormCreate();
+
+    // Shows the window modally; 1 when anything was stored or the insert
+    // boxes changed, else 2.
+    int ShowModal();
+
+    // The handlers, public so that tests can drive them.
+    void FormShow();
+    void OtherSettingOkButtonClick();
+    void OtherSettingCancelButtonClick();
+    void WorkDirectorySelectButtonClick();
+    void PortEditChange();
+    void InsertBoxAddButtonClick();
+    void InsertBoxEditButtonClick();
+    void InsertBoxDeleteButtonClick();
+
+    // The insert-box grid shows the list again (row 0 "なし").
+    void ShowInsertBoxes();
+
+    bool IsUpdated() const { return m_updated; }
+    // The mail-button function chosen in MailButtonRadioGroup (0-4).
+    int MailButtonIndex() const;
+    void SetMailButtonIndex(int index);
+
+    QTabWidget* Tabs() const { return m_tabs; }
+    QTableWidget* InsertBoxGrid() const { return m_insertBoxGrid; }
+    InsertBoxEditForm* EditForm() const { return m_editForm; }
+    WaitingForm* DeleteForm() const { return m_deleteForm; }
+
+signals:
+    // The insert-box list changed: the document is changed from now on.
+    void DocumentChanged();
+    // "更新" stored the settings: the main window refills its display filter
+    // and sets the grid's column widths from the display options.
+    void SettingsStored();
+
+public slots:
+    // Every way of closing ends here: 1 when updated, else 2.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // The controls that "キャンセル" puts back.
+    struct Snapshot {
+        QString bbsId, bbsPassword, webMailId, webMailPassword;
+        bool openWindow = true, wideSiteName = false, fold1 = false, fold2 = false, fold3 = false;
+        int mailButton = 0;
+        QString host, userId, mailAddress, port;
+        QStringList signature;
+    };
+
+    void BuildControls();
+    QWidget* BuildGeneralTab();
+    QWidget* BuildListTab();
+    QWidget* BuildMailTab();
+    QWidget* BuildInsertBoxTab();
+
+    Snapshot TakeSnapshot() const;
+    void RestoreSnapshot(const Snapshot& snapshot);
+    void ShowStoredEntryIdAndDirectory();
+    // Every control from the document's settings.
+    void ShowStoredSettings();
+    // Step 3 of "更新": asks to create a missing work directory; empties the
+    // stored directory and the field when it is not made.
+    void CheckWorkDirectory();
+    void StoreControls();
+
+    void SetInsertBoxButtonsEnabled(bool enabled);
+    // The selected rows of the insert-box grid; top -1 when none.
+    void SelectedRows(int& top, int& bottom) const;
+    void InsertBoxesChanged();
+
+    OtherSettingDocument m_document;
+    Prompts& m_prompts;
+    WindowPositions& m_positions;
+    QWidget* m_mainWindow;
+    Snapshot m_snapshot;
+    bool m_updated = false;
+
+    QTabWidget* m_tabs = nullptr;
+    // "全般"
+    QLineEdit* m_workDirectoryEdit = nullptr;
+    QPushButton* m_workDirectorySelectButton = nullptr;
+    QLineEdit* m_bbsIdEdit = nullptr;
+    QLineEdit* m_bbsPasswordEdit = nullptr;
+    QLineEdit* m_webMailIdEdit = nullptr;
+    QLineEdit* m_webMailPasswordEdit = nullptr;
+    // "zevoリスト"
+    QLineEdit* m_entryIdSymbolEdit = nullptr;
+    QLineEdit* m_entryIdNumLengthEdit = nullptr;
+    QCheckBox* m_openWindowCheckBox = nullptr;
+    QCheckBox* m_wideSiteNameCheckBox = nullptr;
+    QCheckBox* m_fold1CheckBox = nullptr;
+    QCheckBox* m_fold2CheckBox = nullptr;
+    QCheckBox* m_fold3CheckBox = nullptr;
+    QGroupBox* m_mailButtonRadioGroup = nullptr;
+    QButtonGroup* m_mailButtons = nullptr;
+    // "メール"
+    QLineEdit* m_hostEdit = nullptr;
+    QLineEdit* m_userIdEdit = nullptr;
+    QLineEdit* m_mailAddressEdit = nullptr;
+    QLineEdit* m_portEdit = nullptr;
+    QPlainTextEdit* m_subscriptionMemo = nullptr;
+    QPushButton* m_testSendMailButton = nullptr;
+    // "掲載場所"
+    QTableWidget* m_insertBoxGrid = nullptr;
+    QLineEdit* m_insertBoxNameEdit = nullptr;
+    QLineEdit* m_insertBoxUrlEdit = nullptr;
+    QPushButton* m_insertBoxAddButton = nullptr;
+    QPushButton* m_insertBoxEditButton = nullptr;
+    QPushButton* m_insertBoxDeleteButton = nullptr;
+
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+
+    InsertBoxEditForm* m_editForm = nullptr;
+    WaitingForm* m_deleteForm = nullptr;
+};
+
+}  // namespace kestrel
