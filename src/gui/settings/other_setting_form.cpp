@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/settings/document_settings.h"
+#include "core/settings/insert_box_list.h"
 #include "core/settings/other_setting_check.h"
 #include "gui/app/window_positions.h"
 #include "gui/settings/insert_box_edit_form.h"
@@ -53,6 +54,8 @@ OtherSettingForm::~OtherSettingForm() = default;
 
 void OtherSettingForm::FormCreate() {
     m_positions.Place(this, PlacedWindow::OtherSettingForm, m_mainWindow);
+    m_document.settings.Reset();
+    m_document.insertBoxes.Reset();
     ShowStoredSettings();
     ShowInsertBoxes();
     m_snapshot = TakeSnapshot();

@@ -64,8 +64,9 @@ public:
                      QWidget* mainWindow);
     ~OtherSettingForm() override;
 
-    // Places the window from the position table and shows the insert-box
-    // list. Called once, when the window is created.
+    // Places the window from the position table, puts the settings (the work
+    // directory excepted) and the insert boxes back to the defaults of a new
+    // document and shows them. Called once, at program start.
     void FormCreate();
 
     // Shows the window modally; 1 when anything was stored or the insert

@@ -119,6 +119,7 @@ UserSiteInputForm::UserSiteInputForm(UserSite& site, WindowPositions& positions,
 UserSiteInputForm::~UserSiteInputForm() = default;
 
 void UserSiteInputForm::FormCreate() {
+    m_site.Reset();
     m_positions.Place(this, PlacedWindow::UserSiteInputForm, m_mainWindow);
 }
 

@@ -30,8 +30,9 @@ public:
     UserSiteInputForm(UserSite& site, WindowPositions& positions, QWidget* mainWindow);
     ~UserSiteInputForm() override;
 
-    // Places the window from the position table (centred on the main window
-    // when no place is stored). Called once, when the window is created.
+    // Puts the site back to its defaults and places the window from the
+    // position table (centred on the main window when no place is stored).
+    // Called once, at program start.
     void FormCreate();
 
     // Shows the window modally; 1 when "更新" stored the fields, else 2.

@@ -82,7 +82,31 @@ private slots:
     void SignatureSurvivesTwoCancels();
     void WorkDirectoryChoiceAndCreation();
     void CommandRefillsTheFilterAndMarksModified();
+    void FormCreateStartsFromTheDefaults();
 };
+
+void OtherSettingFormTest::FormCreateStartsFromTheDefaults() {
+    FakePrompts prompts;
+    DocumentSettings settings;
+    settings.WorkDirectory = "/kept";
+    settings.SmtpPort = "587";
+    settings.WideDispSiteName = true;
+    InsertBoxList boxes;
+    boxes.SetRows({{InsertBoxList::kNoneName, ""}, {"x", ""}});
+    boxes.SetIdEntry(1, 1);
+    WindowPositions positions;
+    QWidget main;
+    main.setGeometry(0, 0, 1000, 800);
+    OtherSettingForm form(OtherSettingDocument{settings, boxes}, prompts, positions, &main);
+    form.FormCreate();
+    DocumentSettings expected;
+    expected.WorkDirectory = "/kept";
+    QVERIFY(settings == expected);
+    QVERIFY(boxes == InsertBoxList{});
+    QCOMPARE(form.pos(), QPoint((1000 - form.width()) / 2, (800 - form.height()) / 2));
+    QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("PortEdit"))->text(), QStringLiteral("25"));
+    QCOMPARE(form.InsertBoxGrid()->rowCount(), 1);
+}
 
 void OtherSettingFormTest::WindowHasItsTabsAndControls() {
     Fixture f;

@@ -198,9 +198,12 @@ void UserSiteInputFormTest::PlacementFromTheTable() {
     QWidget main;
     main.setGeometry(100, 50, 800, 600);
     UserSite site;
+    site.SiteName = "left over";
+    site.SiteUrl.clear();
     WindowPositions positions;
     UserSiteInputForm centred(site, positions, &main);
     centred.FormCreate();
+    QVERIFY(site == UserSite{});  // the defaults of a new document
     QCOMPARE(centred.pos(), QPoint(100 + (800 - 712) / 2, 50 + (600 - 428) / 2));
 
     positions.SetPlace(PlacedWindow::UserSiteInputForm, 33, 44);
