@@ -31,10 +31,10 @@ UserSiteInputForm* MainForm::UserSiteInput() {
 
 OtherSettingForm* MainForm::OtherSetting() {
     if (!m_otherSettingForm) {
-        m_otherSettingForm = new OtherSettingForm(
-            OtherSettingDocument{m_documentSettings, m_insertBoxes, m_store.get(),
-                                 m_gridRows.get()},
-            *m_context.prompts, m_positions, this);
+        m_otherSettingForm =
+            new OtherSettingForm(OtherSettingDocument{m_documentSettings, m_insertBoxes,
+                                                      m_store.get(), m_gridRows.get()},
+                                 *m_context.prompts, m_positions, this);
         m_otherSettingForm->FormCreate();
         connect(m_otherSettingForm, &OtherSettingForm::DocumentChanged, this,
                 [this] { SetModified(true); });

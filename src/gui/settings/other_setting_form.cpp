@@ -44,10 +44,10 @@ OtherSettingForm::OtherSettingForm(OtherSettingDocument document, Prompts& promp
 
     m_editForm = new InsertBoxEditForm(this);
     m_editForm->SetPrompts(&m_prompts);
-    m_deleteForm = new WaitingForm({QStringLiteral("DeleteInsertBoxForm"),
-                                    QStringLiteral("掲載場所の削除"),
-                                    QStringLiteral("削除中．．．"), kDeleteDelayMs},
-                                   mainWindow ? mainWindow : this);
+    m_deleteForm =
+        new WaitingForm({QStringLiteral("DeleteInsertBoxForm"), QStringLiteral("掲載場所の削除"),
+                         QStringLiteral("削除中．．．"), kDeleteDelayMs},
+                        mainWindow ? mainWindow : this);
 }
 
 OtherSettingForm::~OtherSettingForm() = default;

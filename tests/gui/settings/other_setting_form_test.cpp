@@ -20,11 +20,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/list/grid_rows.h"
+#include "core/list/vadodediz_data_source.h"
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
 #include "core/text/codec.h"
 #include "fakes/test_context.h"
 #include "gui/app/window_positions.h"
+#include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/util/sjis_byte_validator.h"
@@ -83,7 +87,63 @@ private slots:
     void WorkDirectoryChoiceAndCreation();
     void CommandRefillsTheFilterAndMarksModified();
     void FormCreateStartsFromTheDefaults();
+    void GridFollowsTheSettingsAndTheDeletion();
 };
+
+void OtherSettingFormTest::GridFollowsTheSettingsAndTheDeletion() {
+    TestContext t;
+    MainForm main(t.context);
+    QVERIFY(main.FormCreate());
+    QAction* command = main.Command(QStringLiteral("MenuSettingOther"));
+
+    // Two boxes, and a record in both, shown in the grid.
+    QTimer::singleShot(0, &main, [&] {
+        OtherSettingForm* form = main.OtherSetting();
+        auto* name = form->findChild<QLineEdit*>(QStringLiteral("InsertBoxNameEdit"));
+        for (const QString& box : {QStringLiteral("トップ"), QStringLiteral("リンク集")}) {
+            name->setText(box);
+            form->InsertBoxAddButtonClick();
+        }
+        form->findChild<QCheckBox*>(QStringLiteral("WideDispSiteNameCheckBox"))->setChecked(true);
+        form->findChild<QCheckBox*>(QStringLiteral("FoldInsertBox2CheckBox"))->setChecked(true);
+        form->OtherSettingOkButtonClick();
+    });
+    command->trigger();
+    QCOMPARE(main.StringGrid()->ColumnWidth(0), 240);
+    QCOMPARE(main.StringGrid()->ColumnWidth(9), 64);
+    QCOMPARE(main.StringGrid()->ColumnWidth(10), 4);
+
+    const int top = main.InsertBoxes().IdOfRow(1);    // トップ
+    const int links = main.InsertBoxes().IdOfRow(2);  // リンク集
+    VadodedizDataSource& store = main.Store();
+    store.AddRecord();
+    store.DataSet.SiteName = "site";
+    store.DataSet.InsertBox1 = links;
+    store.DataSet.InsertBox2 = top;
+    store.WriteRecord(0);
+    main.DisplayFilter()->setCurrentIndex(0);
+    main.VadodedizDispButtonClick();
+    QCOMPARE(main.GridModel().DisplayText(1, kColInsertBox1), QStringLiteral("リンク集"));
+    QCOMPARE(main.GridModel().DisplayText(1, kColInsertBox2), QStringLiteral("トップ"));
+
+    // Deleting "トップ" reaches the record and the grid row.
+    main.SetModified(false);
+    t.prompts.QueueAnswer(Answer::Yes);
+    QTimer::singleShot(0, &main, [&] {
+        OtherSettingForm* form = main.OtherSetting();
+        QTableWidget* grid = form->InsertBoxGrid();
+        grid->setCurrentCell(1, 0);
+        form->InsertBoxDeleteButtonClick();
+        form->OtherSettingCancelButtonClick();
+    });
+    command->trigger();
+    QVERIFY(main.IsModified());
+    QCOMPARE(store.NumbersAt(0).InsertBox, (std::array<std::int32_t, 4>{links, 0, 0, 0}));
+    QCOMPARE(main.GridRows().Cell(kColInsertBox2, 1), std::string_view());
+    QCOMPARE(main.GridModel().DisplayText(1, kColInsertBox1), QStringLiteral("リンク集"));
+    QCOMPARE(main.DisplayFilter()->count(), 3);
+    QCOMPARE(main.DisplayFilter()->itemText(2), QStringLiteral("リンク集"));
+}
 
 void OtherSettingFormTest::FormCreateStartsFromTheDefaults() {
     FakePrompts prompts;
