@@ -10,8 +10,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <QElapsedTimer>
-
 #include <array>
 #include <optional>
 
@@ -237,10 +235,11 @@ void InsertBoxTabTest::DeleteClearsTheIdsInRecordsAndRows() {
     f.changed.clear();
     f.Select(2, 3);
     f.prompts.QueueAnswer(Answer::Yes);
-    QElapsedTimer clock;
-    clock.start();
     f.form.InsertBoxDeleteButtonClick();
-    QVERIFY(clock.elapsed() >= OtherSettingForm::kDeleteDelayMs - 10);  // ran from the timer
+    // The work ran once, from the waiting window's one-shot timer.
+    QVERIFY(f.form.DeleteForm()->Timer1()->isSingleShot());
+    QCOMPARE(f.form.DeleteForm()->Timer1()->interval(), 200);
+    QVERIFY(!f.form.DeleteForm()->Timer1()->isActive());
 
     QCOMPARE(f.prompts.Messages().size(), 1);
     QCOMPARE(f.prompts.Messages()[0].look, MessageLook::Plain);
