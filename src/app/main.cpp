@@ -11,6 +11,8 @@
 #include "gui/app/command_line.h"
 #include "gui/app/error_report.h"
 #include "gui/app/kestrel_application.h"
+#include "gui/app/keychain_credential_store.h"
+#include "gui/app/session_credential_store.h"
 #include "gui/app/single_instance.h"
 #include "gui/main/main_form.h"
 #include "gui/util/fonts.h"
@@ -46,10 +48,13 @@ int main(int argc, char** argv) {
     QtPrompts prompts;
     QtClipboard clipboard;
     QtShell shell;
+    KeychainCredentialStore keychain;
+    SessionCredentialStore credentials(&keychain);
     AppContext context;
     context.prompts = &prompts;
     context.clipboard = &clipboard;
     context.shell = &shell;
+    context.credentials = &credentials;
     context.dataDir = dataDir;
     context.programDir = QCoreApplication::applicationDirPath();
     context.iniFileName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +

@@ -17,4 +17,8 @@ QRect AppContext::WorkArea() const {
     return QRect(0, 0, 800, 600);
 }
 
+QDate AppContext::Today() const {
+    return today ? today() : QDate::currentDate();
+}
+
 }  // namespace kestrel

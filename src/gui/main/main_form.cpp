@@ -60,6 +60,8 @@ MainForm::MainForm(AppContext& context, QWidget* parent)
           static_cast<QWidget*>(m_ui->ContactButton)})
         w->setEnabled(false);
     ConnectRecordCommands();
+    ConnectFileCommands();
+    ConnectEditCommands();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);

@@ -72,7 +72,10 @@ public:
     // the program must end.
     bool FormCreate();
 
+    // The window installs its own document hooks (open, reset, save); SetHooks
+    // replaces all of them, Hooks() lets one be changed.
     void SetHooks(MainFormHooks hooks) { m_hooks = std::move(hooks); }
+    MainFormHooks& Hooks() { return m_hooks; }
     // The program's arguments (without the program name and --data-dir); the
     // first showing opens "-f PATH" from them.
     void SetArguments(QStringList arguments) { m_arguments = std::move(arguments); }
@@ -123,6 +126,9 @@ public:
     void SetGridDocument(GridDocument document);
     const GridDocument& GridDoc() const { return m_gridDocument; }
     void SetGridCommands(MainFormGridCommands commands) { m_gridCommands = std::move(commands); }
+    // The commands one by one: the new-record command runs recordEdit
+    // afterwards when the document asks for it.
+    MainFormGridCommands& GridCommands() { return m_gridCommands; }
     // The display filter: "全て" and the names of the insert-box list's rows,
     // nothing chosen.
     void FillDisplayFilter();
@@ -142,6 +148,17 @@ public:
     // The help file in the program's folder.
     QString HelpFilePath() const;
 
+    // The open routine: reads the document at path into the store and the
+    // holders. Success: title "Kestrel - NAME", site labels, result memo
+    // cleared. Failure: InitializeAllData. The modified flag is cleared.
+    bool OpenDocumentFile(const QString& path);
+    // Writes the document to path (extension ".vaz"); true on success.
+    bool WriteDocumentFile(const QString& path);
+    // The reset to an empty document (the document path is the caller's).
+    void InitializeAllData();
+    // New record: 0, or 1 (store full) and 3 (out of memory) after the message.
+    int VadodedizInsertFreshRecord();
+
     // The record editor and the counter-reset window, created on first use.
     RecordInputForm* RecordInput();
     ResetNumberForm* ResetNumber();
@@ -159,11 +176,32 @@ public:
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
 
+signals:
+    // A document was opened or started: the counter-reset window's input goes
+    // back to "0".
+    void DocumentStarted();
+    // InitializeAllData ran: the export and style windows clear their texts.
+    void DocumentReset();
+
 public slots:
     // The edit command ("編集", grid key E, double click).
     void RecordEditButtonClick();
     // The counter reset ("登録ＩＤ連番調整(&I)").
     void MenuSettingResetNumberClick();
+    void MenuFileNewClick();
+    void MenuFileOpenClick();
+    void MenuFileSaveClick();
+    void MenuFileAsSaveClick();
+    void FreshInsertButtonClick();
+    void MenuEditNewInsertClick();
+    void VadodedizDelete();
+    void MenuEditDeleteClick();
+    void MenuEditCutClick();
+    void MenuEditCopyClick();
+    void MenuEditPasteClick();
+    void VadodedizBrowser();
+    void MenuViewBrowserClick();
+    void MenuViewHomePageClick();
     void MenuFileEndClick();
     void MenuHelpHelpClick();
     void MenuHelpUserSupportClick();
@@ -202,6 +240,15 @@ private:
     // After "更新" of the other settings: the display filter and the grid's
     // column widths.
     void OtherSettingsStored();
+    void ConnectFileCommands();
+    void ConnectEditCommands();
+    // Empties the grid and selects row 1.
+    void EmptyGrid();
+    // After a write: the status bar says once that the passwords stay in
+    // memory only.
+    void TellCredentialFailure();
+    enum class ClipboardAction { Cut, Copy, Paste };
+    void RunClipboardCommand(ClipboardAction action);
     void FormShow();
     // Closing; false when the user chose to keep the window open.
     bool FormClose();

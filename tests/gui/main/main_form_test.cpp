@@ -123,8 +123,9 @@ void MainFormTest::WindowHasItsControls() {
         auto* button = form.findChild<QPushButton*>(QString::fromLatin1(b.name));
         QVERIFY2(button, b.name);
         QCOMPARE(button->text(), QString::fromUtf8(b.text));
-        // The display and edit commands work; the other commands come later.
+        // The display, new-record and edit commands work; the others come later.
         QVERIFY2(button->isEnabled() == (b.name == std::string_view("VadodedizDispButton") ||
+                                         b.name == std::string_view("FreshInsertButton") ||
                                          b.name == std::string_view("RecordEditButton")),
                  b.name);
     }
@@ -169,25 +170,25 @@ void MainFormTest::MenuHasEveryCommandAndOnlyFinishedOnesAreEnabled() {
         QKeySequence shortcut;
         bool enabled;
     } commands[] = {
-        {"MenuFileNew", "新規作成(&N)", QKeySequence(Qt::CTRL | Qt::Key_N), false},
-        {"MenuFileOpen", "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), false},
-        {"MenuFileSave", "上書き保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), false},
-        {"MenuFileAsSave", "名前を付けて保存(&A)", {}, false},
+        {"MenuFileNew", "新規作成(&N)", QKeySequence(Qt::CTRL | Qt::Key_N), true},
+        {"MenuFileOpen", "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), true},
+        {"MenuFileSave", "上書き保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), true},
+        {"MenuFileAsSave", "名前を付けて保存(&A)", {}, true},
         {"MenuFileImportCSV", "CSV", {}, false},
         {"MenuFileImportHtml", "HTML", {}, false},
         {"MenuFileExportHtml", "エクスポートHTML(&E)", {}, false},
         {"MenuFileEnd", "終了(&X)", {}, true},
-        {"MenuEditNewInsert", "新規ﾚｺｰﾄﾞ(&N)", QKeySequence(Qt::CTRL | Qt::Key_R), false},
-        {"MenuEditDelete", "削除(&D)", {}, false},
-        {"MenuEditCut", "切り取り(&T)", {}, false},
-        {"MenuEditCopy", "コピー(&C)", {}, false},
-        {"MenuEditPaste", "貼り付け(&P)", {}, false},
+        {"MenuEditNewInsert", "新規ﾚｺｰﾄﾞ(&N)", QKeySequence(Qt::CTRL | Qt::Key_R), true},
+        {"MenuEditDelete", "削除(&D)", {}, true},
+        {"MenuEditCut", "切り取り(&T)", {}, true},
+        {"MenuEditCopy", "コピー(&C)", {}, true},
+        {"MenuEditPaste", "貼り付け(&P)", {}, true},
         {"MenuViewVadodediz", "リンクの状況(&L)", {}, false},
         {"MenuViewSearch", "検索(&F)", QKeySequence(Qt::CTRL | Qt::Key_F), false},
         {"MenuViewSort", "並べ替え(&I)", {}, false},
         {"MenuViewDuplicate", "重複検査(&D)", {}, false},
-        {"MenuViewBrowser", "ブラウザ起動(&B)", {}, false},
-        {"MenuViewHomePage", "ホームページ(&H)", {}, false},
+        {"MenuViewBrowser", "ブラウザ起動(&B)", {}, true},
+        {"MenuViewHomePage", "ホームページ(&H)", {}, true},
         {"MenuExecuteLinkCheck", "相互リンク点検(全体)(&R)", {}, false},
         {"MenuExecuteSelectLinkCheck", "相互リンク点検(選択範囲)(&S)", {}, false},
         {"MenuOptionWebMail", "Webメール(&E)", {}, false},
@@ -271,11 +272,11 @@ void MainFormTest::ToolBarButtonsCarryTheirHints() {
         QCOMPARE(button->defaultAction(), form.Command(QString::fromLatin1(b.command)));
     }
     // A disabled command disables its button; enabling it enables both.
-    auto* open = form.findChild<QToolButton*>(QStringLiteral("OpenFileSpeedButton"));
-    QVERIFY(!open->isEnabled());
-    form.Command(QStringLiteral("MenuFileOpen"))->setEnabled(true);
-    QVERIFY(open->isEnabled());
-    QCOMPARE(open->toolTip(), QStringLiteral("ファイルを開く"));
+    auto* search = form.findChild<QToolButton*>(QStringLiteral("SearchSpeedButton"));
+    QVERIFY(!search->isEnabled());
+    form.Command(QStringLiteral("MenuViewSearch"))->setEnabled(true);
+    QVERIFY(search->isEnabled());
+    QCOMPARE(search->toolTip(), QStringLiteral("検索"));
 }
 
 void MainFormTest::TitleAndSiteLabelsFollowTheDocument() {
