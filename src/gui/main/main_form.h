@@ -148,8 +148,8 @@ public:
     // The help file in the program's folder.
     QString HelpFilePath() const;
 
-    // The open routine: reads the document at path into the store and the
-    // holders. Success: title "Kestrel - NAME", site labels, result memo
+    // The open routine: empties the grid and reads the document at path into
+    // the store and the holders. Success: title "Kestrel - NAME", site labels, result memo
     // cleared. Failure: InitializeAllData. The modified flag is cleared.
     bool OpenDocumentFile(const QString& path);
     // Writes the document to path (extension ".vaz"); true on success.

@@ -74,10 +74,7 @@ void MainForm::ConnectFileCommands() {
     }
 
     // The command line's "-f" and the closing question use the same routines.
-    m_hooks.openDocument = [this](const QString& path) {
-        EmptyGrid();
-        return OpenDocumentFile(path);
-    };
+    m_hooks.openDocument = [this](const QString& path) { return OpenDocumentFile(path); };
     m_hooks.resetDocument = [this] { InitializeAllData(); };
     m_hooks.saveDocument = [this] { MenuFileSaveClick(); };
 }
@@ -95,6 +92,8 @@ void MainForm::EmptyGrid() {
 }
 
 bool MainForm::OpenDocumentFile(const QString& path) {
+    // No row may point into the store while it is read.
+    EmptyGrid();
     const DocumentResult result = ReadVadodedizDocument(
         FsPath(path), {*m_store, m_documentSettings, m_insertBoxes, m_userSite},
         m_context.credentials);
@@ -182,7 +181,6 @@ void MainForm::MenuFileOpenClick() {
         {
             WaitCursor wait;
             m_documentPath = picked;
-            EmptyGrid();
             opened = OpenDocumentFile(picked);
         }
         if (opened) {
