@@ -8,7 +8,9 @@
 // The class is split by area: main_form.cpp (creation, state, title, labels),
 // main_form_menus.cpp (menu and tool bar), main_form_events.cpp (first
 // showing, closing, focus), main_form_help.cpp (help, support, version),
-// main_form_records.cpp (the edit command and the counter reset).
+// main_form_records.cpp (the edit command and the counter reset),
+// main_form_file.cpp (new, open, save, save-as, the reset to an empty
+// document) and main_form_edit.cpp (new record, delete, clipboard, browser).
 
 #include <QHash>
 #include <QMainWindow>

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <filesystem>
@@ -11,9 +12,11 @@
 #include "core/list/vadodediz_document.h"
 #include "core/util/function_id.h"
 #include "gui/app/session_credential_store.h"
+#include "gui/grid/grid_document.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
+#include "gui/records/reset_number_form.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
 #include "gui/util/wait_cursor.h"
@@ -40,26 +43,15 @@ FileDialogRequest DocumentDialog(const QString& caption) {
     return request;
 }
 
-// The grid's view of the document's display options and insert boxes.
-GridDocument GridViewOf(const DocumentSettings& settings, const InsertBoxList& boxes) {
-    GridDocument doc;
-    doc.displayOptions = [&settings] {
-        return GridDisplayOptions{settings.WideDispSiteName, settings.FoldInsertBox1,
-                                  settings.FoldInsertBox2, settings.FoldInsertBox3};
-    };
-    doc.insertBoxRowCount = [&boxes] { return boxes.RowCount(); };
-    doc.insertBoxRowName = [&boxes](int row) {
-        return row >= 0 && row < boxes.RowCount() ? boxes.Row(row).Name : std::string();
-    };
-    doc.insertBoxIdOfRow = [&boxes](int row) { return boxes.IdOfRow(row); };
-    doc.insertBoxNameOfId = [&boxes](int id) { return boxes.NameOfId(id); };
-    return doc;
-}
-
 }  // namespace
 
 void MainForm::ConnectFileCommands() {
-    SetGridDocument(GridViewOf(m_documentSettings, m_insertBoxes));
+    SetGridDocument(GridDocumentOf(m_documentSettings, m_insertBoxes));
+    // A new or opened document starts the counter-reset window's input at "0".
+    connect(this, &MainForm::DocumentStarted, this, [this] {
+        if (m_resetNumberForm)
+            m_resetNumberForm->ResetNumberAfterEdit()->setText(QStringLiteral("0"));
+    });
 
     const std::pair<const char*, void (MainForm::*)()> commands[] = {
         {"MenuFileNew", &MainForm::MenuFileNewClick},

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "fakes/test_context.h"
 #include "grid/grid_fixture.h"
 #include "gui/main/main_form.h"
+#include "gui/records/reset_number_form.h"
 
 using namespace kestrel;
 using namespace kestrel::test;
@@ -96,6 +98,8 @@ void DocumentCommandsTest::SaveAsNewOpenKeepTitleAndModifiedFlag() {
 
     // New document: one question, no save question, everything back.
     QSignalSpy started(&w.form, &MainForm::DocumentStarted);
+    QLineEdit* resetNumberAfter = w.form.ResetNumber()->ResetNumberAfterEdit();
+    resetNumberAfter->setText(QStringLiteral("12"));
     w.form.SetModified(true);
     w.t.prompts.QueueAnswer(Answer::Yes);
     w.form.MenuFileNewClick();
@@ -110,10 +114,12 @@ void DocumentCommandsTest::SaveAsNewOpenKeepTitleAndModifiedFlag() {
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Kestrel"));
     QCOMPARE(w.form.StatusText(), QStringLiteral("新規作成しました．"));
     QCOMPARE(started.count(), 1);
+    QCOMPARE(resetNumberAfter->text(), QStringLiteral("0"));
     QCOMPARE(w.form.DisplayFilter()->count(), 2);
 
     // Open: title with the file name only, grid empty, filter without choice.
     w.form.ResultMemo()->setPlainText(QStringLiteral("古い結果"));
+    resetNumberAfter->setText(QStringLiteral("7"));
     w.t.prompts.QueueFileName(path);
     w.form.MenuFileOpenClick();
     QCOMPARE(w.form.StatusText(), QStringLiteral("ファイルを開きました．"));
@@ -127,6 +133,7 @@ void DocumentCommandsTest::SaveAsNewOpenKeepTitleAndModifiedFlag() {
     QVERIFY(w.form.ResultMemo()->toPlainText().isEmpty());
     QVERIFY(!w.form.IsModified());
     QCOMPARE(started.count(), 2);
+    QCOMPARE(resetNumberAfter->text(), QStringLiteral("0"));
     QCOMPARE(w.form.findChild<QWidget*>(QStringLiteral("LabelSiteName"))->property("text"),
              QVariant(QStringLiteral("わたしのサイト")));
 
