@@ -12,7 +12,6 @@
 #include "core/list/vadodediz_document.h"
 #include "core/util/function_id.h"
 #include "gui/app/session_credential_store.h"
-#include "gui/grid/grid_document.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
@@ -46,7 +45,6 @@ FileDialogRequest DocumentDialog(const QString& caption) {
 }  // namespace
 
 void MainForm::ConnectFileCommands() {
-    SetGridDocument(GridDocumentOf(m_documentSettings, m_insertBoxes));
     // A new or opened document starts the counter-reset window's input at "0".
     connect(this, &MainForm::DocumentStarted, this, [this] {
         if (m_resetNumberForm)
