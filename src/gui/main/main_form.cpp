@@ -60,6 +60,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent)
           static_cast<QWidget*>(m_ui->ContactButton)})
         w->setEnabled(false);
     ConnectRecordCommands();
+    ConnectLinkCheckCommands();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);

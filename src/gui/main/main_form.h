@@ -8,7 +8,8 @@
 // The class is split by area: main_form.cpp (creation, state, title, labels),
 // main_form_menus.cpp (menu and tool bar), main_form_events.cpp (first
 // showing, closing, focus), main_form_help.cpp (help, support, version),
-// main_form_records.cpp (the edit command and the counter reset).
+// main_form_records.cpp (the edit command and the counter reset),
+// main_form_linkcheck.cpp (the link-check runs and the link-status summary).
 
 #include <QHash>
 #include <QMainWindow>
@@ -43,6 +44,9 @@ class MainForm;
 namespace kestrel {
 
 class AboutBox;
+class LinkCheckForm;
+class LinkCheckServices;
+class LinkConditionForm;
 class RecordInputForm;
 class ResetNumberForm;
 class OtherSettingForm;
@@ -156,6 +160,12 @@ public:
     UserSiteInputForm* UserSiteInput();
     OtherSettingForm* OtherSetting();
 
+    // The link check: its result log, Internet object and clock; the progress
+    // window and the link-status window, created on first use.
+    LinkCheckServices& LinkCheck() { return *m_linkCheck; }
+    LinkCheckForm* LinkCheckWindow();
+    LinkConditionForm* LinkCondition();
+
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
 
@@ -165,6 +175,11 @@ public slots:
     // The counter reset ("登録ＩＤ連番調整(&I)").
     void MenuSettingResetNumberClick();
     void MenuFileEndClick();
+    // The link-check runs over all rows and over the selected rows, and the
+    // link-status summary.
+    void MenuExecuteLinkCheckClick();
+    void MenuExecuteSelectLinkCheckClick();
+    void MenuViewVadodedizClick();
     void MenuHelpHelpClick();
     void MenuHelpUserSupportClick();
     void MenuHelpVersionClick();
@@ -202,6 +217,8 @@ private:
     // After "更新" of the other settings: the display filter and the grid's
     // column widths.
     void OtherSettingsStored();
+    void ConnectLinkCheckCommands();
+    void RunLinkCheckCommand(int mode);
     void FormShow();
     // Closing; false when the user chose to keep the window open.
     bool FormClose();
@@ -239,6 +256,9 @@ private:
     InsertBoxList m_insertBoxes;
     RecordInputForm* m_recordInputForm = nullptr;
     ResetNumberForm* m_resetNumberForm = nullptr;
+    LinkCheckServices* m_linkCheck = nullptr;
+    LinkCheckForm* m_linkCheckForm = nullptr;
+    LinkConditionForm* m_linkConditionForm = nullptr;
 
     QString m_documentPath;
     bool m_modified = false;
