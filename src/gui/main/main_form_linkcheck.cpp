@@ -89,6 +89,7 @@ void MainForm::RunLinkCheckCommand(int mode) {
 
     LinkCheckForm* form = LinkCheckWindow();
     const int firstRow = mode == 1 ? std::max(1, rows.Selection.StartRow) : 1;
+    run.SetObserver(form);
     form->SetRun(&run, mode, firstRow);
     form->SetMinimisedQuery(m_linkCheck->MinimisedQuery());
     const int result = form->exec();

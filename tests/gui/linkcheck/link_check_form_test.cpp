@@ -169,6 +169,13 @@ void LinkCheckFormTest::SelectedRowsThreeToFive() {
         if (percents.isEmpty() || percents.last() != Text(f, 3)) percents.append(Text(f, 3));
         if (names.isEmpty() || names.last() != Text(f, 1)) names.append(Text(f, 1));
     });
+    // The watch may also have seen the labels before the first partner and
+    // after the last; those are checked below.
+    counts.removeAll(QString());
+    counts.removeAll(QStringLiteral("3 / 3"));
+    percents.removeAll(QString());
+    percents.removeAll(QStringLiteral("100 % 完了     "));
+    names.removeAll(QString());
     QCOMPARE(counts, (QStringList{"0 / 3", "1 / 3", "2 / 3"}));
     QCOMPARE(percents, (QStringList{"0 % 完了     ", "33 % 完了     ", "66 % 完了     "}));
     QCOMPARE(names, (QStringList{"P3", "P4", "P5"}));
@@ -192,8 +199,10 @@ void LinkCheckFormTest::MinimisedProgramShowsProgressInTheTitle() {
         res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
     });
     // Minimise while the first partner is checked; note the title while the
-    // third is.
+    // third is. The offscreen platform keeps no minimised state, so the
+    // window is told so after the button was pressed.
     bool minimised = false;
+    w.form.LinkCheck().SetMinimisedQuery([&minimised] { return minimised; });
     QString titleDuringThird;
     w.Run("MenuExecuteLinkCheck", [&] {
         LinkCheckForm* f = w.Progress();
@@ -201,7 +210,8 @@ void LinkCheckFormTest::MinimisedProgramShowsProgressInTheTitle() {
             minimised = true;
             f->BtnMin()->click();
         }
-        if (Text(f, 1) == QStringLiteral("P3")) titleDuringThird = w.form.windowTitle();
+        if (titleDuringThird.isEmpty() && Text(f, 1) == QStringLiteral("P3"))
+            titleDuringThird = w.form.windowTitle();
     });
     QVERIFY(minimised);
     QCOMPARE(titleDuringThird, QStringLiteral("点検=66%"));
@@ -211,6 +221,7 @@ void LinkCheckFormTest::MinimisedProgramShowsProgressInTheTitle() {
     QCOMPARE(w.Progress()->ProgramTitle(), QStringLiteral("Kestrel"));
 
     // Not minimised: the title keeps the document's name throughout.
+    w.form.LinkCheck().SetMinimisedQuery({});
     QString titleWhileRunning;
     w.Run("MenuExecuteLinkCheck", [&] {
         if (Text(w.Progress(), 1) == QStringLiteral("P3")) titleWhileRunning = w.form.windowTitle();
