@@ -62,6 +62,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent)
     ConnectRecordCommands();
     ConnectFileCommands();
     ConnectEditCommands();
+    ConnectLinkCheckCommands();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);

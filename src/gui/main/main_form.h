@@ -11,6 +11,7 @@
 // main_form_records.cpp (the edit command and the counter reset),
 // main_form_file.cpp (new, open, save, save-as, the reset to an empty
 // document) and main_form_edit.cpp (new record, delete, clipboard, browser).
+// main_form_linkcheck.cpp (the link-check runs and the link-status summary).
 
 #include <QHash>
 #include <QMainWindow>
@@ -45,6 +46,9 @@ class MainForm;
 namespace kestrel {
 
 class AboutBox;
+class LinkCheckForm;
+class LinkCheckServices;
+class LinkConditionForm;
 class RecordInputForm;
 class ResetNumberForm;
 class OtherSettingForm;
@@ -175,6 +179,12 @@ public:
     UserSiteInputForm* UserSiteInput();
     OtherSettingForm* OtherSetting();
 
+    // The link check: its result log, Internet object and clock; the progress
+    // window and the link-status window, created on first use.
+    LinkCheckServices& LinkCheck() { return *m_linkCheck; }
+    LinkCheckForm* LinkCheckWindow();
+    LinkConditionForm* LinkCondition();
+
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
 
@@ -205,6 +215,11 @@ public slots:
     void MenuViewBrowserClick();
     void MenuViewHomePageClick();
     void MenuFileEndClick();
+    // The link-check runs over all rows and over the selected rows, and the
+    // link-status summary.
+    void MenuExecuteLinkCheckClick();
+    void MenuExecuteSelectLinkCheckClick();
+    void MenuViewVadodedizClick();
     void MenuHelpHelpClick();
     void MenuHelpUserSupportClick();
     void MenuHelpVersionClick();
@@ -251,6 +266,8 @@ private:
     void TellCredentialFailure();
     enum class ClipboardAction { Cut, Copy, Paste };
     void RunClipboardCommand(ClipboardAction action);
+    void ConnectLinkCheckCommands();
+    void RunLinkCheckCommand(int mode);
     void FormShow();
     // Closing; false when the user chose to keep the window open.
     bool FormClose();
@@ -288,6 +305,9 @@ private:
     InsertBoxList m_insertBoxes;
     RecordInputForm* m_recordInputForm = nullptr;
     ResetNumberForm* m_resetNumberForm = nullptr;
+    LinkCheckServices* m_linkCheck = nullptr;
+    LinkCheckForm* m_linkCheckForm = nullptr;
+    LinkConditionForm* m_linkConditionForm = nullptr;
 
     QString m_documentPath;
     bool m_modified = false;

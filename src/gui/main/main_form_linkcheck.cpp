@@ -1,0 +1,119 @@
+// The link-check commands of the main window: the run over all rows or the
+// selected rows with its progress window, and the link-status summary.
+#include <QAction>
+#include <QCoreApplication>
+
+#include <algorithm>
+
+#include "core/check/check_texts.h"
+#include "core/check/link_check_run.h"
+#include "core/list/grid_rows.h"
+#include "core/util/function_id.h"
+#include "gui/grid/vadodediz_grid_model.h"
+#include "gui/linkcheck/link_check_form.h"
+#include "gui/linkcheck/link_check_services.h"
+#include "gui/linkcheck/link_condition_form.h"
+#include "gui/main/main_form.h"
+#include "gui/util/prompts.h"
+#include "gui/util/sjis_qstring.h"
+#include "ui_main_form.h"
+
+namespace kestrel {
+namespace {
+
+const char* const kRunCommands[2] = {"MenuExecuteLinkCheck", "MenuExecuteSelectLinkCheck"};
+
+}  // namespace
+
+void MainForm::ConnectLinkCheckCommands() {
+    m_linkCheck = new LinkCheckServices(m_ui->Memo, this);
+    QAction* all = Command(QString::fromLatin1(kRunCommands[0]));
+    QAction* selected = Command(QString::fromLatin1(kRunCommands[1]));
+    QAction* condition = Command(QStringLiteral("MenuViewVadodediz"));
+    for (QAction* action : {all, selected, condition}) action->setEnabled(true);
+    // The tool buttons LinkCheckSpeedButton and SelectLinkCheckSpeedButton
+    // share these actions.
+    connect(all, &QAction::triggered, this, &MainForm::MenuExecuteLinkCheckClick);
+    connect(selected, &QAction::triggered, this, &MainForm::MenuExecuteSelectLinkCheckClick);
+    connect(condition, &QAction::triggered, this, &MainForm::MenuViewVadodedizClick);
+}
+
+LinkCheckForm* MainForm::LinkCheckWindow() {
+    if (!m_linkCheckForm) {
+        m_linkCheckForm = new LinkCheckForm(m_context, m_positions, m_linkCheck->Log(), this);
+        // The rows the run has checked are drawn again.
+        m_linkCheckForm->SetRowsCheckedHandler(
+            [this](int first, int last) { m_gridModel->RowsChanged(first, last); });
+    }
+    return m_linkCheckForm;
+}
+
+LinkConditionForm* MainForm::LinkCondition() {
+    if (!m_linkConditionForm) m_linkConditionForm = new LinkConditionForm(*m_gridRows, this);
+    return m_linkConditionForm;
+}
+
+void MainForm::MenuExecuteLinkCheckClick() {
+    SetCurrentFunctionId(kFnMainFormMenuExecuteLinkCheckClick);
+    RunLinkCheckCommand(0);
+}
+
+void MainForm::MenuExecuteSelectLinkCheckClick() {
+    SetCurrentFunctionId(kFnMainFormMenuExecuteSelectLinkCheckClick);
+    RunLinkCheckCommand(1);
+}
+
+void MainForm::RunLinkCheckCommand(int mode) {
+    SetStatusText(QString());
+    VadodedizGridRows& rows = *m_gridRows;
+    switch (LinkCheckCommandPrecondition(rows)) {
+        case LinkCheckCommandCheck::kNoRows:
+            return;
+        case LinkCheckCommandCheck::kNoUrl:
+            m_context.prompts->Information(this, SjisToQString(CheckTexts().NoUrlInList));
+            SetFocusForVisibleList();
+            return;
+        case LinkCheckCommandCheck::kProceed:
+            break;
+    }
+
+    // The command (menu item and tool button) stays disabled while it runs.
+    QAction* command = Command(QString::fromLatin1(kRunCommands[mode == 1 ? 1 : 0]));
+    command->setEnabled(false);
+
+    LinkCheckRun run(rows, m_userSite, m_linkCheck->Net(), m_linkCheck->Log());
+    run.SetEventPump([] { QCoreApplication::processEvents(); });
+    run.SetClock(m_linkCheck->Clock());
+    run.ResetStop();
+    SetStatusText(QStringLiteral("相互リンクの点検中..."));
+
+    LinkCheckForm* form = LinkCheckWindow();
+    const int firstRow = mode == 1 ? std::max(1, rows.Selection.StartRow) : 1;
+    run.SetObserver(form);
+    form->SetRun(&run, mode, firstRow);
+    form->SetMinimisedQuery(m_linkCheck->MinimisedQuery());
+    const int result = form->exec();
+    form->SetRun(nullptr, 0, 1);
+
+    if (result == LinkCheckForm::kRunDone) {
+        SetStatusText(run.EndReason() == kEndStopped
+                          ? QStringLiteral("相互リンクの点検途中終了．")
+                          : QStringLiteral("相互リンクの点検正常終了．"));
+    } else {
+        SetStatusText(QStringLiteral("相互リンクの点検失敗．"));
+        m_context.prompts->Error(this, QStringLiteral("相互リンクの点検処理に失敗しました！"));
+    }
+    run.ResetStop();
+    command->setEnabled(true);
+    SetFocusForVisibleList();
+}
+
+void MainForm::MenuViewVadodedizClick() {
+    SetCurrentFunctionId(kFnMainFormMenuViewVadodedizClick);
+    SetStatusText(QString());
+    SetStatusText(QStringLiteral("リンク状況表示．"));
+    LinkCondition()->exec();
+    SetFocusForVisibleList();
+}
+
+}  // namespace kestrel

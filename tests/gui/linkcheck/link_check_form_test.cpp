@@ -1,0 +1,301 @@
+// The link-check commands of the main window with the progress window,
+// against partner pages served on 127.0.0.1: a whole run with the memo and
+// the grid, stop, the selected rows with the labels, minimise and the title,
+// the commands' own tests and the failed preconditions.
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "linkcheck/link_check_window.h"
+
+using namespace kestrel;
+using namespace kestrel::test;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+QString Text(LinkCheckForm* form, int label) {
+    return form->Label(label)->text();
+}
+
+}  // namespace
+
+class LinkCheckFormTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void WindowLayout();
+    void RunOverTheListFillsTheMemoAndTheGrid();
+    void StopDuringTheThirdPartner();
+    void SelectedRowsThreeToFive();
+    void MinimisedProgramShowsProgressInTheTitle();
+    void CommandTestsBeforeTheWindow();
+    void FailedPreconditionsWarnAndReportFailure();
+};
+
+void LinkCheckFormTest::WindowLayout() {
+    LinkCheckWindow w;
+    w.form.Positions().SetPlace(PlacedWindow::LinkCheckForm, 40, 60);
+    LinkCheckForm* form = w.Progress();
+    QCOMPARE(form, w.Progress());  // created once
+    QCOMPARE(form->windowTitle(), QStringLiteral("相互リンク点検"));
+    QCOMPARE(form->size(), QSize(399, 221));
+    QCOMPARE(Text(form, 5), QStringLiteral("現在、相互リンクを点検中です。"));
+    QCOMPARE(Text(form, 6), QStringLiteral("サイト名："));
+    QCOMPARE(Text(form, 7), QStringLiteral("URL     ："));
+    QCOMPARE(form->BtnStop()->text(), QStringLiteral("途中終了"));
+    QCOMPARE(form->BtnMin()->text(), QStringLiteral("最小化"));
+    QCOMPARE(form->ProgressBar1()->width(), 357);
+    QCOMPARE(form->Timer1()->interval(), 1000);
+    QVERIFY(!form->Timer1()->isActive());
+    QVERIFY(!(form->windowFlags() & Qt::WindowCloseButtonHint));
+    // FormShow: labels cleared, bar at 0 of 1, the timer started; the place
+    // comes from the INI values.
+    form->Label(1)->setText(QStringLiteral("old"));
+    form->show();
+    QCOMPARE(form->pos(), QPoint(60, 40));
+    QCOMPARE(Text(form, 1), QString());
+    QCOMPARE(form->ProgressBar1()->maximum(), 1);
+    QCOMPARE(form->ProgressBar1()->value(), 0);
+    QVERIFY(form->Timer1()->isActive());
+    form->Timer1Timer();  // no run handed in: the window closes with 7
+    QVERIFY(!form->isVisible());
+    QCOMPARE(form->result(), LinkCheckForm::kRunFailed);
+    QVERIFY(!form->Timer1()->isActive());
+}
+
+void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
+    LinkCheckWindow w;
+    std::vector<Partner> partners = w.Partners(3);
+    partners[1].url = "http://";  // skipped without a line
+    w.server.Page("/p3.html", "<p>no link</p>", "text/html; charset=Shift_JIS");
+    partners[2].state = kLinkStateListed;  // listed, now gone: 非掲載
+    w.Show(partners);
+    w.form.ResultMemo()->setPlainText(QStringLiteral("前回の結果"));
+    QSignalSpy changed(&w.form.GridModel(), &QAbstractItemModel::dataChanged);
+    QVERIFY(w.form.Command(QStringLiteral("MenuExecuteLinkCheck"))->isEnabled());
+
+    QString statusWhileRunning;
+    bool commandEnabledWhileRunning = true;
+    w.Run("MenuExecuteLinkCheck", [&] {
+        statusWhileRunning = w.form.StatusText();
+        commandEnabledWhileRunning =
+            w.form.Command(QStringLiteral("MenuExecuteLinkCheck"))->isEnabled();
+    });
+
+    QCOMPARE(statusWhileRunning, QStringLiteral("相互リンクの点検中..."));
+    QVERIFY(!commandEnabledWhileRunning);
+    QVERIFY(w.form.Command(QStringLiteral("MenuExecuteLinkCheck"))->isEnabled());
+    QCOMPARE(w.form.StatusText(), QStringLiteral("相互リンクの点検正常終了．"));
+    QCOMPARE(w.Progress()->result(), LinkCheckForm::kRunDone);
+    QVERIFY(w.t.prompts.Messages().isEmpty());
+    QCOMPARE(w.MemoLines(),
+             (Lines{"相互リンク点検処理開始...", "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0001) P1",
+                    "[ 掲載 ]⇒[非掲載] テキスト : (08AB0003) P3", "相互リンク点検処理終了"}));
+    QCOMPARE(w.State(1), kLinkStateListed);
+    QCOMPARE(w.State(2), kLinkStateNew);
+    QCOMPARE(w.State(3), kLinkStateNotListed);
+    // The grid was told about the checked rows; the run leaves the document
+    // unmodified.
+    QVERIFY(changed.count() >= 1);
+    int lastRowTold = 0;
+    for (const QList<QVariant>& signal : changed)
+        lastRowTold = std::max(lastRowTold, signal.at(1).toModelIndex().row() + 1);
+    QCOMPARE(lastRowTold, 3);
+    QCOMPARE(w.form.GridModel().data(w.form.GridModel().index(0, kColCompleteDate)).toString(),
+             QStringLiteral("2026/12/14"));
+    QVERIFY(!w.form.IsModified());
+    QCOMPARE(Text(w.Progress(), 4), QStringLiteral("3 / 3"));
+    QCOMPARE(Text(w.Progress(), 3), QStringLiteral("100 % 完了     "));
+    QCOMPARE(w.Progress()->ProgressBar1()->value(), 3);
+}
+
+void LinkCheckFormTest::StopDuringTheThirdPartner() {
+    LinkCheckWindow w;
+    w.Show(w.Partners(10));
+    // The third page takes a while, so that the stop button is pressed while
+    // it is being fetched.
+    w.server.Route("/p3.html", [&](const httplib::Request&, httplib::Response& res) {
+        w.server.SleepUnlessStopping(std::chrono::milliseconds(150));
+        res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
+    });
+    bool pressed = false;
+    w.Run("MenuExecuteLinkCheck", [&] {
+        if (!pressed && Text(w.Progress(), 1) == QStringLiteral("P3")) {
+            pressed = true;
+            QTest::mouseClick(w.Progress()->BtnStop(), Qt::LeftButton);
+        }
+    });
+    QVERIFY(pressed);
+    QCOMPARE(w.MemoLines(),
+             (Lines{"相互リンク点検処理開始...", "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0001) P1",
+                    "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0002) P2",
+                    "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0003) P3", "途中終了しました",
+                    "相互リンク点検処理終了"}));
+    QCOMPARE(w.form.StatusText(), QStringLiteral("相互リンクの点検途中終了．"));
+    QCOMPARE(w.State(3), kLinkStateListed);
+    QCOMPARE(w.State(4), kLinkStateNew);
+    QCOMPARE(w.server.RequestCount("/p4.html"), 0);
+
+    // The next run starts afresh: no stop request is left over.
+    w.Run("MenuExecuteLinkCheck");
+    QCOMPARE(w.form.StatusText(), QStringLiteral("相互リンクの点検正常終了．"));
+    QCOMPARE(w.State(10), kLinkStateListed);
+}
+
+void LinkCheckFormTest::SelectedRowsThreeToFive() {
+    LinkCheckWindow w;
+    w.Show(w.Partners(6));
+    for (int i = 3; i <= 5; ++i) {
+        const std::string path = "/p" + std::to_string(i) + ".html";
+        w.server.Route(path, [&w](const httplib::Request&, httplib::Response& res) {
+            w.server.SleepUnlessStopping(std::chrono::milliseconds(60));
+            res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
+        });
+    }
+    GridSelection& selection = w.form.GridRows().Selection;
+    selection.StartRow = 3;
+    selection.EndRow = 5;
+    QStringList counts;
+    QStringList percents;
+    QStringList names;
+    w.Run("MenuExecuteSelectLinkCheck", [&] {
+        LinkCheckForm* f = w.Progress();
+        if (counts.isEmpty() || counts.last() != Text(f, 4)) counts.append(Text(f, 4));
+        if (percents.isEmpty() || percents.last() != Text(f, 3)) percents.append(Text(f, 3));
+        if (names.isEmpty() || names.last() != Text(f, 1)) names.append(Text(f, 1));
+    });
+    // The watch may also have seen the labels before the first partner and
+    // after the last; those are checked below.
+    counts.removeAll(QString());
+    counts.removeAll(QStringLiteral("3 / 3"));
+    percents.removeAll(QString());
+    percents.removeAll(QStringLiteral("100 % 完了     "));
+    names.removeAll(QString());
+    QCOMPARE(counts, (QStringList{"0 / 3", "1 / 3", "2 / 3"}));
+    QCOMPARE(percents, (QStringList{"0 % 完了     ", "33 % 完了     ", "66 % 完了     "}));
+    QCOMPARE(names, (QStringList{"P3", "P4", "P5"}));
+    QCOMPARE(Text(w.Progress(), 4), QStringLiteral("3 / 3"));
+    QCOMPARE(Text(w.Progress(), 3), QStringLiteral("100 % 完了     "));
+    QCOMPARE(Text(w.Progress(), 2), QString::fromStdString(w.server.Url("/p5.html")));
+    for (int row : {1, 2, 6}) QCOMPARE(w.State(row), kLinkStateNew);
+    for (int row : {3, 4, 5}) QCOMPARE(w.State(row), kLinkStateListed);
+    QCOMPARE(w.MemoLines().size(), std::size_t{5});
+    QCOMPARE(w.form.StatusText(), QStringLiteral("相互リンクの点検正常終了．"));
+}
+
+void LinkCheckFormTest::MinimisedProgramShowsProgressInTheTitle() {
+    LinkCheckWindow w;
+    w.Show(w.Partners(3));
+    w.form.SetTitleFileName(QStringLiteral("/data/links.vaz"));
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    w.server.Route("/p3.html", [&w](const httplib::Request&, httplib::Response& res) {
+        w.server.SleepUnlessStopping(std::chrono::milliseconds(60));
+        res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
+    });
+    // Minimise while the first partner is checked; note the title while the
+    // third is. The offscreen platform keeps no minimised state, so the
+    // window is told so after the button was pressed.
+    bool minimised = false;
+    w.form.LinkCheck().SetMinimisedQuery([&minimised] { return minimised; });
+    QString titleDuringThird;
+    w.Run("MenuExecuteLinkCheck", [&] {
+        LinkCheckForm* f = w.Progress();
+        if (!minimised && Text(f, 1) == QStringLiteral("P1")) {
+            minimised = true;
+            f->BtnMin()->click();
+        }
+        if (titleDuringThird.isEmpty() && Text(f, 1) == QStringLiteral("P3"))
+            titleDuringThird = w.form.windowTitle();
+    });
+    QVERIFY(minimised);
+    QCOMPARE(titleDuringThird, QStringLiteral("点検=66%"));
+    // After the run the program is restored with its own title.
+    QVERIFY(!w.form.isMinimized());
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Kestrel - links.vaz"));
+    QCOMPARE(w.Progress()->ProgramTitle(), QStringLiteral("Kestrel"));
+
+    // Not minimised: the title keeps the document's name throughout.
+    w.form.LinkCheck().SetMinimisedQuery({});
+    QString titleWhileRunning;
+    w.Run("MenuExecuteLinkCheck", [&] {
+        if (Text(w.Progress(), 1) == QStringLiteral("P3")) titleWhileRunning = w.form.windowTitle();
+    });
+    QCOMPARE(titleWhileRunning, QStringLiteral("Kestrel - links.vaz"));
+}
+
+void LinkCheckFormTest::CommandTestsBeforeTheWindow() {
+    {
+        LinkCheckWindow w;  // an empty list: nothing happens, the status is cleared
+        w.form.SetStatusText(QStringLiteral("前の状態"));
+        w.form.MenuExecuteLinkCheckClick();
+        QCOMPARE(w.form.StatusText(), QString());
+        QVERIFY(w.t.prompts.Messages().isEmpty());
+        QVERIFY(!w.Progress()->isVisible());
+    }
+    {
+        LinkCheckWindow w;  // one partner without URLs: the box, no window
+        w.Show({Partner{.name = "A", .url = "http://"}});
+        w.form.ResultMemo()->setPlainText(QStringLiteral("前回の結果"));
+        for (const char* command : {"MenuExecuteLinkCheck", "MenuExecuteSelectLinkCheck"}) {
+            w.t.prompts.Clear();
+            w.form.Command(QString::fromLatin1(command))->trigger();
+            QCOMPARE(w.t.prompts.Messages().size(), 1);
+            QCOMPARE(w.t.prompts.LastText(), QStringLiteral("リストにURLがありません！"));
+            QCOMPARE(w.t.prompts.Messages().first().look, MessageLook::Information);
+            QCOMPARE(w.form.StatusText(), QString());
+            QCOMPARE(w.MemoLines(), (Lines{"前回の結果"}));
+        }
+    }
+    {
+        LinkCheckWindow w;  // two partners without URLs: the run skips both
+        w.Show({Partner{.name = "A", .url = "http://"}, Partner{.name = "B", .url = "http://"}});
+        w.Run("MenuExecuteLinkCheck");
+        QCOMPARE(w.MemoLines(), (Lines{"相互リンク点検処理開始...", "相互リンク点検処理終了"}));
+        QCOMPARE(Text(w.Progress(), 4), QStringLiteral("2 / 2"));
+        QCOMPARE(w.form.StatusText(), QStringLiteral("相互リンクの点検正常終了．"));
+    }
+}
+
+void LinkCheckFormTest::FailedPreconditionsWarnAndReportFailure() {
+    struct Case {
+        const char* name;
+        bool reachable;
+        const char* siteUrl;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"no network", false, "http://neko.example.jp/",
+         QStringLiteral("インターネットに接続できません！")},
+        {"no user site URL", true, "HTTP://",
+         QStringLiteral("ユーザーサイトURLを設定してください！")},
+    };
+    for (const Case& c : cases) {
+        LinkCheckWindow w;
+        w.Show(w.Partners(2));
+        w.probe->reachable = c.reachable;
+        w.form.Site().SiteUrl = c.siteUrl;
+        w.form.ResultMemo()->setPlainText(QStringLiteral("前回の結果"));
+        w.Run("MenuExecuteLinkCheck");
+        QCOMPARE(w.t.prompts.Messages().size(), 2);
+        QCOMPARE(w.t.prompts.Messages().at(0).look, MessageLook::Warning);
+        QCOMPARE(w.t.prompts.Messages().at(0).text, c.warning);
+        QCOMPARE(w.t.prompts.Messages().at(1).look, MessageLook::Error);
+        QCOMPARE(w.t.prompts.Messages().at(1).text,
+                 QStringLiteral("相互リンクの点検処理に失敗しました！"));
+        QCOMPARE(w.form.StatusText(), QStringLiteral("相互リンクの点検失敗．"));
+        QCOMPARE(w.Progress()->result(), LinkCheckForm::kRunFailed);
+        // The log was not emptied; the window's end line follows it.
+        QCOMPARE(w.MemoLines(), (Lines{"前回の結果", "相互リンク点検処理終了"}));
+        QCOMPARE(w.server.RequestCount("/p1.html"), 0);
+        QCOMPARE(w.State(1), kLinkStateNew);
+    }
+}
+
+QTEST_MAIN(LinkCheckFormTest)
+#include "link_check_form_test.moc"
