@@ -264,6 +264,9 @@ private:
     // After a write: the status bar says once that the passwords stay in
     // memory only.
     void TellCredentialFailure();
+    // Writes the document to its path and reports the outcome: title, status
+    // and modified flag on success, the error box and failureStatus otherwise.
+    void SaveToDocumentPath(const QString& failureStatus);
     enum class ClipboardAction { Cut, Copy, Paste };
     void RunClipboardCommand(ClipboardAction action);
     void ConnectLinkCheckCommands();

@@ -192,6 +192,10 @@ void MainForm::MenuFileSaveClick() {
         return;
     }
     SetStatusText(kSaving);
+    SaveToDocumentPath(QStringLiteral("保存に失敗しました"));
+}
+
+void MainForm::SaveToDocumentPath(const QString& failureStatus) {
     bool saved = false;
     {
         WaitCursor wait;
@@ -204,7 +208,7 @@ void MainForm::MenuFileSaveClick() {
         TellCredentialFailure();
     } else {
         m_context.prompts->Error(this, kSaveFailed);
-        SetStatusText(QStringLiteral("保存に失敗しました"));
+        SetStatusText(failureStatus);
     }
 }
 
@@ -243,20 +247,7 @@ void MainForm::MenuFileAsSaveClick() {
     }
 
     m_documentPath = picked;
-    bool saved = false;
-    {
-        WaitCursor wait;
-        saved = WriteDocumentFile(m_documentPath);
-    }
-    if (saved) {
-        m_modified = false;
-        SetTitleFullPath(m_documentPath);
-        SetStatusText(kSaved);
-        TellCredentialFailure();
-    } else {
-        m_context.prompts->Error(this, kSaveFailed);
-        SetStatusText(QStringLiteral("保存に失敗しました．"));
-    }
+    SaveToDocumentPath(QStringLiteral("保存に失敗しました．"));
     SetFocusForVisibleList();
 }
 
