@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 #include "support/realistic_records.h"
 
 namespace {

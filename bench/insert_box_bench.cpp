@@ -10,7 +10,7 @@
 #include "core/list/grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/insert_box_list.h"
-#include "core/settings/insert_box_operations.h"
+#include "core/document/insert_box_operations.h"
 #include "support/realistic_records.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 
 namespace {
 

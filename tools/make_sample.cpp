@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 #include "core/text/codec.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/check/link_check_run.h"
 #include "core/check/result_log.h"
 #include "core/list/grid_rows.h"
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 #include "core/net/internet.h"
 #include "core/text/codec.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/command.h"
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 #include "core/text/codec.h"
 
 namespace kestrel::cli {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/check/check_date.h"
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 #include "core/support/document_holders.h"
 #include "core/support/local_http_server.h"
 #include "core/support/sjis_literal.h"

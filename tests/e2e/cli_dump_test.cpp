@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 #include "core/support/document_holders.h"
 #include "core/support/sjis_literal.h"
 

@@ -55,7 +55,7 @@ public:
     void SetRows(std::vector<InsertBox> rows) { m_rows = std::move(rows); }
     void SetIdEntry(int id, std::uint16_t row) { m_ids.at(static_cast<std::size_t>(id)) = row; }
 
-    // Row edits for the insert-box operations (core/settings/insert_box_operations.h);
+    // Row edits for the insert-box operations (core/document/insert_box_operations.h);
     // they leave the ID table alone.
     void AppendRow(InsertBox box) { m_rows.push_back(std::move(box)); }
     void SetRow(int row, InsertBox box) {

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "core/list/grid_rows.h"
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 #include "core/util/function_id.h"
 #include "gui/app/session_credential_store.h"
 #include "gui/grid/vadodediz_grid_model.h"

@@ -1,5 +1,5 @@
 // The "掲載場所" tab: the insert-box list and its add, edit and delete buttons.
-// The rules live in core/settings/insert_box_operations.h; each change takes
+// The rules live in core/document/insert_box_operations.h; each change takes
 // effect at once and marks the document as changed.
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -8,7 +8,7 @@
 #include <QTableWidgetItem>
 
 #include "core/settings/insert_box_list.h"
-#include "core/settings/insert_box_operations.h"
+#include "core/document/insert_box_operations.h"
 #include "gui/settings/insert_box_edit_form.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/util/prompts.h"

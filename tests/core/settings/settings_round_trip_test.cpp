@@ -2,8 +2,8 @@
 // same settings, user site and insert boxes.
 #include <gtest/gtest.h>
 
-#include "core/list/vadodediz_document.h"
-#include "core/settings/insert_box_operations.h"
+#include "core/document/vadodediz_document.h"
+#include "core/document/insert_box_operations.h"
 #include "core/support/document_holders.h"
 #include "core/support/sjis_literal.h"
 

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 
 namespace kestrel::test {
 

@@ -1,6 +1,6 @@
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 
-#include "core/list/vadodediz_document_internal.h"
+#include "core/document/vadodediz_document_internal.h"
 
 namespace kestrel {
 

@@ -1,4 +1,4 @@
-#include "core/list/document_bytes.h"
+#include "core/document/document_bytes.h"
 
 #include "core/text/sjis.h"
 

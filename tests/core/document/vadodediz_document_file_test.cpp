@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 #include "core/support/document_holders.h"
 
 namespace kestrel {

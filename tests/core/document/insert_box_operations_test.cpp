@@ -1,4 +1,4 @@
-#include "core/settings/insert_box_operations.h"
+#include "core/document/insert_box_operations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/list/vadodediz_document.h"
+#include "core/document/vadodediz_document.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/list/document_bytes.h"
+#include "core/document/document_bytes.h"
 #include "core/support/document_holders.h"
 #include "core/support/sjis_literal.h"
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <system_error>
 
-#include "core/list/document_bytes.h"
-#include "core/list/vadodediz_document.h"
-#include "core/list/vadodediz_document_format.h"
-#include "core/list/vadodediz_document_internal.h"
+#include "core/document/document_bytes.h"
+#include "core/document/vadodediz_document.h"
+#include "core/document/vadodediz_document_format.h"
+#include "core/document/vadodediz_document_internal.h"
 
 namespace kestrel {
 namespace {

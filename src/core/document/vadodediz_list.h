@@ -1,0 +1,121 @@
+#pragma once
+// The open Vadodediz list: everything that belongs to one list document (the
+// partner store, the grid rows that show it, the per-document settings, the
+// insert boxes, the user site), its path and its modified flag. It opens,
+// saves, saves as and starts afresh, and tells its listeners what happened.
+// The main window, the other windows, the link-check run and the command-line
+// tools all work on this one object.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/vadodediz_document.h"
+#include "core/list/grid_rows.h"
+#include "core/list/vadodediz_data_source.h"
+#include "core/settings/credential_store.h"
+#include "core/settings/document_settings.h"
+#include "core/settings/insert_box_list.h"
+#include "core/settings/user_site.h"
+
+namespace kestrel {
+
+// The outcome of opening or saving: the reader's or writer's result, the file
+// it concerns, and a reason a person can read (errno text and the like).
+struct DocumentOutcome {
+    DocumentResult Result = DocumentResult::kOk;
+    std::filesystem::path File;
+    std::string Reason;
+
+    bool Ok() const { return Result == DocumentResult::kOk; }
+    // "the file cannot be opened: /path/list.vaz (Permission denied)" and the like.
+    std::string Describe() const;
+};
+
+// Hears what happens to the document. Every member has an empty default.
+class VadodedizListListener {
+public:
+    virtual ~VadodedizListListener() = default;
+    // The modified flag went from clear to set.
+    virtual void DocumentChanged() {}
+    // The document was emptied (new document, or a failed open).
+    virtual void DocumentReset() {}
+    // A document was read from its file.
+    virtual void DocumentOpened() {}
+    // The document was written to its file.
+    virtual void DocumentSaved() {}
+};
+
+class VadodedizList final {
+public:
+    // credentials keeps the login passwords (may be null: they are dropped).
+    explicit VadodedizList(CredentialStore* credentials = nullptr);
+    ~VadodedizList();
+    VadodedizList(const VadodedizList&) = delete;
+    VadodedizList& operator=(const VadodedizList&) = delete;
+
+    VadodedizDataSource& Store() { return *m_store; }
+    const VadodedizDataSource& Store() const { return *m_store; }
+    VadodedizGridRows& Rows() { return *m_rows; }
+    const VadodedizGridRows& Rows() const { return *m_rows; }
+    DocumentSettings& Settings() { return m_settings; }
+    const DocumentSettings& Settings() const { return m_settings; }
+    InsertBoxList& InsertBoxes() { return m_insertBoxes; }
+    const InsertBoxList& InsertBoxes() const { return m_insertBoxes; }
+    UserSite& Site() { return m_site; }
+    const UserSite& Site() const { return m_site; }
+    VadodedizDocumentParts Parts() { return {*m_store, m_settings, m_insertBoxes, m_site}; }
+
+    void SetCredentials(CredentialStore* credentials) { m_credentials = credentials; }
+    CredentialStore* Credentials() const { return m_credentials; }
+
+    // The document's path as the user named it (empty for a new document).
+    const std::filesystem::path& Path() const { return m_path; }
+    bool HasPath() const { return !m_path.empty(); }
+    void SetPath(std::filesystem::path path) { m_path = std::move(path); }
+    void ClearPath() { m_path.clear(); }
+
+    bool IsModified() const { return m_modified; }
+    // Sets the flag; listeners hear DocumentChanged when it was clear.
+    void MarkModified();
+    void SetModified(bool modified);
+
+    // Empties the grid rows and reads the document at path (extension ".vaz")
+    // into the holders. On success the path is set; on failure the document
+    // is reset (InitializeAllData) and the path cleared. The flag is cleared
+    // either way.
+    DocumentOutcome Open(const std::filesystem::path& path);
+    // Writes to Path() (extension ".vaz"); on success the flag is cleared.
+    DocumentOutcome Save();
+    // Writes to path and, on success, makes it the document's path.
+    DocumentOutcome SaveAs(const std::filesystem::path& path);
+    // The state of a new document: grid rows empty, store, settings (the work
+    // directory kept), insert boxes and user site back to their defaults,
+    // flag cleared. The path is the caller's.
+    void Reset();
+
+    void AddListener(VadodedizListListener* listener);
+    void RemoveListener(VadodedizListListener* listener);
+
+    // The writer's chunk writer, for tests that make a write fail.
+    void SetChunkWriter(DocumentChunkWriter writer) { m_chunkWriter = std::move(writer); }
+
+private:
+    template <typename F>
+    void Notify(F&& f);
+    void EmptyRows();
+
+    CredentialStore* m_credentials = nullptr;
+    std::unique_ptr<VadodedizDataSource> m_store;
+    std::unique_ptr<VadodedizGridRows> m_rows;
+    DocumentSettings m_settings;
+    InsertBoxList m_insertBoxes;
+    UserSite m_site;
+    std::filesystem::path m_path;
+    bool m_modified = false;
+    std::vector<VadodedizListListener*> m_listeners;
+    DocumentChunkWriter m_chunkWriter;
+};
+
+}  // namespace kestrel
