@@ -54,9 +54,10 @@ LinkCheckEngine::LinkCheckEngine(VadodedizGridRows& rows, const UserSite& site, 
 
 void LinkCheckEngine::CheckOnePartner(int i) {
     const int row = i + 1;
+    int code = 0;
     try {
         const std::string url = PartnerPageUrl(m_rows, row);
-        const int code = m_net.Internet_ReadHtmlFromInternet(url);
+        code = m_net.Internet_ReadHtmlFromInternet(url);
         switch (code) {
             case kReadAccessFailure:
                 Engine_SetAccessFailure(i);
@@ -87,6 +88,7 @@ void LinkCheckEngine::CheckOnePartner(int i) {
         Engine_ClearTokenLists();
         Engine_DisplayTenkenProcessError(row);
     }
+    if (m_listener) m_listener->OnPartnerChecked(row, code);
 }
 
 void LinkCheckEngine::CheckDocument(int i, const std::string& url) {
@@ -145,7 +147,10 @@ bool LinkCheckEngine::Tokenise() {
     if (!m_lexer.SetSource(m_net.DocumentBuffer(), kPageBufferSize,
                            static_cast<std::size_t>(m_net.DocumentLength())))
         return false;
-    return m_lexer.Analyze(false);
+    if (!m_lexer.Analyze(false)) return false;
+    if (m_listener)
+        m_listener->OnPageAnalysed({m_net, m_net.Document(), m_tokens, m_urls, m_values});
+    return true;
 }
 
 std::int32_t LinkCheckEngine::Engine_SearchMutualLink() {

@@ -27,6 +27,7 @@
 #include "core/check/check_date.h"
 #include "core/check/found_links.h"
 #include "core/check/link_search.h"
+#include "core/check/partner_check_listener.h"
 #include "core/check/result_log.h"
 #include "core/html/html_lexer.h"
 #include "core/list/grid_rows.h"
@@ -55,6 +56,8 @@ public:
     // Today's date for CompleteDate (default: the system clock).
     void SetClock(DateClock clock) { m_clock = std::move(clock); }
     HtmlLexerH& Lexer() { return m_lexer; }
+    // Told of every tokenised page and of the end of every partner (optional).
+    void SetPartnerListener(PartnerCheckListener* listener) { m_listener = listener; }
 
     // The whole check of data index i.
     void CheckOnePartner(int i);
@@ -124,6 +127,7 @@ private:
     std::vector<std::string> m_frameSources;
     std::vector<std::string> m_iframeSources;
     FoundLinks m_found;
+    PartnerCheckListener* m_listener = nullptr;
 };
 
 }  // namespace kestrel

@@ -73,6 +73,7 @@ LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(int mode) {
     LinkCheckEngine engine(m_rows, m_site, m_net, m_log);
     engine.SetEventPump(m_pump);
     engine.SetClock(m_clock);
+    engine.SetPartnerListener(m_listener);
     m_log.Clear();
 
     // The rows of the range, limited to the rows the grid shows.

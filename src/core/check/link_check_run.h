@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "core/check/check_date.h"
+#include "core/check/partner_check_listener.h"
 #include "core/check/result_log.h"
 #include "core/list/grid_rows.h"
 #include "core/net/internet.h"
@@ -80,6 +81,8 @@ public:
     // (the run hands it to the Internet object).
     void SetEventPump(EventPump pump) { m_pump = std::move(pump); }
     void SetClock(DateClock clock) { m_clock = std::move(clock); }
+    // Handed to the engine: told of every page and partner (optional).
+    void SetPartnerListener(PartnerCheckListener* listener) { m_listener = listener; }
 
     // The stop button: stop request set, end reason 2. Only lock-free atomics
     // are touched, so a signal handler may call it.
@@ -107,6 +110,7 @@ private:
     LinkCheckObserver* m_observer = nullptr;
     EventPump m_pump;
     DateClock m_clock;
+    PartnerCheckListener* m_listener = nullptr;
     std::atomic<bool> m_stopRequest{false};
     std::atomic<int> m_endReason{kEndNormal};
     bool m_stopped = false;

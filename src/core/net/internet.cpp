@@ -101,6 +101,8 @@ bool Internet::WaitWithEvents(std::chrono::milliseconds limit, Done done) {
 
 int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
     m_contentType.reset();
+    m_status = 0;
+    m_robotsTag.clear();
     m_shared.Reset();
     const std::string target(url);
     if (!m_session ||
@@ -149,7 +151,9 @@ int Internet::Internet_GetHttpStatusCode() {
     SetCurrentFunctionId(kFnInternetGetHttpStatusCode);
     if (!m_shared.opened.load(std::memory_order_acquire)) return kDownloadAccessFailure;
     m_contentType = m_shared.contentType;
-    return static_cast<int>(m_shared.status);
+    m_robotsTag = m_shared.robotsTag;
+    m_status = static_cast<int>(m_shared.status);
+    return m_status;
 }
 
 int Internet::Internet_DescernDocumentCharset() {
@@ -202,6 +206,8 @@ void Internet::LoadDownloadBuffer(std::string_view bytes) {
     std::memcpy(m_download.get(), bytes.data(), n);
     m_downloadLength = static_cast<int>(n);
     m_contentType.reset();
+    m_status = 0;
+    m_robotsTag.clear();
 }
 
 }  // namespace kestrel

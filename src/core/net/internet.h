@@ -150,6 +150,10 @@ public:
     }
     // The Content-Type header of the last response, if it had one.
     const std::optional<std::string>& ResponseContentType() const { return m_contentType; }
+    // The status of the last response (0 when there was none) and its
+    // X-Robots-Tag headers joined by ", ".
+    int ResponseStatus() const { return m_status; }
+    const std::string& ResponseRobotsTag() const { return m_robotsTag; }
 
 private:
     int Internet_GetHttpStatusCode();
@@ -166,6 +170,8 @@ private:
     int m_downloadLength = 0;
     int m_documentLength = 0;
     std::optional<std::string> m_contentType;
+    int m_status = 0;
+    std::string m_robotsTag;
     DownloadShared m_shared;
 };
 

@@ -132,6 +132,7 @@ void TThreadDownload::MarkOpened(long status, std::optional<std::string> content
     if (m_shared.opened.load(std::memory_order_relaxed)) return;
     m_shared.status = status;
     m_shared.contentType = std::move(contentType);
+    m_shared.robotsTag = m_blockRobotsTag;
     m_shared.opened.store(true, std::memory_order_release);
 }
 
@@ -163,10 +164,14 @@ std::size_t TThreadDownload::TakeHeaderLine(const char* data, std::size_t size) 
     if (line.starts_with("HTTP/")) {
         m_blockHasLocation = false;
         m_blockContentType.reset();
+        m_blockRobotsTag.clear();
     } else if (StartsWithNoCase(line, "location:")) {
         m_blockHasLocation = true;
     } else if (StartsWithNoCase(line, "content-type:")) {
         m_blockContentType = std::string(TrimLine(line.substr(13)));
+    } else if (StartsWithNoCase(line, "x-robots-tag:")) {
+        if (!m_blockRobotsTag.empty()) m_blockRobotsTag += ", ";
+        m_blockRobotsTag += TrimLine(line.substr(13));
     } else if (TrimLine(line).empty()) {
         // The end of one response's header: is it the final response?
         long status = 0;

@@ -38,6 +38,7 @@ struct DownloadShared {
     int result = 0;   // 1 read to the end, -1 a read failed, 0 the worker failed
     long status = 0;  // status of the final response, valid once opened
     std::optional<std::string> contentType;  // its Content-Type header
+    std::string robotsTag;                   // its X-Robots-Tag headers, joined by ", "
     std::atomic<bool> opened{false};
     std::atomic<bool> finished{false};
     // Written by the caller.
@@ -49,6 +50,7 @@ struct DownloadShared {
         result = 0;
         status = 0;
         contentType.reset();
+        robotsTag.clear();
         opened = false;
         finished = false;
         stopRequested = false;
@@ -93,6 +95,7 @@ private:
     bool m_leftLoop = false;
     bool m_blockHasLocation = false;
     std::optional<std::string> m_blockContentType;
+    std::string m_blockRobotsTag;
 };
 
 }  // namespace kestrel

@@ -1,0 +1,64 @@
+#pragma once
+// Follow flags: whether a partner's link back passes anything on to the user
+// site. Three sources mark a link as not followed:
+//   - the anchor of the link back carries rel with nofollow, sponsored or ugc;
+//   - the page has <meta name="robots"> (or name="googlebot") whose content
+//     holds noindex or nofollow;
+//   - the response had an X-Robots-Tag header with noindex or nofollow.
+// The flags are decided from what the link check already has: the token lists
+// of the page (the meta elements), the page's Shift_JIS text (the lexer keeps
+// no rel attribute, so the anchors are read once more for it) and the header.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/check/link_search.h"
+#include "core/html/lexer_string_list.h"
+#include "core/html/lexer_tokens.h"
+
+namespace kestrel {
+
+enum FollowFlag : std::uint32_t {
+    kFollowRelNofollow = 1,
+    kFollowRelSponsored = 2,
+    kFollowRelUgc = 4,
+    kFollowMetaNoindex = 8,
+    kFollowMetaNofollow = 16,
+    kFollowHeaderNoindex = 32,
+    kFollowHeaderNofollow = 64,
+};
+inline constexpr std::uint32_t kFollowAllFlags = 127;
+
+// The rel flags of a rel value: space-separated tokens in any case and order.
+std::uint32_t RelFollowFlags(std::string_view rel);
+
+// The flags of the page's robots meta elements, over the lexer's token lists:
+// a meta element whose name is robots or googlebot (any case) and whose
+// content lists noindex, nofollow or none (none = both), separated by commas
+// or blanks.
+std::uint32_t MetaRobotsFlags(const LexerTokenList& tokens, const LexerStringList& values);
+
+// The flags of an X-Robots-Tag header value (several headers joined by
+// commas). A value may name a user agent first ("googlebot: noindex").
+std::uint32_t RobotsHeaderFlags(std::string_view header);
+
+// The first anchor of the page whose href points at the user site: its href
+// as written (blanks trimmed) and the flags of its rel.
+struct LinkBackAnchor {
+    bool found = false;
+    std::string href;
+    std::uint32_t relFlags = 0;
+};
+LinkBackAnchor FindLinkBackAnchor(std::string_view page, const LinkBackTarget& target);
+
+// The flags as words: "nofollow, sponsored, ugc, noindex" style, each word once,
+// in a fixed order; the source is given by a prefix ("meta ", "header ").
+// Empty for no flags.
+std::string FollowFlagsText(std::uint32_t flags);
+
+// The extra line of the result log under a partner's line, Shift_JIS:
+// "　　※ " followed by FollowFlagsText. Empty for no flags.
+std::string FollowFlagsLogLine(std::uint32_t flags);
+
+}  // namespace kestrel
