@@ -1,0 +1,424 @@
+#include "core/history/check_history_store.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+
+#include "core/text/codec.h"
+
+namespace kestrel {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS runs(
+  id INTEGER PRIMARY KEY,
+  started INTEGER NOT NULL,
+  ended INTEGER,
+  mode INTEGER NOT NULL,
+  end_reason INTEGER NOT NULL DEFAULT -1,
+  checked INTEGER NOT NULL DEFAULT 0,
+  found INTEGER NOT NULL DEFAULT 0,
+  n_unset INTEGER NOT NULL DEFAULT 0,
+  n_new INTEGER NOT NULL DEFAULT 0,
+  n_applied INTEGER NOT NULL DEFAULT 0,
+  n_listed INTEGER NOT NULL DEFAULT 0,
+  n_not_listed INTEGER NOT NULL DEFAULT 0,
+  n_unclear INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS checks(
+  run_id INTEGER NOT NULL REFERENCES runs(id),
+  entry_id TEXT NOT NULL,
+  site_url TEXT NOT NULL,
+  state INTEGER NOT NULL,
+  kind INTEGER NOT NULL,
+  top_sub INTEGER NOT NULL,
+  read_code INTEGER NOT NULL,
+  http_status INTEGER NOT NULL,
+  link_url TEXT NOT NULL,
+  flags INTEGER NOT NULL,
+  found INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS checks_entry ON checks(entry_id, run_id);
+CREATE INDEX IF NOT EXISTS checks_run ON checks(run_id);
+CREATE TABLE IF NOT EXISTS partners(
+  entry_id TEXT NOT NULL,
+  site_url TEXT NOT NULL,
+  site_name TEXT NOT NULL,
+  last_run INTEGER NOT NULL,
+  streak INTEGER NOT NULL,
+  since INTEGER,
+  last_found INTEGER,
+  PRIMARY KEY(entry_id, site_url)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS partners_streak ON partners(streak);
+)sql";
+
+constexpr const char* kInsertCheck =
+    "INSERT INTO checks(run_id, entry_id, site_url, state, kind, top_sub, read_code, "
+    "http_status, link_url, flags, found) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+
+// ?4 run, ?5 found, ?6 run start.
+constexpr const char* kUpsertPartner =
+    "INSERT INTO partners(entry_id, site_url, site_name, last_run, streak, since, last_found) "
+    "VALUES(?1, ?2, ?3, ?4, CASE WHEN ?5 THEN 0 ELSE 1 END, CASE WHEN ?5 THEN NULL ELSE ?6 END, "
+    "CASE WHEN ?5 THEN ?6 ELSE NULL END) "
+    "ON CONFLICT(entry_id, site_url) DO UPDATE SET site_name = excluded.site_name, "
+    "last_run = excluded.last_run, "
+    "streak = CASE WHEN ?5 THEN 0 ELSE streak + 1 END, "
+    "since = CASE WHEN ?5 THEN NULL WHEN streak = 0 THEN ?6 ELSE since END, "
+    "last_found = CASE WHEN ?5 THEN ?6 ELSE last_found END";
+
+bool IsAscii(std::string_view s) {
+    for (const char c : s) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+std::string ToFile(std::string_view sjis) {
+    return IsAscii(sjis) ? std::string(sjis) : SjisToUtf8(sjis);
+}
+
+std::string FromFile(const unsigned char* utf8) {
+    if (utf8 == nullptr) return {};
+    const std::string_view s(reinterpret_cast<const char*>(utf8));
+    return IsAscii(s) ? std::string(s) : Utf8ToSjis(s);
+}
+
+// A prepared statement, finalised when it goes.
+class Statement final {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) m_stmt = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return m_stmt != nullptr; }
+    void Bind(int i, std::int64_t v) { sqlite3_bind_int64(m_stmt, i, v); }
+    void Bind(int i, const std::string& utf8) {
+        sqlite3_bind_text(m_stmt, i, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+    void BindNull(int i) { sqlite3_bind_null(m_stmt, i); }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int Step() { return sqlite3_step(m_stmt); }
+    bool Run() {
+        const int rc = Step();
+        sqlite3_reset(m_stmt);
+        return rc == SQLITE_DONE;
+    }
+    std::int64_t Int(int col) const { return sqlite3_column_int64(m_stmt, col); }
+    bool IsNull(int col) const { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+    std::string Text(int col) const { return FromFile(sqlite3_column_text(m_stmt, col)); }
+    std::string RawText(int col) const {
+        const unsigned char* text = sqlite3_column_text(m_stmt, col);
+        return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// Rolls back a transaction that was not committed.
+class Transaction final {
+public:
+    explicit Transaction(sqlite3* db) : m_db(db) {
+        m_open = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Transaction() {
+        if (m_open) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool Open() const { return m_open; }
+    bool Commit() {
+        if (!m_open) return false;
+        m_open = false;
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+
+private:
+    sqlite3* m_db;
+    bool m_open = false;
+};
+
+// A file path as an SQLite URI: the bytes that would end the path or begin an
+// escape are escaped, so that no part of a path is read as an option.
+std::string FileUri(const std::filesystem::path& path, bool immutable) {
+    std::string uri = "file:";
+    for (const char c : path.string()) {
+        switch (c) {
+            case '%':
+                uri += "%25";
+                break;
+            case '?':
+                uri += "%3f";
+                break;
+            case '#':
+                uri += "%23";
+                break;
+            default:
+                uri += c;
+        }
+    }
+    if (immutable) uri += "?immutable=1";
+    return uri;
+}
+
+std::string DocumentName(const std::filesystem::path& documentPath) {
+    return documentPath.filename().string();
+}
+
+// The name the file was made for, or nullopt when it has none.
+std::optional<std::string> StoredDocumentName(sqlite3* db) {
+    Statement s(db, "SELECT value FROM meta WHERE key = 'document'");
+    if (!s.Ok() || s.Step() != SQLITE_ROW) return std::nullopt;
+    return s.RawText(0);
+}
+
+}  // namespace
+
+std::filesystem::path CheckHistoryPath(const std::filesystem::path& documentPath) {
+    std::filesystem::path out = documentPath;
+    out.replace_extension(".history.sqlite3");
+    return out;
+}
+
+HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentPath, Mode mode,
+                                          std::unique_ptr<CheckHistoryStore>& out) {
+    out.reset();
+    const std::filesystem::path path = CheckHistoryPath(documentPath);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (mode == Mode::kRead && !exists) return HistoryOpenResult::kNoHistory;
+    if (mode == Mode::kWrite && !exists) {
+        // SQLite would report a missing or read-only folder only at the first write.
+        const std::filesystem::path folder =
+            path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+        if (!std::filesystem::is_directory(folder, ec)) return HistoryOpenResult::kUnwritable;
+    }
+
+    const std::string name = DocumentName(documentPath);
+    if (mode == Mode::kRead) {
+        // A history in a folder that cannot be written cannot take the WAL's
+        // shared-memory file: it is then read as it stands.
+        for (const bool immutable : {false, true}) {
+            sqlite3* db = nullptr;
+            const std::string uri = FileUri(path, immutable);
+            int rc =
+                sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            std::unique_ptr<CheckHistoryStore> store(new CheckHistoryStore(db));
+            if (rc != SQLITE_OK) continue;
+            sqlite3_busy_timeout(db, 5000);
+            const std::optional<std::string> stored = StoredDocumentName(db);
+            if (!stored) {
+                rc = sqlite3_errcode(db);
+                if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) return HistoryOpenResult::kBroken;
+                continue;
+            }
+            if (*stored != name) return HistoryOpenResult::kForeign;
+            out = std::move(store);
+            return HistoryOpenResult::kOk;
+        }
+        return HistoryOpenResult::kBroken;
+    }
+
+    sqlite3* db = nullptr;
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<CheckHistoryStore> store(new CheckHistoryStore(db));
+    if (rc != SQLITE_OK) return HistoryOpenResult::kUnwritable;
+    sqlite3_busy_timeout(db, 5000);
+    // Why a write failed: a file that is no database, or one that cannot be written.
+    const auto failure = [db] {
+        const int code = sqlite3_errcode(db);
+        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? HistoryOpenResult::kBroken
+                                                               : HistoryOpenResult::kUnwritable;
+    };
+    if (!store->Exec("PRAGMA journal_mode=WAL") || !store->Exec("PRAGMA synchronous=NORMAL"))
+        return failure();
+    {
+        Transaction t(db);
+        if (!t.Open()) return failure();
+        if (!store->Exec(kSchema)) return failure();
+        const std::optional<std::string> stored = StoredDocumentName(db);
+        if (stored && *stored != name) return HistoryOpenResult::kForeign;
+        if (!stored) {
+            Statement s(db,
+                        "INSERT INTO meta(key, value) VALUES('document', ?1), ('version', '1')");
+            s.Bind(1, name);
+            if (!s.Ok() || !s.Run()) return failure();
+        }
+        if (!t.Commit()) return failure();
+    }
+    out = std::move(store);
+    return HistoryOpenResult::kOk;
+}
+
+CheckHistoryStore::~CheckHistoryStore() {
+    sqlite3_close(m_db);
+}
+
+bool CheckHistoryStore::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    m_error = message ? message : sqlite3_errmsg(m_db);
+    sqlite3_free(message);
+    return false;
+}
+
+std::int64_t CheckHistoryStore::BeginRun(std::int64_t started, int mode) {
+    Statement s(m_db, "INSERT INTO runs(started, mode) VALUES(?1, ?2)");
+    s.Bind(1, started);
+    s.Bind(2, mode);
+    if (!s.Ok() || !s.Run()) {
+        m_error = sqlite3_errmsg(m_db);
+        return 0;
+    }
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool CheckHistoryStore::AddChecks(std::int64_t runId, std::int64_t started,
+                                  std::span<const HistoryCheck> checks) {
+    if (checks.empty()) return true;
+    Transaction t(m_db);
+    Statement insert(m_db, kInsertCheck);
+    Statement upsert(m_db, kUpsertPartner);
+    if (!t.Open() || !insert.Ok() || !upsert.Ok()) {
+        m_error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    for (const HistoryCheck& c : checks) {
+        const std::string entryId = ToFile(c.entryId);
+        const std::string siteUrl = ToFile(c.siteUrl);
+        insert.Bind(1, runId);
+        insert.Bind(2, entryId);
+        insert.Bind(3, siteUrl);
+        insert.Bind(4, c.state);
+        insert.Bind(5, c.kind);
+        insert.Bind(6, c.topSub);
+        insert.Bind(7, c.readCode);
+        insert.Bind(8, c.httpStatus);
+        insert.Bind(9, ToFile(c.linkUrl));
+        insert.Bind(10, static_cast<std::int64_t>(c.flags));
+        insert.Bind(11, c.found ? 1 : 0);
+        upsert.Bind(1, entryId);
+        upsert.Bind(2, siteUrl);
+        upsert.Bind(3, ToFile(c.siteName));
+        upsert.Bind(4, runId);
+        upsert.Bind(5, c.found ? 1 : 0);
+        upsert.Bind(6, started);
+        if (!insert.Run() || !upsert.Run()) {
+            m_error = sqlite3_errmsg(m_db);
+            return false;
+        }
+    }
+    if (!t.Commit()) {
+        m_error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    return true;
+}
+
+bool CheckHistoryStore::EndRun(const HistoryRun& run) {
+    Statement s(m_db,
+                "UPDATE runs SET ended = ?2, end_reason = ?3, checked = ?4, found = ?5, "
+                "n_unset = ?6, n_new = ?7, n_applied = ?8, n_listed = ?9, n_not_listed = ?10, "
+                "n_unclear = ?11 WHERE id = ?1");
+    s.Bind(1, run.id);
+    if (run.ended) {
+        s.Bind(2, *run.ended);
+    } else {
+        s.BindNull(2);
+    }
+    s.Bind(3, run.endReason);
+    s.Bind(4, run.checked);
+    s.Bind(5, run.found);
+    for (std::size_t i = 0; i < kHistoryStateSlots; ++i)
+        s.Bind(static_cast<int>(6 + i), run.stateCounts[i]);
+    if (!s.Ok() || !s.Run()) {
+        m_error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    return true;
+}
+
+bool CheckHistoryStore::DeleteEmptyRun(std::int64_t runId) {
+    Statement s(m_db,
+                "DELETE FROM runs WHERE id = ?1 AND NOT EXISTS "
+                "(SELECT 1 FROM checks WHERE run_id = ?1)");
+    s.Bind(1, runId);
+    return s.Ok() && s.Run();
+}
+
+std::vector<HistoryRun> CheckHistoryStore::Runs() const {
+    std::vector<HistoryRun> out;
+    Statement s(m_db,
+                "SELECT id, started, ended, mode, end_reason, checked, found, n_unset, n_new, "
+                "n_applied, n_listed, n_not_listed, n_unclear FROM runs ORDER BY id");
+    if (!s.Ok()) return out;
+    while (s.Step() == SQLITE_ROW) {
+        HistoryRun r;
+        r.id = s.Int(0);
+        r.started = s.Int(1);
+        if (!s.IsNull(2)) r.ended = s.Int(2);
+        r.mode = static_cast<int>(s.Int(3));
+        r.endReason = static_cast<int>(s.Int(4));
+        r.checked = static_cast<int>(s.Int(5));
+        r.found = static_cast<int>(s.Int(6));
+        for (std::size_t i = 0; i < kHistoryStateSlots; ++i)
+            r.stateCounts[i] = static_cast<int>(s.Int(static_cast<int>(7 + i)));
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view entryId) const {
+    std::vector<HistoryEntryCheck> out;
+    Statement s(m_db,
+                "SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, c.read_code, "
+                "c.http_status, c.link_url, c.flags, c.found FROM checks c JOIN runs r ON "
+                "r.id = c.run_id WHERE c.entry_id = ?1 ORDER BY c.run_id DESC");
+    if (!s.Ok()) return out;
+    s.Bind(1, ToFile(entryId));
+    while (s.Step() == SQLITE_ROW) {
+        HistoryEntryCheck e;
+        e.runId = s.Int(0);
+        e.started = s.Int(1);
+        e.check.entryId = std::string(entryId);
+        e.check.siteUrl = s.Text(2);
+        e.check.state = static_cast<std::int32_t>(s.Int(3));
+        e.check.kind = static_cast<std::int32_t>(s.Int(4));
+        e.check.topSub = static_cast<std::int32_t>(s.Int(5));
+        e.check.readCode = static_cast<int>(s.Int(6));
+        e.check.httpStatus = static_cast<int>(s.Int(7));
+        e.check.linkUrl = s.Text(8);
+        e.check.flags = static_cast<std::uint32_t>(s.Int(9));
+        e.check.found = s.Int(10) != 0;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::vector<HistoryFailingPartner> CheckHistoryStore::FailingPartners(int n) const {
+    std::vector<HistoryFailingPartner> out;
+    Statement s(m_db,
+                "SELECT entry_id, site_url, site_name, streak, since, last_found FROM partners "
+                "WHERE streak >= ?1 ORDER BY streak DESC, since, entry_id");
+    if (!s.Ok()) return out;
+    s.Bind(1, n < 1 ? 1 : n);
+    while (s.Step() == SQLITE_ROW) {
+        HistoryFailingPartner p;
+        p.entryId = s.Text(0);
+        p.siteUrl = s.Text(1);
+        p.siteName = s.Text(2);
+        p.streak = static_cast<int>(s.Int(3));
+        p.since = s.Int(4);
+        if (!s.IsNull(5)) p.lastFound = s.Int(5);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+}  // namespace kestrel

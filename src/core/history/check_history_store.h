@@ -1,0 +1,134 @@
+#pragma once
+// The check history of one list document: an SQLite file beside the document,
+// named after it with ".history.sqlite3" ("links.vaz" keeps its history in
+// "links.history.sqlite3"), so that it moves with the document. The list
+// document itself never changes for it.
+//
+// A run is one row of `runs` (start, end, mode, how it ended, counts per link
+// state); every partner it checked is one row of `checks` (run, entry ID, site
+// URL, state and kind decided, fetch result code and HTTP status, page checked,
+// the found link's URL, follow flags). `partners` keeps, per entry ID and site
+// URL, the current run of checks that did not find the link back (how many,
+// since when) and when the link was last found, so that "failed N times in a
+// row" needs no scan of the checks.
+//
+// Writes go in transactions (WAL journal): a failed write or a crash loses at
+// most the rows of the batch being written and never what is already stored.
+// A run whose end was never recorded reads as unfinished (end reason -1).
+//
+// Texts are Shift_JIS in this interface and UTF-8 inside the file. Times are
+// seconds since the epoch.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace kestrel {
+
+// The history file of a document path.
+std::filesystem::path CheckHistoryPath(const std::filesystem::path& documentPath);
+
+enum class HistoryOpenResult : int {
+    kOk = 0,
+    kNoHistory = 1,   // reading: the document has no history file yet
+    kUnwritable = 2,  // writing: the folder (or the file) cannot be written
+    kForeign = 3,     // the file was made for a document of another name
+    kBroken = 4,      // not a history file, or unreadable
+};
+
+// The end reason of a run whose end was never recorded.
+inline constexpr int kHistoryRunUnfinished = -1;
+// Counts per link state: index state + 1 (-1 unset, 0 新規 ... 4 不明).
+inline constexpr std::size_t kHistoryStateSlots = 6;
+
+struct HistoryCheck {
+    std::string entryId;
+    std::string siteUrl;
+    std::string siteName;
+    std::string linkUrl;  // the href of the link back found, if any
+    std::int32_t state = -1;
+    std::int32_t kind = -1;
+    std::int32_t topSub = 0;
+    int readCode = 0;
+    int httpStatus = 0;
+    std::uint32_t flags = 0;
+    bool found = false;  // the link back was found in this check
+};
+
+struct HistoryRun {
+    std::int64_t id = 0;
+    std::int64_t started = 0;
+    std::optional<std::int64_t> ended;
+    int mode = 0;
+    int endReason = kHistoryRunUnfinished;
+    int checked = 0;
+    int found = 0;
+    std::array<int, kHistoryStateSlots> stateCounts{};
+};
+
+// One check of a partner, with the start of its run.
+struct HistoryEntryCheck {
+    std::int64_t runId = 0;
+    std::int64_t started = 0;
+    HistoryCheck check;
+};
+
+struct HistoryFailingPartner {
+    std::string entryId;
+    std::string siteUrl;
+    std::string siteName;
+    int streak = 0;                         // checks in a row without the link back
+    std::int64_t since = 0;                 // start of the run of the first of them
+    std::optional<std::int64_t> lastFound;  // start of the last run that found it
+};
+
+class CheckHistoryStore final {
+public:
+    enum class Mode { kRead, kWrite };
+
+    // Opens the history of documentPath. kWrite creates the file when needed;
+    // kRead never creates anything.
+    static HistoryOpenResult Open(const std::filesystem::path& documentPath, Mode mode,
+                                  std::unique_ptr<CheckHistoryStore>& out);
+    ~CheckHistoryStore();
+    CheckHistoryStore(const CheckHistoryStore&) = delete;
+    CheckHistoryStore& operator=(const CheckHistoryStore&) = delete;
+
+    // A new run; its id, or 0 when the write failed.
+    std::int64_t BeginRun(std::int64_t started, int mode);
+    // The checks of a run, in one transaction; false when it failed (nothing
+    // of the batch is then stored).
+    bool AddChecks(std::int64_t runId, std::int64_t started, std::span<const HistoryCheck> checks);
+    // The end of a run with its counts.
+    bool EndRun(const HistoryRun& run);
+    // Removes a run that has no checks (one that did not take place).
+    bool DeleteEmptyRun(std::int64_t runId);
+
+    // Every run, oldest first.
+    std::vector<HistoryRun> Runs() const;
+    // The checks of one entry ID, newest first.
+    std::vector<HistoryEntryCheck> ChecksOfEntry(std::string_view entryId) const;
+    // The partners whose last n checks (n >= 1) all missed the link back,
+    // longest streak first.
+    std::vector<HistoryFailingPartner> FailingPartners(int n) const;
+
+    // The message of the last failure (UTF-8).
+    const std::string& LastError() const { return m_error; }
+
+private:
+    explicit CheckHistoryStore(sqlite3* db) : m_db(db) {}
+    bool Exec(const char* sql);
+
+    sqlite3* m_db;
+    mutable std::string m_error;
+};
+
+}  // namespace kestrel
