@@ -14,8 +14,9 @@
 #include "core/check/check_texts.h"
 #include "core/check/link_check_run.h"
 #include "core/check/result_log.h"
-#include "core/list/grid_rows.h"
 #include "core/document/vadodediz_document.h"
+#include "core/history/check_history_session.h"
+#include "core/list/grid_rows.h"
 #include "core/net/internet.h"
 #include "core/text/codec.h"
 
@@ -23,7 +24,7 @@ namespace kestrel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save]\n";
+    "Usage: kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history]\n";
 
 // Set by the first Ctrl+C; the run stops before its next partner. The
 // handler is installed once-only, so a second Ctrl+C ends the program.
@@ -37,6 +38,7 @@ struct CheckArgs {
     std::string path;
     std::optional<std::pair<int, int>> rows;
     bool save = true;
+    bool history = true;  // record the run in the document's check history
 };
 
 std::optional<int> ParsePositive(std::string_view text) {
@@ -64,6 +66,8 @@ std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
         const std::string_view arg = args[i];
         if (arg == "--no-save") {
             out.save = false;
+        } else if (arg == "--no-history") {
+            out.history = false;
         } else if (arg == "--rows" && i + 1 < args.size()) {
             out.rows = ParseRange(args[++i]);
             if (!out.rows) return std::nullopt;
@@ -151,6 +155,10 @@ int RunCheck(std::span<char* const> args) {
     Internet internet;
     LinkCheckRun run(rows, site, internet, log);
     run.SetObserver(&progress);
+    CheckHistorySession history(VadodedizDocumentPath(a.path), a.history, rows, site, internet,
+                                log);
+    if (!history.OpenNotice().empty()) PrintWarning(history.OpenNotice());
+    run.SetPartnerListener(&history.Recorder());
     run.SetEventPump([&run] {
         if (g_interrupted) run.RequestStop();
     });
@@ -164,8 +172,11 @@ int RunCheck(std::span<char* const> args) {
     sigaction(SIGINT, &action, &previous);
 
     run.ResetStop();
+    history.Begin(mode);
     const LinkCheckRunResult result = run.Engine_MutualLinkCheck(mode);
+    history.End(result == LinkCheckRunResult::kDone, run.EndReason());
     sigaction(SIGINT, &previous, nullptr);
+    if (!history.EndNotice().empty()) PrintWarning(history.EndNotice());
     if (result != LinkCheckRunResult::kDone) {
         progress.ClearBar();
         PrintWarning(LinkCheckRunWarning(result));

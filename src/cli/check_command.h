@@ -1,8 +1,9 @@
 #pragma once
-// kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save]: the mutual
+// kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history]: the mutual
 // link check over every partner of a list document (or the grid rows FIRST to
 // LAST of the list shown as "全て" shows it), with the result log on stdout
-// and the new states saved into the document.
+// and the new states saved into the document; the run is recorded in the
+// document's check history unless --no-history.
 
 #include <span>
 
