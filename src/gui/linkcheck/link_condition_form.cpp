@@ -82,9 +82,23 @@ LinkConditionForm::LinkConditionForm(const VadodedizGridRows& rows, QWidget* mai
     m_button->setGeometry(113, 148, 84, 28);
     m_button->setDefault(true);
     connect(m_button, &QPushButton::clicked, this, &LinkConditionForm::Button1Click);
+    m_historyButton = new QPushButton(QStringLiteral("点検履歴(&H)"), this);
+    m_historyButton->setObjectName(QStringLiteral("HistoryButton"));
+    m_historyButton->setGeometry(210, 148, 90, 28);
+    m_historyButton->hide();
+    connect(m_historyButton, &QPushButton::clicked, this, [this] {
+        // The summary closes first: the history window is not modal.
+        done(kClosed);
+        if (m_historyHandler) m_historyHandler();
+    });
 
     // FormCreate: centred on the main window.
     if (mainWindow) move(CentredPlace(frameGeometry().size(), mainWindow->frameGeometry()));
+}
+
+void LinkConditionForm::SetHistoryHandler(std::function<void()> handler) {
+    m_historyHandler = std::move(handler);
+    m_historyButton->setVisible(static_cast<bool>(m_historyHandler));
 }
 
 void LinkConditionForm::showEvent(QShowEvent* event) {

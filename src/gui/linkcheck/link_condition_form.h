@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -32,6 +34,9 @@ public:
     // UnknownLabel.
     QLabel* StateLabel(int state) const { return m_values[state + 1]; }
     QPushButton* Button1() const { return m_button; }
+    // "点検履歴(&H)": hidden until a handler is set; it opens the history window.
+    QPushButton* HistoryButton() const { return m_historyButton; }
+    void SetHistoryHandler(std::function<void()> handler);
 
 public slots:
     void Button1Click();
@@ -46,6 +51,8 @@ private:
     const VadodedizGridRows& m_rows;
     QLabel* m_values[6] = {};
     QPushButton* m_button = nullptr;
+    QPushButton* m_historyButton = nullptr;
+    std::function<void()> m_historyHandler;
 };
 
 }  // namespace kestrel

@@ -59,6 +59,7 @@ class VadodedizGridRows;
 class VadodedizStringGrid;
 class WaitingForm;
 class UserSiteInputForm;
+class HistoryCommands;
 
 class MainForm final : public QMainWindow {
     Q_OBJECT
@@ -184,6 +185,8 @@ public:
     LinkCheckServices& LinkCheck() { return *m_linkCheck; }
     LinkCheckForm* LinkCheckWindow();
     LinkConditionForm* LinkCondition();
+    // The check history: its command, window and the history of every run.
+    HistoryCommands* History() const { return m_history; }
 
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
@@ -311,6 +314,7 @@ private:
     LinkCheckServices* m_linkCheck = nullptr;
     LinkCheckForm* m_linkCheckForm = nullptr;
     LinkConditionForm* m_linkConditionForm = nullptr;
+    HistoryCommands* m_history = nullptr;
 
     QString m_documentPath;
     bool m_modified = false;

@@ -10,6 +10,7 @@
 #include "core/list/grid_rows.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
+#include "gui/history/history_commands.h"
 #include "gui/linkcheck/link_check_form.h"
 #include "gui/linkcheck/link_check_services.h"
 #include "gui/linkcheck/link_condition_form.h"
@@ -84,6 +85,8 @@ void MainForm::RunLinkCheckCommand(int mode) {
     LinkCheckRun run(rows, m_userSite, m_linkCheck->Net(), m_linkCheck->Log());
     run.SetEventPump([] { QCoreApplication::processEvents(); });
     run.SetClock(m_linkCheck->Clock());
+    const std::unique_ptr<CheckHistorySession> history = m_history->BeginRunHistory(mode);
+    run.SetPartnerListener(&history->Recorder());
     run.ResetStop();
     SetStatusText(QStringLiteral("相互リンクの点検中..."));
 
@@ -94,11 +97,13 @@ void MainForm::RunLinkCheckCommand(int mode) {
     form->SetMinimisedQuery(m_linkCheck->MinimisedQuery());
     const int result = form->exec();
     form->SetRun(nullptr, 0, 1);
+    history->End(result == LinkCheckForm::kRunDone, run.EndReason());
 
     if (result == LinkCheckForm::kRunDone) {
-        SetStatusText(run.EndReason() == kEndStopped
-                          ? QStringLiteral("相互リンクの点検途中終了．")
-                          : QStringLiteral("相互リンクの点検正常終了．"));
+        SetStatusText(HistoryCommands::StatusWithNotices(
+            run.EndReason() == kEndStopped ? QStringLiteral("相互リンクの点検途中終了．")
+                                           : QStringLiteral("相互リンクの点検正常終了．"),
+            *history));
     } else {
         SetStatusText(QStringLiteral("相互リンクの点検失敗．"));
         m_context.prompts->Error(this, QStringLiteral("相互リンクの点検処理に失敗しました！"));

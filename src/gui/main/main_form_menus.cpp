@@ -118,6 +118,7 @@ void MainForm::BuildMenus() {
 
     QMenu* view = AddMenu(bar, "MenuView", QStringLiteral("表示(&V)"));
     AddCommand(view, "MenuViewVadodediz", QStringLiteral("リンクの状況(&L)"));
+    AddCommand(view, "MenuViewCheckHistory", QStringLiteral("点検履歴(&H)"));
     view->addSeparator();
     AddCommand(view, "MenuViewSearch", QStringLiteral("検索(&F)"),
                QKeySequence(Qt::CTRL | Qt::Key_F));

@@ -1,0 +1,92 @@
+#include "gui/history/history_commands.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "core/list/grid_row.h"
+#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_string_grid.h"
+#include "gui/history/check_history_form.h"
+#include "gui/linkcheck/link_check_services.h"
+#include "gui/linkcheck/link_condition_form.h"
+#include "gui/main/main_form.h"
+#include "gui/util/sjis_qstring.h"
+
+namespace kestrel {
+
+HistoryCommands::HistoryCommands(MainForm& form) : QObject(&form), m_form(form) {
+    setObjectName(QStringLiteral("HistoryCommands"));
+    if (QAction* command = form.Command(QStringLiteral("MenuViewCheckHistory"))) {
+        command->setEnabled(true);
+        connect(command, &QAction::triggered, this, &HistoryCommands::MenuViewCheckHistoryClick);
+    }
+    form.LinkCondition()->SetHistoryHandler([this] { MenuViewCheckHistoryClick(); });
+    if (VadodedizStringGrid* grid = form.StringGrid()) grid->viewport()->installEventFilter(this);
+}
+
+std::filesystem::path HistoryCommands::DocumentPath() const {
+    const QString& path = m_form.DocumentPath();
+    return path.isEmpty() ? std::filesystem::path() : std::filesystem::path(path.toStdString());
+}
+
+std::unique_ptr<CheckHistorySession> HistoryCommands::BeginRunHistory(int mode) {
+    auto history = std::make_unique<CheckHistorySession>(DocumentPath(), true, m_form.GridRows(),
+                                                         m_form.Site(), m_form.LinkCheck().Net(),
+                                                         m_form.LinkCheck().Log());
+    history->Begin(mode);
+    return history;
+}
+
+QString HistoryCommands::StatusWithNotices(const QString& status,
+                                           const CheckHistorySession& history) {
+    QString text = status;
+    for (const std::string* notice : {&history.OpenNotice(), &history.EndNotice()}) {
+        if (!notice->empty()) text += QStringLiteral("　") + SjisToQString(*notice);
+    }
+    return text;
+}
+
+CheckHistoryForm* HistoryCommands::Window() {
+    if (!m_window) m_window = new CheckHistoryForm(&m_form);
+    return m_window;
+}
+
+void HistoryCommands::MenuViewCheckHistoryClick() {
+    const VadodedizStringGrid* grid = m_form.StringGrid();
+    ShowHistory(grid ? grid->CursorRow() : 0);
+}
+
+void HistoryCommands::ShowHistory(int row) {
+    const VadodedizGridRows& rows = m_form.GridRows();
+    std::string entryId;
+    std::string siteName;
+    if (row >= 1 && row <= rows.ShownRecordCount()) {
+        entryId = std::string(rows.Cell(kColEntryId, row));
+        siteName = std::string(rows.Cell(kColSiteName, row));
+    }
+    m_form.SetStatusText(QStringLiteral("点検履歴表示．"));
+    CheckHistoryForm* window = Window();
+    window->Load(DocumentPath(), entryId, siteName);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+bool HistoryCommands::eventFilter(QObject* watched, QEvent* event) {
+    // Alt + double click on a state cell: that partner's history instead of
+    // the record editor. The press before it has made the row current.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        VadodedizStringGrid* grid = m_form.StringGrid();
+        if (grid && watched == grid->viewport() && mouse->button() == Qt::LeftButton &&
+            (mouse->modifiers() & Qt::AltModifier) &&
+            grid->columnAt(mouse->position().toPoint().x()) == kColLinkState) {
+            ShowHistory(grid->CursorRow());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,49 @@
+#pragma once
+// The check history in the main window: the command "点検履歴(&H)" of the
+// view menu, Alt + double click on a partner's state cell, the button of the
+// link-status window, and the history of every link-check run the window
+// starts (CheckHistorySession). Owns the history window, made on first use.
+
+#include <QObject>
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/history/check_history_session.h"
+
+namespace kestrel {
+
+class CheckHistoryForm;
+class MainForm;
+
+class HistoryCommands final : public QObject {
+    Q_OBJECT
+public:
+    explicit HistoryCommands(MainForm& form);
+
+    // The history of a run the main window is about to start.
+    std::unique_ptr<CheckHistorySession> BeginRunHistory(int mode);
+    // The status text after a run with the history's notices added.
+    static QString StatusWithNotices(const QString& status, const CheckHistorySession& history);
+
+    // The window, made on first use.
+    CheckHistoryForm* Window();
+    // The document's history file ("" for a document never saved).
+    std::filesystem::path DocumentPath() const;
+
+public slots:
+    // Shows the history with the grid's current partner.
+    void MenuViewCheckHistoryClick();
+    // Shows it for grid row `row` (0: no partner).
+    void ShowHistory(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MainForm& m_form;
+    CheckHistoryForm* m_window = nullptr;
+};
+
+}  // namespace kestrel
