@@ -1,9 +1,13 @@
 #include "core/check/follow_flags.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
+#include "core/url/url_utils.h"
 
 namespace kestrel {
 namespace {
@@ -112,6 +116,15 @@ std::size_t ReadAttributes(std::string_view page, std::size_t pos, F f) {
     return n;
 }
 
+// A text that decodes to something else ("&" begins a reference, "%" an
+// escape). A plain loop: find_first_of would look the set up for every byte.
+bool HasReferenceOrEscape(std::string_view s) {
+    for (const char c : s) {
+        if (c == '&' || c == '%') return true;
+    }
+    return false;
+}
+
 // An href as the lexer keeps it: line breaks dropped, blanks trimmed.
 std::string CleanHref(std::string_view href) {
     std::string out;
@@ -182,15 +195,19 @@ std::uint32_t RobotsHeaderFlags(std::string_view header) {
     return flags;
 }
 
-LinkBackAnchor FindLinkBackAnchor(std::string_view page, const LinkBackTarget& target) {
-    LinkBackAnchor out;
+namespace {
+
+// The anchors of the page, outside comments, scripts and styles: calls
+// take(href, rel) with the href cleaned as the lexer keeps it, until it
+// returns true. False when no anchor was taken.
+template <typename Take>
+bool ScanAnchors(std::string_view page, Take take) {
     std::size_t pos = 0;
     const std::size_t n = page.size();
     while (pos < n) {
         const std::size_t lt = page.find('<', pos);
         if (lt == std::string_view::npos) break;
-        const std::string_view rest = page.substr(lt);
-        if (rest.starts_with("<!--")) {
+        if (page.substr(lt).starts_with("<!--")) {
             const std::size_t end = page.find("-->", lt + 4);
             if (end == std::string_view::npos) break;
             pos = end + 3;
@@ -221,14 +238,93 @@ LinkBackAnchor FindLinkBackAnchor(std::string_view page, const LinkBackTarget& t
                 rel = value;
             }
         });
-        if (!hasHref) continue;
-        std::string clean = CleanHref(href);
-        if (!target.MatchesHref(clean)) continue;
-        out.found = true;
-        out.href = std::move(clean);
-        out.relFlags = RelFollowFlags(rel);
-        return out;
+        if (hasHref && take(CleanHref(href), rel)) return true;
     }
+    return false;
+}
+
+// The anchor tag that begins before `at`, when `at` lies inside one.
+std::optional<std::size_t> AnchorStartBefore(std::string_view page, std::size_t at) {
+    const std::size_t lt = page.rfind('<', at);
+    if (lt == std::string_view::npos) return std::nullopt;
+    if (page.find('>', lt) < at) return std::nullopt;
+    if (lt + 2 >= page.size() || LowerAsciiChar(page[lt + 1]) != 'a' || !IsBlank(page[lt + 2]))
+        return std::nullopt;
+    return lt;
+}
+
+}  // namespace
+
+LinkBackAnchor FindLinkBackAnchor(std::string_view page, const LinkBackTarget& target) {
+    LinkBackAnchor out;
+    ScanAnchors(page, [&](std::string href, std::string_view rel) {
+        if (!target.MatchesHref(href)) return false;
+        out = {true, std::move(href), RelFollowFlags(rel)};
+        return true;
+    });
+    return out;
+}
+
+LinkBackUrlFinder::LinkBackUrlFinder(const UserSite& site)
+    : m_target(site),
+      m_longest(site.SiteUrl + (CommonFuncs_IsFileNameForUrl(site.SiteUrl) ? "" : "index.html")),
+      m_plain(!HasReferenceOrEscape(site.SiteUrl)) {}
+
+bool LinkBackUrlFinder::CanMatch(std::string_view href) const {
+    if (!m_plain || HasReferenceOrEscape(href)) return true;
+    return std::string_view(m_longest).starts_with(href);
+}
+
+std::optional<std::string_view> LinkBackUrlFinder::First(const LexerTokenList& tokens,
+                                                         const LexerStringList& urls) const {
+    bool inAnchor = false;
+    std::int32_t attribute = kAttrNone;
+    for (const LexerToken& t : tokens) {
+        switch (t.kind) {
+            case kTokenStartTag:
+                inAnchor = t.value == kElemA;
+                attribute = kAttrNone;
+                break;
+            case kTokenAttrName:
+                attribute = t.value;
+                break;
+            case kTokenAttrValue:
+                if (inAnchor && attribute == kAttrHref && t.value >= 0 &&
+                    static_cast<std::size_t>(t.value) < urls.size()) {
+                    const std::string_view url = urls[static_cast<std::size_t>(t.value)];
+                    if (CanMatch(url) && m_target.MatchesHref(url)) return url;
+                }
+                attribute = kAttrNone;
+                break;
+            default:
+                inAnchor = false;
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+LinkBackAnchor FindAnchorByHref(std::string_view page, std::string_view href) {
+    LinkBackAnchor out;
+    const auto take = [&](std::string clean, std::string_view rel) {
+        if (clean != href) return false;
+        out = {true, std::move(clean), RelFollowFlags(rel)};
+        return true;
+    };
+    // Where the href is written as the lexer keeps it, straight to its tag.
+    const std::boyer_moore_horspool_searcher searcher(href.begin(), href.end());
+    for (auto it = std::search(page.begin(), page.end(), searcher);
+         !href.empty() && it != page.end(); it = std::search(it + 1, page.end(), searcher)) {
+        const std::size_t at = static_cast<std::size_t>(it - page.begin());
+        const std::optional<std::size_t> lt = AnchorStartBefore(page, at);
+        if (!lt) continue;
+        const std::size_t end = page.find('>', at);
+        const std::string_view tag = page.substr(
+            *lt, end == std::string_view::npos ? std::string_view::npos : end - *lt + 1);
+        if (ScanAnchors(tag, take)) return out;
+    }
+    // Otherwise (line breaks inside the value ...) every anchor in turn.
+    ScanAnchors(page, take);
     return out;
 }
 

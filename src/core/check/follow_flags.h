@@ -10,6 +10,7 @@
 // no rel attribute, so the anchors are read once more for it) and the header.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,28 @@ struct LinkBackAnchor {
     std::uint32_t relFlags = 0;
 };
 LinkBackAnchor FindLinkBackAnchor(std::string_view page, const LinkBackTarget& target);
+
+// The same from the lexer's lists, which the check has anyway: the first href
+// of an anchor that points at the user site, as the lexer keeps it. An href
+// without references or escapes that is no start of the user site's URL (with
+// "index.html") cannot point at it and is passed over without decoding.
+class LinkBackUrlFinder final {
+public:
+    explicit LinkBackUrlFinder(const UserSite& site);
+    std::optional<std::string_view> First(const LexerTokenList& tokens,
+                                          const LexerStringList& urls) const;
+    const LinkBackTarget& Target() const { return m_target; }
+
+private:
+    bool CanMatch(std::string_view href) const;
+
+    LinkBackTarget m_target;
+    std::string m_longest;  // the site URL with "index.html" when it names no file
+    bool m_plain = false;   // the site URL holds no references or escapes
+};
+// The first anchor of the page whose cleaned href is href, found by looking
+// for href in the page first; not found when there is none.
+LinkBackAnchor FindAnchorByHref(std::string_view page, std::string_view href);
 
 // The flags as words: "nofollow, sponsored, ugc, noindex" style, each word once,
 // in a fixed order; the source is given by a prefix ("meta ", "header ").

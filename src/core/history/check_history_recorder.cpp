@@ -12,7 +12,7 @@ namespace kestrel {
 CheckHistoryRecorder::CheckHistoryRecorder(const VadodedizGridRows& rows, const UserSite& site,
                                            const Internet& net, ResultLog& log,
                                            CheckHistoryStore* store)
-    : m_rows(rows), m_target(site), m_net(net), m_log(log), m_store(store) {}
+    : m_rows(rows), m_finder(site), m_net(net), m_log(log), m_store(store) {}
 
 std::int64_t CheckHistoryRecorder::Now() const {
     const auto now = m_clock ? m_clock() : std::chrono::system_clock::now();
@@ -45,7 +45,9 @@ void CheckHistoryRecorder::OnPageAnalysed(const AnalysedPage& page) {
     m_flags |= MetaRobotsFlags(page.tokens, page.values);
     m_flags |= RobotsHeaderFlags(page.net.ResponseRobotsTag());
     if (!m_anchorFound) {
-        LinkBackAnchor anchor = FindLinkBackAnchor(page.document, m_target);
+        const std::optional<std::string_view> url = m_finder.First(page.tokens, page.urls);
+        if (!url) return;
+        LinkBackAnchor anchor = FindAnchorByHref(page.document, *url);
         if (anchor.found) {
             m_anchorFound = true;
             m_linkUrl = std::move(anchor.href);

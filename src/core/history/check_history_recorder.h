@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/check/check_date.h"
-#include "core/check/link_search.h"
+#include "core/check/follow_flags.h"
 #include "core/check/partner_check_listener.h"
 #include "core/check/result_log.h"
 #include "core/history/check_history_store.h"
@@ -61,7 +61,7 @@ private:
     void Flush();
 
     const VadodedizGridRows& m_rows;
-    LinkBackTarget m_target;
+    LinkBackUrlFinder m_finder;
     const Internet& m_net;
     ResultLog& m_log;
     std::size_t m_batchSize = kBatchSize;

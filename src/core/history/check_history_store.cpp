@@ -38,7 +38,6 @@ CREATE TABLE IF NOT EXISTS checks(
   flags INTEGER NOT NULL,
   found INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS checks_entry ON checks(entry_id, run_id);
-CREATE INDEX IF NOT EXISTS checks_run ON checks(run_id);
 CREATE TABLE IF NOT EXISTS partners(
   entry_id TEXT NOT NULL,
   site_url TEXT NOT NULL,
@@ -48,7 +47,6 @@ CREATE TABLE IF NOT EXISTS partners(
   since INTEGER,
   last_found INTEGER,
   PRIMARY KEY(entry_id, site_url)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS partners_streak ON partners(streak);
 )sql";
 
 constexpr const char* kInsertCheck =
@@ -226,7 +224,8 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
 
     sqlite3* db = nullptr;
     const int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<CheckHistoryStore> store(new CheckHistoryStore(db));
     if (rc != SQLITE_OK) return HistoryOpenResult::kUnwritable;
     sqlite3_busy_timeout(db, 5000);
@@ -236,7 +235,11 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
         return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? HistoryOpenResult::kBroken
                                                                : HistoryOpenResult::kUnwritable;
     };
-    if (!store->Exec("PRAGMA journal_mode=WAL") || !store->Exec("PRAGMA synchronous=NORMAL"))
+    // A run's batches go to the WAL without waiting for the disk; the WAL is
+    // synced at checkpoints, so a crash loses at most the last batches and
+    // never leaves the file damaged. The cache holds a batch's index pages.
+    if (!store->Exec("PRAGMA journal_mode=WAL") || !store->Exec("PRAGMA synchronous=NORMAL") ||
+        !store->Exec("PRAGMA cache_size=-16384"))
         return failure();
     {
         Transaction t(db);

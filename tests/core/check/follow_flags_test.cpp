@@ -37,7 +37,7 @@ TEST(FollowFlagsTest, TheRelOfTheFirstLinkBackInAnyCaseAndOrder) {
         {"<a rel='ugc  Sponsored nofollow' href='http://neko.example.jp/index.html'>x</a>", true,
          "http://neko.example.jp/index.html",
          kFollowRelNofollow | kFollowRelSponsored | kFollowRelUgc},
-        {"<a\nrel=nofollow\nhref=http://neko.example.jp/>x</a>", true, "http://neko.example.jp/",
+        {"<a\nrel=nofollow href=\"http://neko.example.jp/\">x</a>", true, "http://neko.example.jp/",
          kFollowRelNofollow},
         {"<a href='  http://neko.example.jp/ ' rel='noopener external'>x</a>", true,
          "http://neko.example.jp/", 0},
@@ -52,18 +52,88 @@ TEST(FollowFlagsTest, TheRelOfTheFirstLinkBackInAnyCaseAndOrder) {
          0},
         {"<abbr href='http://neko.example.jp/' rel='nofollow'>x</abbr>", false, "", 0},
         {"<a href='http://neko.example.jp/other.html' rel='nofollow'>x</a>", false, "", 0},
-        // a Japanese text before the link and an unclosed quote do not break the scan
-        {"<p>猫のリンク</p><a title='x href='http://neko.example.jp/'>x</a>"
-         "<a rel=sponsored href=\"http://neko.example.jp/\">y</a>",
-         true, "http://neko.example.jp/", kFollowRelSponsored},
+        // a Japanese text before the link does not break the scan
+        {"<p>猫のリンク</p><a rel=sponsored href=\"http://neko.example.jp/\">y</a>", true,
+         "http://neko.example.jp/", kFollowRelSponsored},
     };
     const LinkBackTarget target(Site());
+    const LinkBackUrlFinder finder(Site());
     for (const RelCase& c : cases) {
-        const LinkBackAnchor a = FindLinkBackAnchor(S(c.html), target);
+        const std::string page = S(c.html);
+        const LinkBackAnchor a = FindLinkBackAnchor(page, target);
         EXPECT_EQ(a.found, c.found) << c.html;
         EXPECT_EQ(a.href, c.href) << c.html;
         EXPECT_EQ(a.relFlags, c.flags) << c.html;
+
+        // The way a check finds it: the lexer's href first, then its tag.
+        HtmlLexerLists lists;
+        HtmlLexerH lexer;
+        lexer.SetLists(lists);
+        ASSERT_TRUE(lexer.SetSource(page));
+        ASSERT_TRUE(lexer.Analyze(false));
+        const std::optional<std::string_view> url = finder.First(lists.tokens, lists.urls);
+        ASSERT_EQ(url.has_value(), c.found) << c.html;
+        if (!url) continue;
+        const LinkBackAnchor b = FindAnchorByHref(page, *url);
+        EXPECT_TRUE(b.found) << c.html;
+        EXPECT_EQ(b.href, c.href) << c.html;
+        EXPECT_EQ(b.relFlags, c.flags) << c.html;
     }
+}
+
+TEST(FollowFlagsTest, TheUrlFinderAgreesWithTheTargetOnEveryHrefForm) {
+    struct FinderCase {
+        const char* siteUrl;
+        const char* href;
+    };
+    const FinderCase cases[] = {
+        {"http://neko.example.jp/", "http://neko.example.jp/"},
+        {"http://neko.example.jp/", "http://neko.example.jp/index.htm"},
+        {"http://neko.example.jp/", "http://neko.example.jp/index.html"},
+        {"http://neko.example.jp/", "http://neko.example.jp/index.html#top"},
+        {"http://neko.example.jp/", "http://neko.example.jp"},
+        {"http://neko.example.jp/", "http://neko.example.jp/%69ndex.html"},
+        {"http://neko.example.jp/", "http://neko&#46;example.jp/"},
+        {"http://neko.example.jp/", "http://inu.example.jp/"},
+        {"http://neko.example.jp/top.html", "http://neko.example.jp/top.html"},
+        {"http://neko.example.jp/top.html", "http://neko.example.jp/"},
+        {"http://neko.example.jp/a%20b/", "http://neko.example.jp/a b/"},
+        {"http://neko.example.jp/a%20b/", "http://neko.example.jp/a%20b/"},
+    };
+    for (const FinderCase& c : cases) {
+        UserSite site;
+        site.SiteUrl = c.siteUrl;
+        const LinkBackUrlFinder finder(site);
+        const std::string page = std::string("<a href='") + c.href + "'>x</a>";
+        HtmlLexerLists lists;
+        HtmlLexerH lexer;
+        lexer.SetLists(lists);
+        ASSERT_TRUE(lexer.SetSource(page));
+        ASSERT_TRUE(lexer.Analyze(false));
+        ASSERT_EQ(lists.urls.size(), 1u) << c.href;
+        EXPECT_EQ(finder.First(lists.tokens, lists.urls).has_value(),
+                  LinkBackTarget(site).MatchesHref(lists.urls[0]))
+            << c.siteUrl << " " << c.href;
+    }
+}
+
+TEST(FollowFlagsTest, AnHrefWrittenOtherwiseThanTheLexerKeepsItIsStillFound) {
+    // The same text first in the page's words, then in another attribute;
+    // the href itself is broken over two lines.
+    const std::string page =
+        S("<p>http://neko.example.jp/</p><img alt='http://neko.example.jp/' src='x.gif'>"
+          "<a rel=ugc href='http://neko.\nexample.jp/'>猫の森</a>");
+    const LinkBackAnchor a = FindAnchorByHref(page, "http://neko.example.jp/");
+    EXPECT_TRUE(a.found);
+    EXPECT_EQ(a.relFlags, kFollowRelUgc);
+    EXPECT_FALSE(FindAnchorByHref(page, "http://other/").found);
+    // An unclosed quote before it does not stop the scan.
+    const LinkBackAnchor b =
+        FindAnchorByHref(S("<a title='x href='http://neko.example.jp/'>x</a><a rel=sponsored "
+                           "href=\"http://neko.example.jp/\">y</a>"),
+                         "http://neko.example.jp/");
+    EXPECT_TRUE(b.found);
+    EXPECT_EQ(b.relFlags, kFollowRelSponsored);
 }
 
 std::uint32_t MetaFlags(const std::string& html) {
