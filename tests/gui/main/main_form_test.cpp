@@ -184,6 +184,7 @@ void MainFormTest::MenuHasEveryCommandAndOnlyFinishedOnesAreEnabled() {
         {"MenuEditCopy", "コピー(&C)", {}, true},
         {"MenuEditPaste", "貼り付け(&P)", {}, true},
         {"MenuViewVadodediz", "リンクの状況(&L)", {}, true},
+        {"MenuViewCheckHistory", "点検履歴(&H)", {}, true},
         {"MenuViewSearch", "検索(&F)", QKeySequence(Qt::CTRL | Qt::Key_F), false},
         {"MenuViewSort", "並べ替え(&I)", {}, false},
         {"MenuViewDuplicate", "重複検査(&D)", {}, false},
