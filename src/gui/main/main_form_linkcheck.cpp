@@ -49,7 +49,7 @@ LinkCheckForm* MainForm::LinkCheckWindow() {
 }
 
 LinkConditionForm* MainForm::LinkCondition() {
-    if (!m_linkConditionForm) m_linkConditionForm = new LinkConditionForm(*m_gridRows, this);
+    if (!m_linkConditionForm) m_linkConditionForm = new LinkConditionForm(m_document.Rows(), this);
     return m_linkConditionForm;
 }
 
@@ -65,7 +65,7 @@ void MainForm::MenuExecuteSelectLinkCheckClick() {
 
 void MainForm::RunLinkCheckCommand(int mode) {
     SetStatusText(QString());
-    VadodedizGridRows& rows = *m_gridRows;
+    VadodedizGridRows& rows = m_document.Rows();
     switch (LinkCheckCommandPrecondition(rows)) {
         case LinkCheckCommandCheck::kNoRows:
             return;
@@ -81,7 +81,7 @@ void MainForm::RunLinkCheckCommand(int mode) {
     QAction* command = Command(QString::fromLatin1(kRunCommands[mode == 1 ? 1 : 0]));
     command->setEnabled(false);
 
-    LinkCheckRun run(rows, m_userSite, m_linkCheck->Net(), m_linkCheck->Log());
+    LinkCheckRun run(rows, m_document.Site(), m_linkCheck->Net(), m_linkCheck->Log());
     run.SetEventPump([] { QCoreApplication::processEvents(); });
     run.SetClock(m_linkCheck->Clock());
     run.ResetStop();

@@ -9,6 +9,7 @@
 #include "core/list/vadodediz_data_source.h"
 #include "gui/app/window_positions.h"
 #include "gui/util/fonts.h"
+#include "gui/util/wait_cursor.h"
 
 namespace kestrel {
 namespace {
@@ -17,14 +18,6 @@ constexpr int kClientWidth = 185;
 constexpr int kClientHeight = 74;
 
 // The hourglass cursor for the life of the search.
-class WaitCursor final {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
 RegistCheckForm::RegistCheckForm(VadodedizDataSource& store, QWidget* owner)

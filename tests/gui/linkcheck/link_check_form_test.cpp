@@ -108,7 +108,7 @@ void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
     QCOMPARE(lastRowTold, 3);
     QCOMPARE(w.form.GridModel().data(w.form.GridModel().index(0, kColCompleteDate)).toString(),
              QStringLiteral("2026/12/14"));
-    QVERIFY(!w.form.IsModified());
+    QVERIFY(!w.form.Document().IsModified());
     QCOMPARE(Text(w.Progress(), 4), QStringLiteral("3 / 3"));
     QCOMPARE(Text(w.Progress(), 3), QStringLiteral("100 % 完了     "));
     QCOMPARE(w.Progress()->ProgressBar1()->value(), 3);
@@ -157,7 +157,7 @@ void LinkCheckFormTest::SelectedRowsThreeToFive() {
             res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
         });
     }
-    GridSelection& selection = w.form.GridRows().Selection;
+    GridSelection& selection = w.form.Document().Rows().Selection;
     selection.StartRow = 3;
     selection.EndRow = 5;
     QStringList counts;
@@ -279,7 +279,7 @@ void LinkCheckFormTest::FailedPreconditionsWarnAndReportFailure() {
         LinkCheckWindow w;
         w.Show(w.Partners(2));
         w.probe->reachable = c.reachable;
-        w.form.Site().SiteUrl = c.siteUrl;
+        w.form.Document().Site().SiteUrl = c.siteUrl;
         w.form.ResultMemo()->setPlainText(QStringLiteral("前回の結果"));
         w.Run("MenuExecuteLinkCheck");
         QCOMPARE(w.t.prompts.Messages().size(), 2);

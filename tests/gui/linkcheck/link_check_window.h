@@ -45,8 +45,8 @@ struct LinkCheckWindow {
         net->SetConnectivityProbe(probe);
         form.LinkCheck().SetInternet(std::move(net));
         form.LinkCheck().SetClock([] { return LocalNoon(2026, 12, 14); });
-        form.Site().SiteName = S("猫の森");
-        form.Site().SiteUrl = "http://neko.example.jp/";
+        form.Document().Site().SiteName = S("猫の森");
+        form.Document().Site().SiteUrl = "http://neko.example.jp/";
     }
 
     // Partners "P1".."Pn", each with its own page linking back.
@@ -63,7 +63,7 @@ struct LinkCheckWindow {
     // Puts the partners into the store (entry IDs 08AB0001 ...) and shows
     // them all in the grid.
     void Show(const std::vector<Partner>& partners, const std::vector<int>& insertBoxes = {}) {
-        VadodedizDataSource& store = form.Store();
+        VadodedizDataSource& store = form.Document().Store();
         for (std::size_t i = 0; i < partners.size(); ++i) {
             const Partner& p = partners[i];
             VadodedizDataSet r;
@@ -84,7 +84,7 @@ struct LinkCheckWindow {
         Display(std::nullopt);
     }
     void Display(std::optional<std::int32_t> insertBox) {
-        form.GridModel().Reset([&] { form.GridRows().DisplayRecords(insertBox); });
+        form.GridModel().Reset([&] { form.Document().Rows().DisplayRecords(insertBox); });
     }
 
     LinkCheckForm* Progress() { return form.LinkCheckWindow(); }
@@ -115,7 +115,7 @@ struct LinkCheckWindow {
             lines.push_back(line.toStdString());
         return lines;
     }
-    std::int32_t State(int row) { return form.GridRows().NumberCell(kColLinkState, row); }
+    std::int32_t State(int row) { return form.Document().Rows().NumberCell(kColLinkState, row); }
 };
 
 }  // namespace kestrel::test

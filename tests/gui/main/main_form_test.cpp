@@ -58,7 +58,7 @@ void MainFormTest::FirstStartCreatesIniAndCentresTheWindow() {
     QCOMPARE(form.size(), QSize(790, 590));
     QCOMPARE(form.pos(), QPoint(245, 217));
     QCOMPARE(form.windowTitle(), QStringLiteral("Kestrel"));
-    QVERIFY(!form.IsModified());
+    QVERIFY(!form.Document().IsModified());
     QVERIFY(form.DocumentPath().isEmpty());
     QVERIFY(form.IsFirstShow());
     QVERIFY(form.WasActive());
