@@ -8,6 +8,7 @@
 
 #include "core/list/vadodediz_data_source.h"
 #include "gui/app/window_positions.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 
 namespace kestrel {
@@ -28,9 +29,7 @@ public:
 }  // namespace
 
 RegistCheckForm::RegistCheckForm(VadodedizDataSource& store, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_store(store),
-      m_owner(owner) {
+    : QDialog(owner, DialogFrameFlags(DialogFrame::kTitleOnly)), m_store(store), m_owner(owner) {
     setObjectName(QStringLiteral("RegistCheckForm"));
     setWindowTitle(QStringLiteral("登録チェック"));
     setFont(UiFont());
