@@ -19,6 +19,7 @@ VadodedizStringGrid::VadodedizStringGrid(VadodedizGridModel& model, QWidget* par
     : QTableView(parent), m_model(model) {
     setObjectName(QStringLiteral("VadodedizStringGrid"));
     m_painter = new VadodedizCellDelegate(this);
+    m_widthScale = ColumnWidthScale(m_painter->Font());
     setFont(m_painter->Font());
     setModel(&m_model);
     setItemDelegate(m_painter);
@@ -27,7 +28,7 @@ VadodedizStringGrid::VadodedizStringGrid(VadodedizGridModel& model, QWidget* par
     // The vertical header only keeps the room of the fixed column free; the
     // fixed column's view lies over it.
     verticalHeader()->setSectionsClickable(false);
-    verticalHeader()->setFixedWidth(kSiteNameWidth + kGridLineWidth);
+    verticalHeader()->setFixedWidth(ShownWidth(kSiteNameWidth) + kGridLineWidth);
     setColumnHidden(kColSiteName, true);
     setCornerButtonEnabled(false);
 
@@ -108,8 +109,9 @@ void VadodedizStringGrid::SetUpFixedColumn() {
 // one more pixel of the section.
 void VadodedizStringGrid::ApplyColumnWidths(const GridDisplayOptions& options) {
     const auto widths = GridColumnWidths(options);
-    for (int c = 1; c < kGridColumnCount; ++c) setColumnWidth(c, widths[c] + kGridLineWidth);
-    m_fixed->setColumnWidth(kColSiteName, widths[kColSiteName] + kGridLineWidth);
+    for (int c = 1; c < kGridColumnCount; ++c)
+        setColumnWidth(c, ShownWidth(widths[c]) + kGridLineWidth);
+    m_fixed->setColumnWidth(kColSiteName, ShownWidth(widths[kColSiteName]) + kGridLineWidth);
 }
 
 int VadodedizStringGrid::ColumnWidth(int column) const {

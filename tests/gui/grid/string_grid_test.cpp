@@ -64,7 +64,7 @@ void StringGridTest::HasFixedSizesAndTheFixedColumn() {
     QTableView* fixed = g.grid.FixedColumnView();
     QVERIFY(g.grid.isColumnHidden(0));
     QVERIFY(fixed->isVisible());
-    QCOMPARE(g.grid.ColumnWidth(0), 180);
+    QCOMPARE(g.grid.ColumnWidth(0), g.grid.ShownWidth(180));
     QCOMPARE(fixed->geometry().right() + 1, g.grid.viewport()->geometry().left());
     QCOMPARE(g.grid.columnViewportPosition(1), 0);
 
@@ -88,15 +88,15 @@ void StringGridTest::ColumnWidthsFollowTheDisplayOptions() {
     ShownGrid g;
     g.grid.ApplyColumnWidths(
         {.wideSiteName = true, .foldInsertBox1 = true, .foldInsertBox3 = true});
-    QCOMPARE(g.grid.ColumnWidth(0), 240);
-    QCOMPARE(g.grid.ColumnWidth(8), 64);
-    QCOMPARE(g.grid.ColumnWidth(9), 4);
-    QCOMPARE(g.grid.ColumnWidth(10), 64);
-    QCOMPARE(g.grid.ColumnWidth(11), 4);
-    QCOMPARE(g.grid.ColumnWidth(14), 160);
+    QCOMPARE(g.grid.ColumnWidth(0), g.grid.ShownWidth(240));
+    QCOMPARE(g.grid.ColumnWidth(8), g.grid.ShownWidth(64));
+    QCOMPARE(g.grid.ColumnWidth(9), g.grid.ShownWidth(4));
+    QCOMPARE(g.grid.ColumnWidth(10), g.grid.ShownWidth(64));
+    QCOMPARE(g.grid.ColumnWidth(11), g.grid.ShownWidth(4));
+    QCOMPARE(g.grid.ColumnWidth(14), g.grid.ShownWidth(160));
     g.grid.ApplyColumnWidths({});
-    QCOMPARE(g.grid.ColumnWidth(0), 180);
-    QCOMPARE(g.grid.ColumnWidth(9), 64);
+    QCOMPARE(g.grid.ColumnWidth(0), g.grid.ShownWidth(180));
+    QCOMPARE(g.grid.ColumnWidth(9), g.grid.ShownWidth(64));
 }
 
 void StringGridTest::ShiftDownExtendsAndUpResets() {
