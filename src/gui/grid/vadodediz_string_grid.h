@@ -21,6 +21,10 @@ namespace kestrel {
 class VadodedizCellDelegate;
 class VadodedizGridModel;
 
+// Puts a table view's top row (and left-most scrolled column) flush with its
+// headers, also when it is scrolled to the end.
+void KeepWholeRows(QTableView* view);
+
 class VadodedizStringGrid final : public QTableView {
     Q_OBJECT
 public:
@@ -108,6 +112,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyboardSearch(const QString&) override {}
 
