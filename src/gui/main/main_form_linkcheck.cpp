@@ -32,7 +32,7 @@ void MainForm::ConnectLinkCheckCommands() {
     QAction* condition = Command(QStringLiteral("MenuViewVadodediz"));
     for (QAction* action : {all, selected, condition}) action->setEnabled(true);
     // The tool buttons LinkCheckSpeedButton and SelectLinkCheckSpeedButton
-    // share these actions.
+    // run these actions and grey themselves out meanwhile.
     connect(all, &QAction::triggered, this, &MainForm::MenuExecuteLinkCheckClick);
     connect(selected, &QAction::triggered, this, &MainForm::MenuExecuteSelectLinkCheckClick);
     connect(condition, &QAction::triggered, this, &MainForm::MenuViewVadodedizClick);
@@ -77,10 +77,6 @@ void MainForm::RunLinkCheckCommand(int mode) {
             break;
     }
 
-    // The command (menu item and tool button) stays disabled while it runs.
-    QAction* command = Command(QString::fromLatin1(kRunCommands[mode == 1 ? 1 : 0]));
-    command->setEnabled(false);
-
     LinkCheckRun run(rows, m_document.Site(), m_linkCheck->Net(), m_linkCheck->Log());
     run.SetEventPump([] { QCoreApplication::processEvents(); });
     run.SetClock(m_linkCheck->Clock());
@@ -104,7 +100,6 @@ void MainForm::RunLinkCheckCommand(int mode) {
         m_context.prompts->Error(this, QStringLiteral("相互リンクの点検処理に失敗しました！"));
     }
     run.ResetStop();
-    command->setEnabled(true);
     SetFocusForVisibleList();
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/list/vadodediz_data_source.h"
 #include "gui/app/window_positions.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/wait_cursor.h"
 
@@ -21,9 +22,7 @@ constexpr int kClientHeight = 74;
 }  // namespace
 
 RegistCheckForm::RegistCheckForm(VadodedizDataSource& store, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_store(store),
-      m_owner(owner) {
+    : QDialog(owner, DialogFrameFlags(DialogFrame::kTitleOnly)), m_store(store), m_owner(owner) {
     setObjectName(QStringLiteral("RegistCheckForm"));
     setWindowTitle(QStringLiteral("登録チェック"));
     setFont(UiFont());

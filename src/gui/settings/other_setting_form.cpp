@@ -16,6 +16,7 @@
 #include "gui/app/window_positions.h"
 #include "gui/settings/insert_box_edit_form.h"
 #include "gui/settings/memo_text.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -30,8 +31,7 @@ const QString kDefaultPort = QStringLiteral("25");
 
 OtherSettingForm::OtherSettingForm(VadodedizList& document, Prompts& prompts,
                                    WindowPositions& positions, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kCloseBox)),
       m_document(document),
       m_prompts(prompts),
       m_positions(positions),

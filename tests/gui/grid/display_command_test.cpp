@@ -195,11 +195,12 @@ void DisplayCommandTest::ColumnWidthsComeFromTheDisplayOptions() {
     Window w;
     w.document.settings.WideDispSiteName = true;
     w.document.settings.FoldInsertBox2 = true;
-    QCOMPARE(w.form.StringGrid()->ColumnWidth(0), 180);  // not until displayed
+    QCOMPARE(w.form.StringGrid()->ColumnWidth(0),
+             w.form.StringGrid()->ShownWidth(180));  // not until displayed
     w.Display(0);
-    QCOMPARE(w.form.StringGrid()->ColumnWidth(0), 240);
-    QCOMPARE(w.form.StringGrid()->ColumnWidth(9), 64);
-    QCOMPARE(w.form.StringGrid()->ColumnWidth(10), 4);
+    QCOMPARE(w.form.StringGrid()->ColumnWidth(0), w.form.StringGrid()->ShownWidth(240));
+    QCOMPARE(w.form.StringGrid()->ColumnWidth(9), w.form.StringGrid()->ShownWidth(64));
+    QCOMPARE(w.form.StringGrid()->ColumnWidth(10), w.form.StringGrid()->ShownWidth(4));
 }
 
 void DisplayCommandTest::LetterKeysReachTheCommands() {

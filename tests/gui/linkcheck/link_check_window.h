@@ -93,6 +93,10 @@ struct LinkCheckWindow {
     // after a second. While the run goes on, watch runs whenever events are let
     // run (every few milliseconds).
     void Run(const char* command, const std::function<void()>& watch = {}) {
+        RunBy([this, command] { form.Command(QString::fromLatin1(command))->trigger(); }, watch);
+    }
+    // The same, started by start (a tool button's click, say).
+    void RunBy(const std::function<void()>& start, const std::function<void()>& watch = {}) {
         LinkCheckForm* progress = Progress();
         QTimer poll;
         if (watch) {
@@ -103,7 +107,7 @@ struct LinkCheckWindow {
             if (watch) poll.start();
             progress->Timer1Timer();
         });
-        form.Command(QString::fromLatin1(command))->trigger();
+        start();
         poll.stop();
     }
 

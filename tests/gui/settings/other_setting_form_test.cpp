@@ -111,9 +111,9 @@ void OtherSettingFormTest::GridFollowsTheSettingsAndTheDeletion() {
         form->OtherSettingOkButtonClick();
     });
     command->trigger();
-    QCOMPARE(main.StringGrid()->ColumnWidth(0), 240);
-    QCOMPARE(main.StringGrid()->ColumnWidth(9), 64);
-    QCOMPARE(main.StringGrid()->ColumnWidth(10), 4);
+    QCOMPARE(main.StringGrid()->ColumnWidth(0), main.StringGrid()->ShownWidth(240));
+    QCOMPARE(main.StringGrid()->ColumnWidth(9), main.StringGrid()->ShownWidth(64));
+    QCOMPARE(main.StringGrid()->ColumnWidth(10), main.StringGrid()->ShownWidth(4));
 
     const int top = main.Document().InsertBoxes().IdOfRow(1);    // トップ
     const int links = main.Document().InsertBoxes().IdOfRow(2);  // リンク集
