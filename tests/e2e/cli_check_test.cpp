@@ -13,10 +13,10 @@
 
 #include "core/check/check_date.h"
 #include "core/document/vadodediz_document.h"
-#include "core/support/cli_runner.h"
 #include "core/support/document_holders.h"
 #include "core/support/local_http_server.h"
 #include "core/support/sjis_literal.h"
+#include "e2e/cli_runner.h"
 
 namespace kestrel {
 namespace {
@@ -24,8 +24,6 @@ namespace {
 using test::DocumentHolders;
 using test::LocalHttpServer;
 using test::ReadBytes;
-using test::RunCli;
-using test::RunResult;
 using test::S;
 using test::ScratchDir;
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/document/vadodediz_document.h"
-#include "core/support/cli_runner.h"
 #include "core/support/document_holders.h"
 #include "core/support/local_http_server.h"
 #include "core/support/sjis_literal.h"
+#include "e2e/cli_runner.h"
 
 namespace kestrel {
 namespace {
@@ -19,8 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::DocumentHolders;
 using test::LocalHttpServer;
-using test::RunCli;
-using test::RunResult;
 using test::S;
 using test::ScratchDir;
 

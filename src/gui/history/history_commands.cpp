@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "core/document/vadodediz_list.h"
 #include "core/list/grid_row.h"
 #include "core/list/grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
@@ -26,13 +27,13 @@ HistoryCommands::HistoryCommands(MainForm& form) : QObject(&form), m_form(form) 
 }
 
 std::filesystem::path HistoryCommands::DocumentPath() const {
-    const QString& path = m_form.DocumentPath();
-    return path.isEmpty() ? std::filesystem::path() : std::filesystem::path(path.toStdString());
+    return m_form.Document().Path();
 }
 
 std::unique_ptr<CheckHistorySession> HistoryCommands::BeginRunHistory(int mode) {
-    auto history = std::make_unique<CheckHistorySession>(DocumentPath(), true, m_form.GridRows(),
-                                                         m_form.Site(), m_form.LinkCheck().Net(),
+    VadodedizList& document = m_form.Document();
+    auto history = std::make_unique<CheckHistorySession>(DocumentPath(), true, document.Rows(),
+                                                         document.Site(), m_form.LinkCheck().Net(),
                                                          m_form.LinkCheck().Log());
     history->Begin(mode);
     return history;
@@ -58,7 +59,7 @@ void HistoryCommands::MenuViewCheckHistoryClick() {
 }
 
 void HistoryCommands::ShowHistory(int row) {
-    const VadodedizGridRows& rows = m_form.GridRows();
+    const VadodedizGridRows& rows = m_form.Document().Rows();
     std::string entryId;
     std::string siteName;
     if (row >= 1 && row <= rows.ShownRecordCount()) {

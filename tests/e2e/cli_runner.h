@@ -1,6 +1,6 @@
 #pragma once
-// Runs kestrel-cli (KESTREL_CLI_PATH) as a child process for the end-to-end
-// tests, with stdout and stderr captured in files of a scratch folder.
+// Runs kestrel-cli as a child process for the end-to-end tests, with its
+// standard output and error caught in files of a scratch folder.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,7 +14,10 @@
 
 extern char** environ;
 
-namespace kestrel::test {
+namespace kestrel {
+
+using test::ReadBytes;
+using test::ScratchDir;
 
 struct RunResult {
     int exitCode = -1;
@@ -23,9 +26,9 @@ struct RunResult {
     std::vector<std::string> lines;  // stdout split at line feeds
 };
 
-// Runs kestrel-cli with args; onStart gets the child's pid as soon as it runs.
+// Runs kestrel-cli with args; pid holds the child's pid while it runs.
 inline RunResult RunCli(const std::vector<std::string>& args, const ScratchDir& dir,
-                        std::atomic<pid_t>* pid = nullptr) {
+                 std::atomic<pid_t>* pid = nullptr) {
     const std::string outFile = (dir / "stdout.txt").string();
     const std::string errFile = (dir / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
@@ -56,4 +59,4 @@ inline RunResult RunCli(const std::vector<std::string>& args, const ScratchDir& 
     return result;
 }
 
-}  // namespace kestrel::test
+}  // namespace kestrel
