@@ -17,6 +17,7 @@
 #include "core/list/vadodediz_data_source.h"
 #include "core/util/function_id.h"
 #include "gui/app/window_ini.h"
+#include "gui/export/export_commands.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/util/fonts.h"
@@ -63,6 +64,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent)
     ConnectFileCommands();
     ConnectEditCommands();
     ConnectLinkCheckCommands();
+    new ExportCommands(*this);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/settings/basic_settings.h"
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
 #include "core/settings/user_site.h"
@@ -185,6 +186,9 @@ public:
     LinkCheckForm* LinkCheckWindow();
     LinkConditionForm* LinkCondition();
 
+    // What belongs to the installation: custom export styles, fixed documents.
+    BasicSettings& Basic() { return m_basic; }
+
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
 
@@ -295,6 +299,7 @@ private:
     OtherSettingForm* m_otherSettingForm = nullptr;
 
     UserSite m_userSite;
+    BasicSettings m_basic;
 
     std::unique_ptr<VadodedizDataSource> m_store;
     std::unique_ptr<VadodedizGridRows> m_gridRows;

@@ -1,0 +1,101 @@
+// Speed of the code window ("コード作成") with the code of 100000 realistic
+// partners in the fixed style "標準テキスト＆バナー・リンク集", offscreen:
+// putting the code into the code field (and the first paint), and reading it
+// back for an output.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "core/export/export_code.h"
+#include "core/list/grid_rows.h"
+#include "core/list/vadodediz_data_source.h"
+#include "core/settings/insert_box_list.h"
+#include "gui/export/export_create_html_form.h"
+#include "gui/export/export_preview_file.h"
+#include "gui/util/clipboard.h"
+#include "gui/util/prompts.h"
+#include "support/realistic_records.h"
+
+namespace {
+
+using namespace kestrel;
+constexpr std::size_t kRecords = 100000;
+
+class SilentPrompts final : public Prompts {
+public:
+    Answer Message(QWidget*, MessageLook, const QString&, MessageButtons) override {
+        return Answer::Ok;
+    }
+    QString OpenFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    QString SaveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    QString FolderName(QWidget*, const QString&, const QString&) override { return {}; }
+};
+
+class MemoryClipboard final : public Clipboard {
+public:
+    QString Text() const override { return m_text; }
+    void SetText(const QString& text) override { m_text = text; }
+
+private:
+    QString m_text;
+};
+
+const std::string& Code() {
+    static const std::string code = [] {
+        VadodedizDataSource store;
+        bench::FillStore(store, kRecords);
+        VadodedizGridRows rows(store);
+        rows.DisplayRecords(std::nullopt);
+        std::vector<CustomStyle> custom;
+        const ExportStyleList styles(custom);
+        return GenerateExportCode(rows, InsertBoxList(), ExportRange::kWhole, styles.At(3));
+    }();
+    return code;
+}
+
+struct CodeWindow {
+    QTemporaryDir dir;
+    SilentPrompts prompts;
+    MemoryClipboard clipboard;
+    ExportPreviewFile preview{dir.path()};
+    // No browser view: offscreen cannot host one, and the fill does not use it.
+    ExportCreateHtmlForm form{prompts, clipboard, preview, {}, {}, nullptr};
+};
+
+void BM_CodeWindowFill100k(benchmark::State& state) {
+    const std::string& code = Code();
+    CodeWindow w;
+    w.form.show();
+    for (auto _ : state) {
+        w.form.SetCode(code);
+        w.form.Memo1()->repaint();
+    }
+    state.counters["code_MB"] = static_cast<double>(code.size()) / 1e6;
+}
+BENCHMARK(BM_CodeWindowFill100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CodeWindowRead100k(benchmark::State& state) {
+    CodeWindow w;
+    w.form.SetCode(Code());
+    for (auto _ : state) {
+        const std::string text = w.form.CodeText();
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_CodeWindowRead100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
