@@ -1,13 +1,18 @@
 // Speed of the code window ("コード作成") with the code of 100000 realistic
 // partners in the fixed style "標準テキスト＆バナー・リンク集", offscreen:
-// putting the code into the code field (and the first paint), and reading it
-// back for an output.
+// putting the code into the code field, piece by piece with window events
+// between the pieces (longest_pause_ms: the longest time the window could
+// not answer), and reading it back for an output.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/export/export_code.h"
@@ -70,17 +75,35 @@ void BM_CodeWindowFill100k(benchmark::State& state) {
     const std::string& code = Code();
     CodeWindow w;
     w.form.show();
+    QElapsedTimer sinceTick;
+    qint64 longestPause = 0;
+    // A timer that fires whenever events run: the gaps between its ticks are
+    // the times the window was busy.
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestPause = std::max(longestPause, sinceTick.restart());
+    });
     for (auto _ : state) {
         w.form.SetCode(code);
+        sinceTick.start();
+        tick.start();
+        while (w.form.IsFilling() || !w.form.DisplayButton()->isEnabled())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        tick.stop();
         w.form.Memo1()->repaint();
     }
     state.counters["code_MB"] = static_cast<double>(code.size()) / 1e6;
+    state.counters["longest_pause_ms"] = static_cast<double>(longestPause);
 }
 BENCHMARK(BM_CodeWindowFill100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CodeWindowRead100k(benchmark::State& state) {
     CodeWindow w;
+    w.form.show();
     w.form.SetCode(Code());
+    while (w.form.IsFilling() || !w.form.DisplayButton()->isEnabled())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     for (auto _ : state) {
         const std::string text = w.form.CodeText();
         benchmark::DoNotOptimize(text.data());

@@ -1,10 +1,15 @@
 #include "gui/export/export_create_html_form.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/export/export_code.h"
@@ -86,8 +91,66 @@ ExportCreateHtmlForm::ExportCreateHtmlForm(Prompts& prompts, Clipboard& clipboar
 
 ExportCreateHtmlForm::~ExportCreateHtmlForm() = default;
 
-void ExportCreateHtmlForm::SetCode(const std::string& code) {
-    m_memo->setPlainText(SjisToMemo(code));
+void ExportCreateHtmlForm::SetCode(std::string code) {
+    m_pending = std::move(code);
+    m_fillAt = 0;
+    m_memo->clear();
+    if (m_pending.size() <= kFillPieceBytes) {
+        m_memo->setPlainText(SjisToMemo(m_pending));
+        m_pending.clear();
+        return;
+    }
+    SetButtonsEnabled(false);
+    if (isVisible()) QTimer::singleShot(0, this, &ExportCreateHtmlForm::FillPending);
+}
+
+void ExportCreateHtmlForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (IsFilling()) QTimer::singleShot(0, this, &ExportCreateHtmlForm::FillPending);
+}
+
+void ExportCreateHtmlForm::hideEvent(QHideEvent* event) {
+    // A window closed before its field was complete drops the rest.
+    m_pending.clear();
+    m_fillAt = 0;
+    SetButtonsEnabled(true);
+    QDialog::hideEvent(event);
+}
+
+bool ExportCreateHtmlForm::FillNextPiece() {
+    if (!IsFilling()) return false;
+    // Pieces end after a line feed (never a byte of a Shift_JIS character).
+    std::size_t end = m_pending.size();
+    if (m_fillAt + kFillPieceBytes < end) {
+        const std::size_t feed = m_pending.find('\n', m_fillAt + kFillPieceBytes);
+        if (feed != std::string::npos) end = feed + 1;
+    }
+    QTextCursor cursor(m_memo->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(
+        SjisToMemo(std::string_view(m_pending).substr(m_fillAt, end - m_fillAt)));
+    m_fillAt = end;
+    return true;
+}
+
+void ExportCreateHtmlForm::FillPending() {
+    if (m_fillRunning) return;
+    m_fillRunning = true;
+    SetButtonsEnabled(false);
+    m_memo->document()->setUndoRedoEnabled(false);
+    while (FillNextPiece()) QCoreApplication::processEvents();
+    m_memo->document()->setUndoRedoEnabled(true);
+    m_memo->moveCursor(QTextCursor::Start);
+    m_pending.clear();
+    m_pending.shrink_to_fit();
+    m_fillAt = 0;
+    SetButtonsEnabled(true);
+    m_fillRunning = false;
+}
+
+void ExportCreateHtmlForm::SetButtonsEnabled(bool enabled) {
+    for (QPushButton* button : {m_displayButton, m_outpuButton, m_getCodeButton})
+        button->setEnabled(enabled);
 }
 
 std::string ExportCreateHtmlForm::CodeText() const {
@@ -108,7 +171,8 @@ void ExportCreateHtmlForm::DisplayButtonClick() {
 void ExportCreateHtmlForm::GetCodeButtonClick() {
     m_getCodeButton->setEnabled(false);
     m_memo->selectAll();
-    m_clipboard.SetText(SjisToQString(CodeText()));
+    QString text = m_memo->toPlainText();
+    m_clipboard.SetText(text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     m_prompts.Message(this, MessageLook::Plain, QStringLiteral("クリップボードへコピーしました！"),
                       MessageButtons::Ok);
     m_getCodeButton->setEnabled(true);

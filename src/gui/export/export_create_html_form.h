@@ -43,8 +43,16 @@ public:
                          QWidget* owner);
     ~ExportCreateHtmlForm() override;
 
-    // Puts a code text (Shift_JIS, CR LF) into the code field.
-    void SetCode(const std::string& code);
+    // The code field is filled in pieces of this many bytes; window events
+    // run between two pieces, so that a long code keeps the window alive.
+    static constexpr std::size_t kFillPieceBytes = 256 * 1024;
+
+    // Puts a code text (Shift_JIS, CR LF) into the code field: at once when
+    // it is short, else piece by piece once the window is shown, with the
+    // buttons disabled until the field is complete.
+    void SetCode(std::string code);
+    // True while a long code is still being put into the field.
+    bool IsFilling() const { return m_fillAt < m_pending.size(); }
     // The code field's text as Shift_JIS with CR LF line breaks.
     std::string CodeText() const;
 
@@ -61,7 +69,16 @@ public slots:
     void GetCodeButtonClick();
     void CancelButtonClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    // Puts the pending code into the field piece by piece.
+    void FillPending();
+    // Appends the next piece; false when nothing is left.
+    bool FillNextPiece();
+    void SetButtonsEnabled(bool enabled);
     // Writes the code to path in the writing window; true on success.
     bool WriteInWritingWindow(const QString& path);
 
@@ -76,6 +93,9 @@ private:
     QPushButton* m_outpuButton = nullptr;
     QPushButton* m_getCodeButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    std::string m_pending;
+    std::size_t m_fillAt = 0;
+    bool m_fillRunning = false;
 };
 
 }  // namespace kestrel

@@ -78,6 +78,7 @@ private slots:
     void PreviewWritesThePageAndReloadsIt();
     void FileOutputWritesCrLfShiftJis();
     void FileOutputRefusalsAndFailure();
+    void LongCodeFillsPieceByPiece();
     void PreviewFileLivesAsLongAsTheProgram();
 };
 
@@ -283,6 +284,25 @@ void ExportFormTest::FileOutputRefusalsAndFailure() {
     QVERIFY(!QDir(w.t.dataDir.path()).exists(QStringLiteral("no")));
     QCOMPARE(w.form.Store().RecordCount(), 1);
     QVERIFY(!w.form.IsModified());
+}
+
+void ExportFormTest::LongCodeFillsPieceByPiece() {
+    ExportWindow w;
+    ExportCreateHtmlForm* code = w.commands->CreateHtml();
+    std::string text;
+    for (int i = 0; text.size() < 3 * ExportCreateHtmlForm::kFillPieceBytes; ++i)
+        text += S("<li>猫 ") + std::to_string(i) + "</li>\r\n";
+    code->SetCode(text);
+    code->show();
+    QVERIFY(code->IsFilling());
+    QVERIFY(!code->OutpuButton()->isEnabled());
+    QTRY_VERIFY(!code->IsFilling() && code->OutpuButton()->isEnabled());
+    QVERIFY(code->CodeText() == text);
+    // Closed before the field is complete: the rest is dropped.
+    code->SetCode(text);
+    QVERIFY(code->IsFilling());
+    code->hide();
+    QVERIFY(!code->IsFilling());
 }
 
 void ExportFormTest::PreviewFileLivesAsLongAsTheProgram() {
