@@ -6,18 +6,12 @@
 #include <string_view>
 
 #include "cli/command.h"
+#include "core/document/basic_settings_file.h"
 #include "core/document/vadodediz_document.h"
 #include "core/export/export_code.h"
 #include "core/list/grid_rows.h"
 #include "core/text/codec.h"
 #include "core/util/atomic_file.h"
-
-// The basic-settings file's reader joins the core with the mail settings; a
-// build without it exports in the fixed styles only.
-#if __has_include("core/document/basic_settings_file.h")
-#include "core/document/basic_settings_file.h"
-#define KESTREL_HAS_BASIC_SETTINGS_FILE 1
-#endif
 
 namespace kestrel::cli {
 namespace {
@@ -73,7 +67,6 @@ std::optional<ExportArgs> ParseArgs(std::span<char* const> args) {
     return out;
 }
 
-#ifdef KESTREL_HAS_BASIC_SETTINGS_FILE
 std::string_view BasicSettingsResultText(BasicSettingsResult result) {
     switch (result) {
         case BasicSettingsResult::kOk:
@@ -101,13 +94,6 @@ bool LoadBasicSettings(const std::string& path, BasicSettings& basic) {
                  std::string(BasicSettingsResultText(result)).c_str());
     return false;
 }
-#else
-bool LoadBasicSettings(const std::string& path, BasicSettings& /*basic*/) {
-    std::fprintf(stderr, "kestrel-cli: cannot read %s: no basic-settings support in this build\n",
-                 path.c_str());
-    return false;
-}
-#endif
 
 }  // namespace
 

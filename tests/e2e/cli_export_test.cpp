@@ -110,7 +110,6 @@ TEST(CliExport, RefusesAnUnknownStyleAndBadUsageWithoutTouchingTheList) {
     EXPECT_EQ(ReadBytes(list), before);
 }
 
-#if __has_include("core/document/basic_settings_file.h")
 // A basic-settings file with one custom style, laid out byte by byte.
 std::string BasicSettingsWithStyle(const std::string& name, const std::string& linkCode) {
     std::string bytes = "Thistlewood     kiho";
@@ -136,7 +135,5 @@ TEST(CliExport, FindsACustomStyleOfTheBasicSettingsFile) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, S("<ul>\r\n<li>Dog ()</li>\r\n<li>猫の部屋 ()</li>\r\n</ul>\r\n"));
 }
-#endif
-
 }  // namespace
 }  // namespace kestrel
