@@ -14,6 +14,7 @@
 
 #include "core/export/export_code.h"
 #include "core/util/atomic_file.h"
+#include "gui/app/window_positions.h"
 #include "gui/export/export_preview_file.h"
 #include "gui/settings/memo_text.h"
 #include "gui/util/clipboard.h"
@@ -87,6 +88,9 @@ ExportCreateHtmlForm::ExportCreateHtmlForm(Prompts& prompts, Clipboard& clipboar
     connect(m_getCodeButton, &QPushButton::clicked, this,
             &ExportCreateHtmlForm::GetCodeButtonClick);
     connect(m_cancelButton, &QPushButton::clicked, this, &ExportCreateHtmlForm::CancelButtonClick);
+
+    // Centred on the export window when created.
+    if (owner) move(CentredPlace(frameGeometry().size(), owner->frameGeometry()));
 }
 
 ExportCreateHtmlForm::~ExportCreateHtmlForm() = default;
