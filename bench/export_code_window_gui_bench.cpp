@@ -2,7 +2,8 @@
 // partners in the fixed style "標準テキスト＆バナー・リンク集", offscreen:
 // putting the code into the code field, piece by piece with window events
 // between the pieces (longest_pause_ms: the longest time the window could
-// not answer), and reading it back for an output.
+// not answer), and taking the code for an output, as made or after an edit
+// by hand.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -104,12 +105,15 @@ void BM_CodeWindowRead100k(benchmark::State& state) {
     w.form.SetCode(Code());
     while (w.form.IsFilling() || !w.form.DisplayButton()->isEnabled())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // range(0) 1: the user changed the code by hand, so the field is read
+    // back; 0: the code as made is used as it is.
+    if (state.range(0) == 1) w.form.Memo1()->insertPlainText(QStringLiteral("<!-- -->"));
     for (auto _ : state) {
         const std::string text = w.form.CodeText();
         benchmark::DoNotOptimize(text.data());
     }
 }
-BENCHMARK(BM_CodeWindowRead100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CodeWindowRead100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

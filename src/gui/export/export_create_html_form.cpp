@@ -82,6 +82,9 @@ ExportCreateHtmlForm::ExportCreateHtmlForm(Prompts& prompts, Clipboard& clipboar
     }
     layout->addLayout(buttons);
 
+    connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_putting) m_edited = true;
+    });
     connect(m_displayButton, &QPushButton::clicked, this,
             &ExportCreateHtmlForm::DisplayButtonClick);
     connect(m_outpuButton, &QPushButton::clicked, this, &ExportCreateHtmlForm::OutpuButtonClick);
@@ -96,59 +99,63 @@ ExportCreateHtmlForm::ExportCreateHtmlForm(Prompts& prompts, Clipboard& clipboar
 ExportCreateHtmlForm::~ExportCreateHtmlForm() = default;
 
 void ExportCreateHtmlForm::SetCode(std::string code) {
-    m_pending = std::move(code);
+    m_code = std::move(code);
     m_fillAt = 0;
+    m_filling = false;
+    m_putting = true;
     m_memo->clear();
-    if (m_pending.size() <= kFillPieceBytes) {
-        m_memo->setPlainText(SjisToMemo(m_pending));
-        m_pending.clear();
-        return;
-    }
+    if (m_code.size() <= kFillPieceBytes) m_memo->setPlainText(SjisToMemo(m_code));
+    m_putting = false;
+    m_edited = false;
+    if (m_code.size() <= kFillPieceBytes) return;
+    m_filling = true;
     SetButtonsEnabled(false);
     if (isVisible()) QTimer::singleShot(0, this, &ExportCreateHtmlForm::FillPending);
 }
 
 void ExportCreateHtmlForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (IsFilling()) QTimer::singleShot(0, this, &ExportCreateHtmlForm::FillPending);
+    if (m_filling) QTimer::singleShot(0, this, &ExportCreateHtmlForm::FillPending);
 }
 
 void ExportCreateHtmlForm::hideEvent(QHideEvent* event) {
     // A window closed before its field was complete drops the rest.
-    m_pending.clear();
-    m_fillAt = 0;
-    SetButtonsEnabled(true);
+    if (m_filling) {
+        m_filling = false;
+        m_edited = true;
+        SetButtonsEnabled(true);
+    }
     QDialog::hideEvent(event);
 }
 
 bool ExportCreateHtmlForm::FillNextPiece() {
-    if (!IsFilling()) return false;
+    if (!m_filling || m_fillAt >= m_code.size()) return false;
     // Pieces end after a line feed (never a byte of a Shift_JIS character).
-    std::size_t end = m_pending.size();
+    std::size_t end = m_code.size();
     if (m_fillAt + kFillPieceBytes < end) {
-        const std::size_t feed = m_pending.find('\n', m_fillAt + kFillPieceBytes);
+        const std::size_t feed = m_code.find('\n', m_fillAt + kFillPieceBytes);
         if (feed != std::string::npos) end = feed + 1;
     }
     QTextCursor cursor(m_memo->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(
-        SjisToMemo(std::string_view(m_pending).substr(m_fillAt, end - m_fillAt)));
+    m_putting = true;
+    cursor.insertText(SjisToMemo(std::string_view(m_code).substr(m_fillAt, end - m_fillAt)));
+    m_putting = false;
     m_fillAt = end;
     return true;
 }
 
 void ExportCreateHtmlForm::FillPending() {
-    if (m_fillRunning) return;
+    if (m_fillRunning || !m_filling) return;
     m_fillRunning = true;
-    SetButtonsEnabled(false);
     m_memo->document()->setUndoRedoEnabled(false);
     while (FillNextPiece()) QCoreApplication::processEvents();
     m_memo->document()->setUndoRedoEnabled(true);
     m_memo->moveCursor(QTextCursor::Start);
-    m_pending.clear();
-    m_pending.shrink_to_fit();
-    m_fillAt = 0;
-    SetButtonsEnabled(true);
+    if (m_filling) {
+        m_filling = false;
+        SetButtonsEnabled(true);
+    }
     m_fillRunning = false;
 }
 
@@ -158,6 +165,9 @@ void ExportCreateHtmlForm::SetButtonsEnabled(bool enabled) {
 }
 
 std::string ExportCreateHtmlForm::CodeText() const {
+    // Untouched since it was made, the field holds the generated code (read
+    // back it would cost a second for a long list).
+    if (!m_filling && !m_edited) return m_code;
     return MemoToSjis(m_memo->toPlainText());
 }
 

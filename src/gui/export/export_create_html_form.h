@@ -52,7 +52,7 @@ public:
     // buttons disabled until the field is complete.
     void SetCode(std::string code);
     // True while a long code is still being put into the field.
-    bool IsFilling() const { return m_fillAt < m_pending.size(); }
+    bool IsFilling() const { return m_filling; }
     // The code field's text as Shift_JIS with CR LF line breaks.
     std::string CodeText() const;
 
@@ -93,8 +93,12 @@ private:
     QPushButton* m_outpuButton = nullptr;
     QPushButton* m_getCodeButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    std::string m_pending;
+    // The code as made; the field shows it until the user edits it.
+    std::string m_code;
     std::size_t m_fillAt = 0;
+    bool m_filling = false;
+    bool m_putting = false;  // the window itself is changing the field
+    bool m_edited = false;   // the user changed the field since SetCode
     bool m_fillRunning = false;
 };
 

@@ -21,6 +21,7 @@
 #include "gui/export/export_form.h"
 #include "gui/export/export_preview_file.h"
 #include "gui/export/style_texts_panel.h"
+#include "gui/settings/memo_text.h"
 #include "gui/util/radio_group.h"
 #include "gui/util/sjis_qstring.h"
 
@@ -298,6 +299,7 @@ void ExportFormTest::LongCodeFillsPieceByPiece() {
     QVERIFY(!code->OutpuButton()->isEnabled());
     QTRY_VERIFY(!code->IsFilling() && code->OutpuButton()->isEnabled());
     QVERIFY(code->CodeText() == text);
+    QVERIFY(MemoToSjis(code->Memo1()->toPlainText()) == text);
     // Closed before the field is complete: the rest is dropped.
     code->SetCode(text);
     QVERIFY(code->IsFilling());
