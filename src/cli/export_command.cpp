@@ -110,8 +110,7 @@ int RunExport(std::span<char* const> args) {
     const ExportStyleList styles(basic.CustomStyles);
     const int style = styles.Find(Utf8ToSjis(*parsed->style));
     if (style < 0) {
-        std::fprintf(stderr, "kestrel-cli: no export style named \"%s\"\n",
-                     parsed->style->c_str());
+        std::fprintf(stderr, "kestrel-cli: no export style named \"%s\"\n", parsed->style->c_str());
         return kExitUsage;
     }
 
@@ -131,8 +130,8 @@ int RunExport(std::span<char* const> args) {
     // The main list's "全て" display: every record, sorted by entry ID.
     VadodedizGridRows rows(store);
     rows.DisplayRecords(std::nullopt);
-    const std::string text = ExportFileText(
-        GenerateExportCode(rows, boxes, ExportRange::kWhole, styles.At(style)));
+    const std::string text =
+        ExportFileText(GenerateExportCode(rows, boxes, ExportRange::kWhole, styles.At(style)));
 
     if (parsed->out.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);

@@ -65,16 +65,16 @@ std::filesystem::path WriteList(const ScratchDir& dir) {
 TEST(CliExport, WritesTheCodeOfAFixedStyleToStdoutAndToAFile) {
     ScratchDir dir("cli_export");
     const auto list = WriteList(dir);
-    const std::string expected = S(
-        "<table border=\"1\">\r\n\t<col width=\"200\" align=\"center\">\r\n\t<col "
-        "width=\"400\">\r\n"
-        "\t<tr>\r\n\t\t<td><a href=\"http://dog.example/\" "
-        "target=\"_blank\"><b>Dog</b></a></td>\r\n"
-        "\t\t<td><font size=\"-1\" color=\"black\"></font></td></tr>\r\n"
-        "\t<tr>\r\n\t\t<td><a href=\"http://cat.example/\" "
-        "target=\"_blank\"><b>猫の部屋</b></a></td>\r\n"
-        "\t\t<td><font size=\"-1\" color=\"black\">猫です</font></td></tr>\r\n"
-        "</table>\r\n");
+    const std::string expected =
+        S("<table border=\"1\">\r\n\t<col width=\"200\" align=\"center\">\r\n\t<col "
+          "width=\"400\">\r\n"
+          "\t<tr>\r\n\t\t<td><a href=\"http://dog.example/\" "
+          "target=\"_blank\"><b>Dog</b></a></td>\r\n"
+          "\t\t<td><font size=\"-1\" color=\"black\"></font></td></tr>\r\n"
+          "\t<tr>\r\n\t\t<td><a href=\"http://cat.example/\" "
+          "target=\"_blank\"><b>猫の部屋</b></a></td>\r\n"
+          "\t\t<td><font size=\"-1\" color=\"black\">猫です</font></td></tr>\r\n"
+          "</table>\r\n");
 
     const Output printed = Export({list.string(), "--style", "標準テキスト・リンク集"}, dir);
     EXPECT_EQ(printed.exitCode, 0) << printed.err;

@@ -26,9 +26,8 @@ std::string GenerateExportCode(const VadodedizGridRows& rows, const InsertBoxLis
                                const EventPump& events) {
     const ExportRows chosen = ChooseExportRows(rows, range);
     std::string code;
-    const std::size_t count = chosen.Last >= chosen.First
-                                  ? static_cast<std::size_t>(chosen.Last - chosen.First + 1)
-                                  : 0;
+    const std::size_t count =
+        chosen.Last >= chosen.First ? static_cast<std::size_t>(chosen.Last - chosen.First + 1) : 0;
     code.reserve(style.Header.size() + style.Footer.size() + 4 +
                  count * (style.LinkCode.size() + 200));
     code += style.Header;

@@ -44,9 +44,9 @@ StyleSettingForm* ExportCommands::StyleSetting() {
 
 ExportForm* ExportCommands::Export() {
     if (!m_exportForm) {
-        m_exportForm = new ExportForm(m_mainForm.Basic().CustomStyles, m_mainForm.GridRows(),
-                                      m_mainForm.InsertBoxes(), *m_mainForm.Context().prompts,
-                                      &m_mainForm);
+        m_exportForm =
+            new ExportForm(m_mainForm.Basic().CustomStyles, m_mainForm.GridRows(),
+                           m_mainForm.InsertBoxes(), *m_mainForm.Context().prompts, &m_mainForm);
         m_exportForm->SetCodeWindow([this] { return CreateHtml(); });
     }
     return m_exportForm;
@@ -56,9 +56,7 @@ ExportCreateHtmlForm* ExportCommands::CreateHtml() {
     if (!m_createHtmlForm) {
         ExportOutputHooks hooks;
         hooks.hasRecords = [this] { return m_mainForm.GridRows().ShownRecordCount() > 0; };
-        hooks.workDirectory = [this] {
-            return SjisToQString(m_mainForm.Settings().WorkDirectory);
-        };
+        hooks.workDirectory = [this] { return SjisToQString(m_mainForm.Settings().WorkDirectory); };
         hooks.setStatus = [this](const QString& text) { m_mainForm.SetStatusText(text); };
         m_createHtmlForm =
             new ExportCreateHtmlForm(*m_mainForm.Context().prompts, *m_mainForm.Context().clipboard,

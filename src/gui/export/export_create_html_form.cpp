@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -50,6 +51,9 @@ ExportCreateHtmlForm::ExportCreateHtmlForm(Prompts& prompts, Clipboard& clipboar
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("Memo1"));
     m_memo->setFont(FixedFont());
+    // Link codes are indented with tabs: four columns each.
+    m_memo->setTabStopDistance(QFontMetricsF(m_memo->font()).horizontalAdvance(QLatin1Char(' ')) *
+                               4);
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     codeLabel->setBuddy(m_memo);
@@ -198,7 +202,8 @@ bool ExportCreateHtmlForm::WriteInWritingWindow(const QString& path) {
     WaitingForm writing({QStringLiteral("ExportHtmlForm"), QStringLiteral("作成中です"),
                          QStringLiteral("作成中です．．．"), 200},
                         m_owner ? m_owner : this);
-    writing.Run([&] { written = WriteFileAtomically(QFile::encodeName(path).toStdString(), text).Ok; });
+    writing.Run(
+        [&] { written = WriteFileAtomically(QFile::encodeName(path).toStdString(), text).Ok; });
     return written;
 }
 

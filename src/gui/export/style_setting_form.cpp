@@ -22,8 +22,9 @@ namespace {
 
 // The legend: the code in red and its caption, two columns of four.
 const char* const kLegend[8][2] = {
-    {"##S", "…サイト名"}, {"##C", "…キャッチコピー"}, {"##N", "…管理人名"},
-    {"##I", "…置き換え(S)"}, {"##U", "…URL"}, {"##B", "…バナーURL"},
+    {"##S", "…サイト名"},   {"##C", "…キャッチコピー"},
+    {"##N", "…管理人名"},   {"##I", "…置き換え(S)"},
+    {"##U", "…URL"},        {"##B", "…バナーURL"},
     {"##R", "…サイト概要"}, {"##J", "…置き換え(C)"},
 };
 
@@ -177,7 +178,8 @@ void StyleSettingForm::DeleteButtonClick() {
         case StyleDeleteResult::kDeleted:
             break;
     }
-    if (m_prompts.Message(this, MessageLook::Plain, QStringLiteral("選択したスタイルを削除しますか？"),
+    if (m_prompts.Message(this, MessageLook::Plain,
+                          QStringLiteral("選択したスタイルを削除しますか？"),
                           MessageButtons::YesNo) != Answer::Yes)
         return;
     m_styles.Delete(selected);

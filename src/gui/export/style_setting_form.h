@@ -25,8 +25,7 @@ public:
     static constexpr int kMinWidth = 560;
     static constexpr int kMinHeight = 360;
 
-    StyleSettingForm(std::vector<CustomStyle>& customStyles, Prompts& prompts,
-                     QWidget* mainWindow);
+    StyleSettingForm(std::vector<CustomStyle>& customStyles, Prompts& prompts, QWidget* mainWindow);
 
     QComboBox* StyleComboBox() const { return m_styleComboBox; }
     StyleTextsPanel* Texts() const { return m_texts; }

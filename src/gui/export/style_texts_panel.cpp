@@ -1,5 +1,6 @@
 #include "gui/export/style_texts_panel.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -34,6 +35,9 @@ StyleTextsPanel::StyleTextsPanel(int maxBytes, QWidget* parent) : QWidget(parent
         auto* memo = new QPlainTextEdit(this);
         memo->setObjectName(QString::fromLatin1(kMemos[i].objectName));
         memo->setFont(FixedFont());
+        // Link codes are indented with tabs: four columns each.
+        memo->setTabStopDistance(QFontMetricsF(memo->font()).horizontalAdvance(QLatin1Char(' ')) *
+                                 4);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setTabChangesFocus(false);

@@ -38,11 +38,11 @@ TEST(ExpandLinkCode, PlaceholdersAndNumberSigns) {
         {"##B ##R ##L ##M ##D ##A ##K",
          "http://site.example/b.gif About <b>it</b> http://site.example/links.html "
          "m@site.example 2026/12/14 Box http://me.example/box.html"},
-        {"a#xb", "axb"},              // one sign and a letter: the letter alone
-        {"###", "#"},                 // three signs give one
-        {"##Q", "Q"},                 // an unknown letter stands alone
-        {"##1##", "1"},               // two trailing signs are lost
-        {"end#", "end"},              // one trailing sign is lost
+        {"a#xb", "axb"},  // one sign and a letter: the letter alone
+        {"###", "#"},     // three signs give one
+        {"##Q", "Q"},     // an unknown letter stands alone
+        {"##1##", "1"},   // two trailing signs are lost
+        {"end#", "end"},  // one trailing sign is lost
         {"#", ""},
         {"####S", "#S"},  // "###" gives "#", then "#S" gives "S"
         {"##SS", "SiteS"},
@@ -79,8 +79,8 @@ TEST(ExpandLinkCode, BannerSwitchCountsBytes) {
     };
     const Case cases[] = {
         {"", "<a href=\"http://site.example/\">Site</a>"},
-        {"http://", "<a href=\"http://site.example/\">Site</a>"},        // 7 bytes
-        {"http://x", "<a href=\"http://site.example/\">Site</a>"},       // 8 bytes
+        {"http://", "<a href=\"http://site.example/\">Site</a>"},                       // 7 bytes
+        {"http://x", "<a href=\"http://site.example/\">Site</a>"},                      // 8 bytes
         {"http://xy", "<a href=\"http://site.example/\"><img src=\"http://xy\"></a>"},  // 9
     };
     for (const Case& c : cases) {

@@ -131,8 +131,7 @@ void ExportFormTest::RemembersTheStyleAndKeepsItsStoredTexts() {
     });
 
     // A style moved since: not chosen again.
-    w.form.Basic().CustomStyles.insert(w.form.Basic().CustomStyles.begin(),
-                                       {"new", "", "", ""});
+    w.form.Basic().CustomStyles.insert(w.form.Basic().CustomStyles.begin(), {"new", "", "", ""});
     WithExportWindow(w, [&](ExportForm* form) {
         QCOMPARE(form->StyleComboBox()->currentIndex(), -1);
         QCOMPARE(form->Texts()->HeaderMemo()->toPlainText(), QString());
@@ -155,15 +154,13 @@ void ExportFormTest::CodeForTheWholeListAndTheSelectedRows() {
     QString selected;
     WithExportWindow(w, [&](ExportForm* form) {
         form->StyleComboBox()->setCurrentIndex(0);
-        WithCodeWindow(w, form, [&](ExportCreateHtmlForm* code) {
-            whole = code->Memo1()->toPlainText();
-        });
+        WithCodeWindow(w, form,
+                       [&](ExportCreateHtmlForm* code) { whole = code->Memo1()->toPlainText(); });
         form->SelectRadioGroup()->SetItemIndex(1);
         w.form.GridRows().Selection.StartRow = 1;
         w.form.GridRows().Selection.EndRow = 2;
-        WithCodeWindow(w, form, [&](ExportCreateHtmlForm* code) {
-            selected = code->Memo1()->toPlainText();
-        });
+        WithCodeWindow(
+            w, form, [&](ExportCreateHtmlForm* code) { selected = code->Memo1()->toPlainText(); });
     });
     QCOMPARE(whole, QStringLiteral("\n") + QString::fromUtf8(kTwoPartners) +
                         QStringLiteral("<a href=\"http://26A003.example/\" "
@@ -237,12 +234,13 @@ void ExportFormTest::FileOutputWritesCrLfShiftJis() {
     QCOMPARE(dialog.request.directory, w.t.dataDir.path());
     QCOMPARE(w.t.prompts.LastText(), QStringLiteral("ファイルに出力しました。"));
     QCOMPARE(status, QStringLiteral("HTMLテキストをファイルに出力しました"));
-    QCOMPARE(FileBytes(target), Sjis("\r\n"
-                                     "<a href=\"http://26A001.example/\" target=\"_blank\">Dog</a>\r\n"
-                                     "\r\n"
-                                     "<a href=\"http://26A002.example/\" target=\"_blank\">猫</a>\r\n"
-                                     "\r\n"
-                                     "\r\n"));
+    QCOMPARE(FileBytes(target),
+             Sjis("\r\n"
+                  "<a href=\"http://26A001.example/\" target=\"_blank\">Dog</a>\r\n"
+                  "\r\n"
+                  "<a href=\"http://26A002.example/\" target=\"_blank\">猫</a>\r\n"
+                  "\r\n"
+                  "\r\n"));
 }
 
 void ExportFormTest::FileOutputRefusalsAndFailure() {
