@@ -3,6 +3,7 @@
 #include "cli/check_command.h"
 #include "cli/command.h"
 #include "cli/dump_command.h"
+#include "cli/export_command.h"
 
 namespace kestrel::cli {
 
@@ -14,6 +15,11 @@ std::span<const Command> Commands() {
                 "check the mutual links of every partner (or of grid rows FIRST..LAST),\n"
                 "                      print the result log and save the new states",
                 &RunCheck},
+        Command{"export",
+                "export LIST.vaz --style NAME [--basic-settings FILE.pcn] [--out FILE]",
+                "write the HTML code of a link page for every partner in the style NAME\n"
+                "                      (CR LF lines, Shift_JIS) to stdout or FILE",
+                &RunExport},
     };
     return kCommands;
 }

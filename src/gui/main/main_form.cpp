@@ -18,6 +18,7 @@
 #include "core/util/function_id.h"
 #include "gui/app/session_credential_store.h"
 #include "gui/app/window_ini.h"
+#include "gui/export/export_commands.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/util/fonts.h"
@@ -68,6 +69,7 @@ MainForm::MainForm(AppContext& context, VadodedizList* document, QWidget* parent
     ConnectFileCommands();
     ConnectEditCommands();
     ConnectLinkCheckCommands();
+    new ExportCommands(*this);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);
