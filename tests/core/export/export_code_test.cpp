@@ -158,7 +158,8 @@ TEST(WriteFileAtomically, AFailedWriteIsReportedAndKeepsTheOldFile) {
     // A missing folder: nothing can be created there.
     FileWriteOutcome outcome = WriteFileAtomically(dir / "missing/links.txt", "x");
     EXPECT_FALSE(outcome.Ok);
-    EXPECT_NE(outcome.Reason.find("missing"), std::string::npos) << outcome.Reason;
+    EXPECT_EQ(outcome.Reason, "No such file or directory");
+    EXPECT_NE(outcome.File.string().find("missing"), std::string::npos);
 
     // The name is taken by a folder: the rename fails and the temporary
     // file is removed again.

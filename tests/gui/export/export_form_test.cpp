@@ -157,8 +157,8 @@ void ExportFormTest::CodeForTheWholeListAndTheSelectedRows() {
         WithCodeWindow(w, form,
                        [&](ExportCreateHtmlForm* code) { whole = code->Memo1()->toPlainText(); });
         form->SelectRadioGroup()->SetItemIndex(1);
-        w.form.GridRows().Selection.StartRow = 1;
-        w.form.GridRows().Selection.EndRow = 2;
+        w.form.Document().Rows().Selection.StartRow = 1;
+        w.form.Document().Rows().Selection.EndRow = 2;
         WithCodeWindow(
             w, form, [&](ExportCreateHtmlForm* code) { selected = code->Memo1()->toPlainText(); });
     });
@@ -207,7 +207,7 @@ void ExportFormTest::PreviewWritesThePageAndReloadsIt() {
 void ExportFormTest::FileOutputWritesCrLfShiftJis() {
     ExportWindow w;
     w.Show({{"26A002", "猫"}, {"26A001", "Dog"}});
-    w.form.Settings().WorkDirectory = w.t.dataDir.path().toStdString();
+    w.form.Document().Settings().WorkDirectory = w.t.dataDir.path().toStdString();
     const QString target = QDir(w.t.dataDir.path()).filePath(QStringLiteral("links.txt"));
     QFile old(target);
     QVERIFY(old.open(QIODevice::WriteOnly));
@@ -258,7 +258,7 @@ void ExportFormTest::FileOutputRefusalsAndFailure() {
     QVERIFY(w.t.prompts.FileDialogs().isEmpty());
 
     w.Show({{"26A001", "Dog"}});
-    w.form.SetModified(false);
+    w.form.Document().SetModified(false);
     const int messages = w.t.prompts.Messages().size();
     QString cancelled = QStringLiteral("unchanged");
     QString failed;
@@ -281,8 +281,8 @@ void ExportFormTest::FileOutputRefusalsAndFailure() {
     QCOMPARE(w.t.prompts.Messages().last().look, MessageLook::Error);
     QCOMPARE(failed, QStringLiteral("HTMLテキストの出力に失敗しました"));
     QVERIFY(!QDir(w.t.dataDir.path()).exists(QStringLiteral("no")));
-    QCOMPARE(w.form.Store().RecordCount(), 1);
-    QVERIFY(!w.form.IsModified());
+    QCOMPARE(w.form.Document().Store().RecordCount(), 1);
+    QVERIFY(!w.form.Document().IsModified());
 }
 
 void ExportFormTest::LongCodeFillsPieceByPiece() {

@@ -53,7 +53,7 @@ struct ExportWindow {
 
     // Partners with entry IDs in the given order; the grid shows them sorted.
     void Show(const std::vector<std::pair<std::string, std::string>>& idAndName) {
-        VadodedizDataSource& store = form.Store();
+        VadodedizDataSource& store = form.Document().Store();
         for (const auto& [id, name] : idAndName) {
             VadodedizDataSet r;
             r.EntryId = id;
@@ -63,7 +63,7 @@ struct ExportWindow {
             store.AddRecord();
             store.WriteRecord(store.CurrentIndex());
         }
-        form.GridRows().DisplayRecords(std::nullopt);
+        form.Document().Rows().DisplayRecords(std::nullopt);
     }
 };
 
