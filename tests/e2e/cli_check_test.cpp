@@ -114,6 +114,31 @@ TEST_F(CliCheckTest, ChecksEveryPartnerInGridOrderPrintsTheLogAndSaves) {
     EXPECT_FALSE(std::filesystem::exists(dir / kDocumentBackupName));
 }
 
+// A page that names Shift_JIS by another of its labels is read like one
+// that says "Shift_JIS"; a Western page is still "？".
+TEST_F(CliCheckTest, PagesDeclaringOtherLabelsOfTheirCharsetAreChecked) {
+    const auto page = [](const std::string& charset) {
+        return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
+               charset + "\"></head><body>" + S(kLinkText) + "</body></html>";
+    };
+    server.Page("/w31j.html", page("Windows-31J"), "text/html");
+    server.Page("/cp1252.html", page("windows-1252"), "text/html");
+    DocumentHolders d;
+    d.Site = doc.Site;
+    d.Add(Partner("08AB0001", "兎の庭", server.Url("/w31j.html"), 0, 0));
+    d.Add(Partner("08AB0002", "犬の丘", server.Url("/cp1252.html"), 0, 0));
+    MemoryCredentialStore credentials;
+    ASSERT_EQ(WriteVadodedizDocument(path, d.Parts(), &credentials), DocumentResult::kOk);
+    const RunResult r = RunCli({"check", path, "--no-save"}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "相互リンク点検処理開始...",
+                           "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0001) 兎の庭",
+                           "？" + std::string(26, ' ') + ": (08AB0002) 犬の丘" + std::string(54, ' '),
+                           "相互リンク点検処理終了",
+                       }));
+}
+
 TEST_F(CliCheckTest, NoSaveLeavesTheFileAndRowsLimitTheRun) {
     Write();
     const std::string original = ReadBytes(path);

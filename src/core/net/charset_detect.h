@@ -3,9 +3,10 @@
 //
 // DiscernCharset decides, in this order:
 //   1. the page's own declaration: a "charset" followed by "=" in the first
-//      4 KiB, outside comments "<!-- ... -->", with the value's first 9 bytes
-//      lowered read by the name table (CharsetCodeFromName). Blanks around
-//      "=" and one quote after it are allowed (charset = "utf-8");
+//      4 KiB, outside comments "<!-- ... -->", its value (at least 9 bytes
+//      read, then on to the end of a longer label) looked up in the label
+//      table (CharsetCodeFromName). Blanks around "=" and one quote after it
+//      are allowed (charset = "utf-8");
 //   2. when the page declares nothing: the charset parameter of the
 //      response's Content-Type header, read by the same table (a file has no
 //      header: pass std::nullopt);
@@ -16,13 +17,14 @@
 //   iso-8859-1, ...) gives kCharsetOther.
 //
 // The scan of step 1 works byte by byte as the program always has: tokens of
-// up to 8 bytes start at every "c"/"C", the 9-byte value is read right after
-// the "=" (and the optional blanks and quote), and a scan that runs into the
-// end of the page while reading gives 0, even after a match. The event pump
-// runs every kCharsetScanEventInterval bytes.
+// up to 8 bytes start at every "c"/"C", the value is read right after the "="
+// (and the optional blanks and quote), and a scan that runs into the end of
+// the page within the value's first 9 bytes gives 0, even after a match. The
+// event pump runs every kCharsetScanEventInterval bytes.
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/util/events.h"
@@ -39,10 +41,27 @@ enum CharsetCode : int {
 
 inline constexpr std::size_t kCharsetScanLimit = 4096;
 inline constexpr std::size_t kCharsetScanEventInterval = 4097;
+// The bytes of a declared value that are always read, and the most read for
+// a longer label.
+inline constexpr std::size_t kCharsetValueBytes = 9;
+inline constexpr std::size_t kCharsetLabelMaxBytes = 32;
 
-// The code of a declared name, of which only the first 9 bytes count (case
-// is ignored): "shift_jis" 1; starting "x-euc-jp" 2, "x-sjis" 1, "euc-jp" 2,
-// "utf-8" 3; anything else 4 (an empty name included).
+// One charset label (lower case). asPrefix: the label also matches the start
+// of a longer name.
+struct CharsetLabel {
+    std::string_view label;
+    CharsetCode code;
+    bool asPrefix;
+};
+
+// Every label of Shift_JIS, EUC-JP and UTF-8 in the WHATWG Encoding Standard
+// ("windows-31j", "ms932", "cseucpkdfmtjapanese", "utf8", ...).
+std::span<const CharsetLabel> CharsetLabels();
+
+// The code of a declared name: blanks and quotes before it are skipped, the
+// label runs to the first byte that no label holds (a blank, a quote, ";",
+// ">", ...) and is looked up in CharsetLabels without regard to case;
+// anything else gives 4 (an empty name included).
 int CharsetCodeFromName(std::string_view name);
 
 // Step 1 alone: the declaration in the page, 0 when there is none.
