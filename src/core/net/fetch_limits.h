@@ -6,6 +6,8 @@
 #include <chrono>
 #include <string>
 
+#include "core/net/address_class.h"
+
 namespace kestrel {
 
 struct FetchLimits {
@@ -25,6 +27,9 @@ struct FetchLimits {
     std::chrono::milliseconds stopGrace{3000};
     // Redirects followed before a response counts as unresolved.
     long maxRedirects = 10;
+    // Which addresses count as internal: a redirect from a public address to
+    // one of them is not followed (tests replace it).
+    AddressClassifier isInternalAddress = IsInternalAddress;
     // Tests only: a CA bundle to trust (for a local HTTPS server). Empty:
     // the system's store.
     std::string caFile;

@@ -21,6 +21,7 @@ constexpr auto kPollInterval = std::chrono::milliseconds(1);
 int ReadResultFromDownload(int download) {
     if (download == kDownloadAccessFailure) return kReadAccessFailure;
     if (download == kDownloadTimeOut) return kReadTimeOut;
+    if (download == kDownloadRedirectRefused) return kReadRedirectRefused;
     if (download == 0) return kReadStatusZero;
     if (download >= 100 && download <= 199) return kReadStatus1xx;
     if (download >= 200 && download <= 299) return kReadSuccess;
@@ -110,7 +111,7 @@ int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
     }
 
     TThreadDownload worker(m_session->Multi(), m_session->Easy(), m_shared, m_limits.connectRetries,
-                           m_limits.maxRedirects);
+                           m_limits.maxRedirects, m_limits.isInternalAddress);
     worker.Start();
     const auto finished = [this] { return m_shared.finished.load(std::memory_order_acquire); };
     const auto opened = [this] { return m_shared.opened.load(std::memory_order_acquire); };
@@ -127,7 +128,7 @@ int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
     if (!opened()) {  // finished without a response
         worker.Join();
         m_downloadLength = 0;
-        return kDownloadAccessFailure;
+        return m_shared.redirectRefused ? kDownloadRedirectRefused : kDownloadAccessFailure;
     }
 
     // Reading the body within the limit.

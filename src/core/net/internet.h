@@ -36,6 +36,9 @@
 //   12 status 2xx but no usable charset (none found, or a name other than
 //      Shift_JIS, EUC-JP or UTF-8)
 //   13 success: DocumentBuffer holds DocumentLength bytes of Shift_JIS
+//   14 access failure because a redirect from a public address to an
+//      internal one (loopback, private, link-local) was not followed; the
+//      address libcurl connects to is judged by FetchLimits::isInternalAddress
 // Without an open session every fetch gives 3.
 //
 // Charset (Internet_DescernDocumentCharset, codes in core/net/charset_detect.h):
@@ -82,11 +85,13 @@ enum ReadResult : int {
     kReadEmpty = 11,
     kReadNoCharset = 12,
     kReadSuccess = 13,
+    kReadRedirectRefused = 14,
 };
 
 // Results of Internet_DownloadPage other than a status code.
 inline constexpr int kDownloadAccessFailure = -1;
 inline constexpr int kDownloadTimeOut = -2;
+inline constexpr int kDownloadRedirectRefused = -10;  // far from any status
 
 // The read result of a download result (status code, -1 or -2), before the
 // body is looked at: 2xx gives kReadSuccess.

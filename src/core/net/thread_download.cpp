@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "core/text/sjis.h"
 
@@ -20,12 +21,14 @@ std::string_view TrimLine(std::string_view s) {
 }  // namespace
 
 TThreadDownload::TThreadDownload(CURLM* multi, CURL* easy, DownloadShared& shared,
-                                 int connectRetries, long maxRedirects)
+                                 int connectRetries, long maxRedirects,
+                                 AddressClassifier isInternalAddress)
     : m_multi(multi),
       m_easy(easy),
       m_shared(shared),
       m_connectRetries(connectRetries),
-      m_maxRedirects(maxRedirects) {}
+      m_maxRedirects(maxRedirects),
+      m_guard(std::move(isInternalAddress)) {}
 
 TThreadDownload::~TThreadDownload() {
     if (m_thread.joinable()) {
@@ -39,6 +42,7 @@ void TThreadDownload::Start() {
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &TThreadDownload::OnHeader);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    m_guard.Install(m_easy);
     m_thread = std::thread([this] { Execute(); });
 }
 
@@ -64,6 +68,13 @@ void TThreadDownload::Execute() {
             m_leftLoop = false;
             const CURLcode rc = Transfer();
             if (rc == CURLE_OK || m_leftLoop) break;
+            if (rc == CURLE_TOO_MANY_REDIRECTS) {
+                // An unresolved redirect, whichever response was seen last.
+                long status = 0;
+                curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+                MarkOpened(status, m_blockContentType);
+            }
+            m_shared.redirectRefused = m_guard.Refused();
             const bool retry = !m_shared.opened.load(std::memory_order_relaxed) &&
                                attempt < m_connectRetries && IsConnectFailure(rc) &&
                                !m_shared.closed.load(std::memory_order_acquire) &&
@@ -86,6 +97,7 @@ void TThreadDownload::Execute() {
 CURLcode TThreadDownload::Transfer() {
     m_blockHasLocation = false;
     m_blockContentType.reset();
+    m_guard.Reset();
     if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) return CURLE_FAILED_INIT;
     CURLcode rc = CURLE_OK;
     for (;;) {

@@ -24,6 +24,8 @@
 #include <string>
 #include <thread>
 
+#include "core/net/redirect_guard.h"
+
 namespace kestrel {
 
 inline constexpr std::size_t kPageBufferSize = 1048576;
@@ -38,6 +40,7 @@ struct DownloadShared {
     int result = 0;   // 1 read to the end, -1 a read failed, 0 the worker failed
     long status = 0;  // status of the final response, valid once opened
     std::optional<std::string> contentType;  // its Content-Type header
+    bool redirectRefused = false;  // a redirect to an internal address was refused
     std::atomic<bool> opened{false};
     std::atomic<bool> finished{false};
     // Written by the caller.
@@ -49,6 +52,7 @@ struct DownloadShared {
         result = 0;
         status = 0;
         contentType.reset();
+        redirectRefused = false;
         opened = false;
         finished = false;
         stopRequested = false;
@@ -60,7 +64,7 @@ class TThreadDownload final {
 public:
     // multi and easy belong to the session; easy already carries the URL.
     TThreadDownload(CURLM* multi, CURL* easy, DownloadShared& shared, int connectRetries,
-                    long maxRedirects);
+                    long maxRedirects, AddressClassifier isInternalAddress);
     ~TThreadDownload();  // joins
     TThreadDownload(const TThreadDownload&) = delete;
     TThreadDownload& operator=(const TThreadDownload&) = delete;
@@ -87,6 +91,7 @@ private:
     DownloadShared& m_shared;
     int m_connectRetries;
     long m_maxRedirects;
+    RedirectGuard m_guard;
     std::thread m_thread;
     // Worker-only state.
     std::size_t m_total = 0;

@@ -43,7 +43,7 @@ int BindLocalSocket(int& port) {
 
 }  // namespace
 
-LocalHttpServer::LocalHttpServer(Scheme scheme) {
+LocalHttpServer::LocalHttpServer(Scheme scheme, std::string host) : m_host(std::move(host)) {
     if (scheme == Scheme::kHttps) {
         const std::string cert = TlsCertificateFile();
         const std::string key = TlsFile("localhost_key.pem");
@@ -61,7 +61,7 @@ LocalHttpServer::LocalHttpServer(Scheme scheme) {
     m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Dispatch(request, response);
     });
-    m_port = m_server->bind_to_any_port(kLocalHost);
+    m_port = m_server->bind_to_any_port(m_host);
     if (m_port <= 0) throw std::runtime_error("cannot bind a local HTTP server");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     // stop() does nothing before the accept loop runs: wait for it.
@@ -79,7 +79,7 @@ LocalHttpServer::~LocalHttpServer() {
 }
 
 std::string LocalHttpServer::Url(std::string_view path) const {
-    return LocalUrl(m_scheme, m_port, path);
+    return m_scheme + "://" + m_host + ":" + std::to_string(m_port) + std::string(path);
 }
 
 void LocalHttpServer::Route(const std::string& path, Handler handler) {
