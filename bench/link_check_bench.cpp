@@ -136,7 +136,7 @@ void BM_LinkCheckRun300PartnersLocal(benchmark::State& state) {
     LinkCheckRun run(rows, site, net, log);
     for (auto _ : state) {
         run.ResetStop();
-        if (run.Engine_MutualLinkCheck(0) != LinkCheckRunResult::kDone) {
+        if (run.Engine_MutualLinkCheck(LinkCheckMode::kAllRows) != LinkCheckRunResult::kDone) {
             state.SkipWithError("the run did not take place");
             break;
         }

@@ -71,6 +71,7 @@ std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
         } else if (arg.starts_with("--rows=")) {
             out.rows = ParseRange(arg.substr(7));
             if (!out.rows) return std::nullopt;
+
         } else if (arg.starts_with("-") || !out.path.empty()) {
             return std::nullopt;
         } else {
@@ -125,7 +126,7 @@ int RunCheck(std::span<char* const> args) {
         case LinkCheckCommandCheck::kProceed:
             break;
     }
-    int mode = 0;
+    LinkCheckMode mode = LinkCheckMode::kAllRows;
     if (a.rows) {
         if (a.rows->second > rows.ShownRecordCount()) {
             std::fprintf(stderr, "kestrel-cli: the list has %d rows\n", rows.ShownRecordCount());
@@ -134,7 +135,7 @@ int RunCheck(std::span<char* const> args) {
         }
         rows.Selection.StartRow = a.rows->first;
         rows.Selection.EndRow = a.rows->second;
-        mode = 1;
+        mode = LinkCheckMode::kSelectedRows;
     }
     const std::vector<VadodedizDataSet> before = Snapshot(store);
 

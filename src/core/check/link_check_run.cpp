@@ -39,15 +39,15 @@ LinkCheckRun::LinkCheckRun(VadodedizGridRows& rows, const UserSite& site, Intern
 
 void LinkCheckRun::RequestStop() {
     m_stopRequest.store(true);
-    m_endReason.store(kEndStopped);
+    m_endReason.store(LinkCheckEndReason::kStopped);
 }
 
 void LinkCheckRun::ResetStop() {
     m_stopRequest.store(false);
-    m_endReason.store(kEndNormal);
+    m_endReason.store(LinkCheckEndReason::kNormal);
 }
 
-void LinkCheckRun::Label(int label, std::string_view text) {
+void LinkCheckRun::Label(ProgressLabel label, std::string_view text) {
     if (m_observer) m_observer->OnLabel(label, text);
 }
 
@@ -62,7 +62,7 @@ void LinkCheckRun::Engine_DisplayTaskBarTitleAboutLinkCheck(std::string_view per
     }
 }
 
-LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(int mode) {
+LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(LinkCheckMode mode) {
     SetCurrentFunctionId(kFnEngineMutualLinkCheck);
     const LinkCheckTexts& t = CheckTexts();
     m_stopped = false;
@@ -79,15 +79,15 @@ LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(int mode) {
     const int shown = m_rows.ShownRecordCount();
     int first = 1;
     int last = shown;
-    if (mode == 1) {
+    if (mode == LinkCheckMode::kSelectedRows) {
         first = std::max(1, m_rows.Selection.StartRow);
         last = std::min(shown, m_rows.Selection.EndRow);
     }
     const int total = std::max(0, last - first + 1);
 
-    Label(1, {});
-    Label(2, {});
-    Label(3, {});
+    Label(ProgressLabel::kSiteName, {});
+    Label(ProgressLabel::kUrl, {});
+    Label(ProgressLabel::kPercent, {});
     if (m_observer) {
         m_observer->OnProgressRange(total);
         m_observer->OnProgressPosition(0);
@@ -103,15 +103,15 @@ LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(int mode) {
         const int done = row - first;
         if (m_observer) m_observer->OnProgressPosition(done);
         const std::string url = PartnerPageUrl(m_rows, row);
-        Label(1, ProgressLabelText(m_rows.Cell(kColSiteName, row)));
-        Label(2, ProgressLabelText(url));
+        Label(ProgressLabel::kSiteName, ProgressLabelText(m_rows.Cell(kColSiteName, row)));
+        Label(ProgressLabel::kUrl, ProgressLabelText(url));
         if (IsUrlMissing(url) || m_rows.NumberCell(kColCheckEnable, row) == 0) continue;
 
         // done * 100 / total, truncated; exact in double for every row count.
         const int percent = static_cast<int>(static_cast<double>(done) * 100.0 / total);
         const std::string percentText = std::to_string(percent);
-        Label(3, percentText + t.PercentSuffix);
-        Label(4, std::to_string(done) + " / " + std::to_string(total));
+        Label(ProgressLabel::kPercent, percentText + t.PercentSuffix);
+        Label(ProgressLabel::kCount, std::to_string(done) + " / " + std::to_string(total));
         Engine_DisplayTaskBarTitleAboutLinkCheck(percentText);
         RunPendingEvents(m_pump);
         engine.CheckOnePartner(row - 1);
@@ -119,8 +119,8 @@ LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(int mode) {
     }
 
     m_net.Internet_CloseSession();
-    Label(3, "100" + t.PercentSuffix);
-    Label(4, std::to_string(total) + " / " + std::to_string(total));
+    Label(ProgressLabel::kPercent, "100" + t.PercentSuffix);
+    Label(ProgressLabel::kCount, std::to_string(total) + " / " + std::to_string(total));
     if (m_observer) m_observer->OnProgressPosition(total);
     if (m_stopped) m_log.Append(t.RunStopped);
     if (m_observer) m_observer->OnTitle(t.ProductTitle);

@@ -96,7 +96,7 @@ std::span<const CharsetLabel> CharsetLabels() {
     return kLabels;
 }
 
-int CharsetCodeFromName(std::string_view name) {
+CharsetCode CharsetCodeFromName(std::string_view name) {
     while (!name.empty() && (IsBlank(static_cast<unsigned char>(name.front())) ||
                              IsQuote(static_cast<unsigned char>(name.front()))))
         name.remove_prefix(1);
@@ -110,7 +110,7 @@ int CharsetCodeFromName(std::string_view name) {
     return kCharsetOther;
 }
 
-int ScanCharsetDeclaration(std::string_view page, const EventPump& pump) {
+CharsetCode ScanCharsetDeclaration(std::string_view page, const EventPump& pump) {
     if (page.empty()) return kCharsetNone;
     ByteReader r(page, pump);
     unsigned char b = 0;
@@ -180,7 +180,7 @@ int ScanCharsetDeclaration(std::string_view page, const EventPump& pump) {
     }
 }
 
-int CharsetFromContentType(std::string_view contentType) {
+CharsetCode CharsetFromContentType(std::string_view contentType) {
     const std::string lowered = LowerAscii(contentType);
     std::size_t pos = 0;
     while ((pos = lowered.find("charset", pos)) != std::string::npos) {
@@ -247,10 +247,10 @@ bool IsValidUtf8Text(std::string_view text, const EventPump& pump) {
     return true;
 }
 
-int DiscernCharset(std::string_view page, std::optional<std::string_view> contentType,
+CharsetCode DiscernCharset(std::string_view page, std::optional<std::string_view> contentType,
                    const EventPump& pump) {
     if (page.empty()) return kCharsetNone;
-    int code = ScanCharsetDeclaration(page, pump);
+    CharsetCode code = ScanCharsetDeclaration(page, pump);
     if (code != kCharsetNone) return code;
     if (contentType) {
         code = CharsetFromContentType(*contentType);

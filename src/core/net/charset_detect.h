@@ -62,21 +62,21 @@ std::span<const CharsetLabel> CharsetLabels();
 // label runs to the first byte that no label holds (a blank, a quote, ";",
 // ">", ...) and is looked up in CharsetLabels without regard to case;
 // anything else gives 4 (an empty name included).
-int CharsetCodeFromName(std::string_view name);
+CharsetCode CharsetCodeFromName(std::string_view name);
 
 // Step 1 alone: the declaration in the page, 0 when there is none.
-int ScanCharsetDeclaration(std::string_view page, const EventPump& pump = {});
+CharsetCode ScanCharsetDeclaration(std::string_view page, const EventPump& pump = {});
 
 // Step 2 alone: the charset parameter of a Content-Type header value such as
 // "text/html; charset=EUC-JP"; 0 when it names none.
-int CharsetFromContentType(std::string_view contentType);
+CharsetCode CharsetFromContentType(std::string_view contentType);
 
 // Step 3 alone: strict UTF-8 (no overlong forms, no surrogates, nothing above
 // U+10FFFF), where a valid but incomplete sequence may end the text.
 bool IsValidUtf8Text(std::string_view text, const EventPump& pump = {});
 
 // All three steps; 0 for an empty page.
-int DiscernCharset(std::string_view page, std::optional<std::string_view> contentType,
+CharsetCode DiscernCharset(std::string_view page, std::optional<std::string_view> contentType,
                    const EventPump& pump = {});
 
 }  // namespace kestrel

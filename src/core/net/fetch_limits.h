@@ -4,11 +4,24 @@
 // time-out does not take seconds.
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 #include "core/net/address_class.h"
 
 namespace kestrel {
+
+// The page buffers: DownloadBuffer and DocumentBuffer hold this many bytes;
+// the body is read in pieces of kDownloadPieceSize and cut after the first
+// piece that takes it above kDownloadCutLength.
+inline constexpr std::size_t kPageBufferSize = 1048576;
+inline constexpr std::size_t kDownloadPieceSize = 4096;
+inline constexpr std::size_t kDownloadCutLength = 1023999;
+
+// Results of a download other than a status code.
+inline constexpr int kDownloadAccessFailure = -1;
+inline constexpr int kDownloadTimeOut = -2;
+inline constexpr int kDownloadRedirectRefused = -10;  // far from any status
 
 struct FetchLimits {
     // Opening a connection, per attempt (name lookup, TCP and TLS included).

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/net/http_session.h"
+#include "core/net/thread_download.h"
 #include "core/text/euc_jp_to_sjis.h"
 #include "core/text/utf8_to_sjis_converter.h"
 #include "core/util/function_id.h"
@@ -18,7 +19,12 @@ constexpr auto kPollInterval = std::chrono::milliseconds(1);
 
 }  // namespace
 
-int ReadResultFromDownload(int download) {
+struct Internet::DownloadState {
+    std::unique_ptr<HttpSession> session;
+    DownloadShared shared;
+};
+
+ReadResult ReadResultFromDownload(int download) {
     if (download == kDownloadAccessFailure) return kReadAccessFailure;
     if (download == kDownloadTimeOut) return kReadTimeOut;
     if (download == kDownloadRedirectRefused) return kReadRedirectRefused;
@@ -47,9 +53,10 @@ Internet::Internet() : Internet(FetchLimits{}) {}
 Internet::Internet(const FetchLimits& limits)
     : m_limits(limits),
       m_probe(std::make_shared<AlwaysReachableProbe>()),
+      m_state(std::make_unique<DownloadState>()),
       m_download(std::make_unique<char[]>(kPageBufferSize)),
       m_document(std::make_unique<char[]>(kPageBufferSize)) {
-    m_shared.buffer = m_download.get();
+    m_state->shared.buffer = m_download.get();
 }
 
 Internet::~Internet() {
@@ -67,23 +74,27 @@ bool Internet::Internet_TestAccessInternet() {
 
 bool Internet::Internet_OpenSession() {
     Internet_CloseSession();
-    m_session = HttpSession::Open(m_limits);
-    return m_session != nullptr;
+    m_state->session = HttpSession::Open(m_limits);
+    return m_state->session != nullptr;
 }
 
 void Internet::Internet_CloseSession() {
-    m_session.reset();
+    m_state->session.reset();
 }
 
-int Internet::Internet_ReadHtmlFromInternet(std::string_view url) {
+bool Internet::HasSession() const {
+    return m_state->session != nullptr;
+}
+
+ReadResult Internet::Internet_ReadHtmlFromInternet(std::string_view url) {
     SetCurrentFunctionId(kFnInternetReadHtmlFromInternet);
     if (url.size() <= 6 || !url.starts_with("http")) return kReadBadUrl;
-    const int code = ReadResultFromDownload(
+    const ReadResult code = ReadResultFromDownload(
         Internet_DownloadPage(url, static_cast<int>(m_limits.pageWait.count())));
     m_documentLength = 0;
     if (code != kReadSuccess) return code;
     if (m_downloadLength == 0) return kReadEmpty;
-    const int charset = Internet_DescernDocumentCharset();
+    const CharsetCode charset = Internet_DescernDocumentCharset();
     if (charset < kCharsetShiftJis || charset > kCharsetUtf8) return kReadNoCharset;
     Internet_ConvertDocument(charset);
     return kReadSuccess;
@@ -101,20 +112,22 @@ bool Internet::WaitWithEvents(std::chrono::milliseconds limit, Done done) {
 }
 
 int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
+    DownloadShared& shared = m_state->shared;
+    const std::unique_ptr<HttpSession>& session = m_state->session;
     m_contentType.reset();
-    m_shared.Reset();
+    shared.Reset();
     const std::string target(url);
-    if (!m_session ||
-        curl_easy_setopt(m_session->Easy(), CURLOPT_URL, target.c_str()) != CURLE_OK) {
+    if (!session ||
+        curl_easy_setopt(session->Easy(), CURLOPT_URL, target.c_str()) != CURLE_OK) {
         m_downloadLength = 0;
         return kDownloadAccessFailure;
     }
 
-    TThreadDownload worker(m_session->Multi(), m_session->Easy(), m_shared, m_limits.connectRetries,
+    TThreadDownload worker(session->Multi(), session->Easy(), shared, m_limits.connectRetries,
                            m_limits.maxRedirects, m_limits.isInternalAddress);
     worker.Start();
-    const auto finished = [this] { return m_shared.finished.load(std::memory_order_acquire); };
-    const auto opened = [this] { return m_shared.opened.load(std::memory_order_acquire); };
+    const auto finished = [&shared] { return shared.finished.load(std::memory_order_acquire); };
+    const auto opened = [&shared] { return shared.opened.load(std::memory_order_acquire); };
 
     // Opening: connect (with retries), send the request, receive the header
     // of the final response. libcurl's own time-outs bound this; the limit
@@ -128,7 +141,7 @@ int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
     if (!opened()) {  // finished without a response
         worker.Join();
         m_downloadLength = 0;
-        return m_shared.redirectRefused ? kDownloadRedirectRefused : kDownloadAccessFailure;
+        return shared.redirectRefused ? kDownloadRedirectRefused : kDownloadAccessFailure;
     }
 
     // Reading the body within the limit.
@@ -137,30 +150,31 @@ int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
         const bool stopped = WaitWithEvents(m_limits.stopGrace, finished);
         if (!stopped) worker.CloseRequest();
         worker.Join();
-        m_downloadLength = stopped ? m_shared.length : 0;
+        m_downloadLength = stopped ? shared.length : 0;
         return kDownloadTimeOut;
     }
     worker.Join();
-    m_downloadLength = m_shared.length;
-    if (m_shared.result == 0) return kDownloadAccessFailure;
+    m_downloadLength = shared.length;
+    if (shared.result == WorkerResult::kFailed) return kDownloadAccessFailure;
     return Internet_GetHttpStatusCode();
 }
 
 int Internet::Internet_GetHttpStatusCode() {
     SetCurrentFunctionId(kFnInternetGetHttpStatusCode);
-    if (!m_shared.opened.load(std::memory_order_acquire)) return kDownloadAccessFailure;
-    m_contentType = m_shared.contentType;
-    return static_cast<int>(m_shared.status);
+    const DownloadShared& shared = m_state->shared;
+    if (!shared.opened.load(std::memory_order_acquire)) return kDownloadAccessFailure;
+    m_contentType = shared.contentType;
+    return static_cast<int>(shared.status);
 }
 
-int Internet::Internet_DescernDocumentCharset() {
+CharsetCode Internet::Internet_DescernDocumentCharset() {
     SetCurrentFunctionId(kFnInternetDescernDocumentCharset);
     std::optional<std::string_view> header;
     if (m_contentType) header = *m_contentType;
     return DiscernCharset(Downloaded(), header, m_pump);
 }
 
-int Internet::Internet_ConvertDocument(int charset) {
+int Internet::Internet_ConvertDocument(CharsetCode charset) {
     int length = 0;
     switch (charset) {
         case kCharsetShiftJis:

@@ -65,12 +65,9 @@
 #include "core/net/charset_detect.h"
 #include "core/net/connectivity_probe.h"
 #include "core/net/fetch_limits.h"
-#include "core/net/thread_download.h"
 #include "core/util/events.h"
 
 namespace kestrel {
-
-class HttpSession;
 
 enum ReadResult : int {
     kReadBadUrl = 1,
@@ -88,14 +85,9 @@ enum ReadResult : int {
     kReadRedirectRefused = 14,
 };
 
-// Results of Internet_DownloadPage other than a status code.
-inline constexpr int kDownloadAccessFailure = -1;
-inline constexpr int kDownloadTimeOut = -2;
-inline constexpr int kDownloadRedirectRefused = -10;  // far from any status
-
-// The read result of a download result (status code, -1 or -2), before the
-// body is looked at: 2xx gives kReadSuccess.
-int ReadResultFromDownload(int download);
+// The read result of a download result (status code, -1, -2 or -10), before
+// the body is looked at: 2xx gives kReadSuccess.
+ReadResult ReadResultFromDownload(int download);
 
 // The plain copy of a Shift_JIS page: min(in, out) bytes, the event pump
 // running every 16384 bytes. Returns the bytes copied.
@@ -120,20 +112,20 @@ public:
     // Opens and configures the session; false when that failed.
     bool Internet_OpenSession();
     void Internet_CloseSession();
-    bool HasSession() const { return m_session != nullptr; }
+    bool HasSession() const;
 
-    // Download, detect, convert; a ReadResult code.
-    int Internet_ReadHtmlFromInternet(std::string_view url);
+    // Download, detect, convert.
+    ReadResult Internet_ReadHtmlFromInternet(std::string_view url);
     // Fills DownloadBuffer; the HTTP status, kDownloadAccessFailure or
     // kDownloadTimeOut. limitMs is the wait for the body once the response
     // has begun.
     int Internet_DownloadPage(std::string_view url, int limitMs);
 
     // Charset code 0-4 of DownloadBuffer (and the last response's header).
-    int Internet_DescernDocumentCharset();
+    CharsetCode Internet_DescernDocumentCharset();
     // 1 plain copy, 2 EUC-JP, 3 UTF-8 into DocumentBuffer; any other code
     // gives 0. The result is also stored as DocumentLength.
-    int Internet_ConvertDocument(int charset);
+    int Internet_ConvertDocument(CharsetCode charset);
     int Internet_InternetSaveToFile();
     int Internet_ConvertStringEucToShiftJis();
     int Internet_ConvertStringUtf8ToShiftJis();
@@ -157,6 +149,9 @@ public:
     const std::optional<std::string>& ResponseContentType() const { return m_contentType; }
 
 private:
+    // The session and the state shared with the download worker (libcurl).
+    struct DownloadState;
+
     int Internet_GetHttpStatusCode();
     // Waits while letting events run until done() or the deadline; true when done.
     template <typename Done>
@@ -165,13 +160,12 @@ private:
     FetchLimits m_limits;
     EventPump m_pump;
     std::shared_ptr<ConnectivityProbe> m_probe;
-    std::unique_ptr<HttpSession> m_session;
+    std::unique_ptr<DownloadState> m_state;
     std::unique_ptr<char[]> m_download;
     std::unique_ptr<char[]> m_document;
     int m_downloadLength = 0;
     int m_documentLength = 0;
     std::optional<std::string> m_contentType;
-    DownloadShared m_shared;
 };
 
 }  // namespace kestrel

@@ -62,7 +62,7 @@ void TThreadDownload::Join() {
 
 void TThreadDownload::Execute() {
     try {
-        m_shared.result = 1;
+        m_shared.result = WorkerResult::kRead;
         m_total = 0;
         for (int attempt = 0;; ++attempt) {
             m_leftLoop = false;
@@ -81,13 +81,13 @@ void TThreadDownload::Execute() {
                                !m_shared.stopRequested.load(std::memory_order_acquire);
             m_total = 0;
             if (retry) continue;
-            m_shared.result = -1;
+            m_shared.result = WorkerResult::kReadFailed;
             break;
         }
         m_shared.length = static_cast<int>(m_total);
     } catch (...) {
         m_shared.length = 0;
-        m_shared.result = 0;
+        m_shared.result = WorkerResult::kFailed;
     }
     m_shared.finished.store(true, std::memory_order_release);
 }

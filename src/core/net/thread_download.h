@@ -24,20 +24,24 @@
 #include <string>
 #include <thread>
 
+#include "core/net/fetch_limits.h"
 #include "core/net/redirect_guard.h"
 
 namespace kestrel {
 
-inline constexpr std::size_t kPageBufferSize = 1048576;
-inline constexpr std::size_t kDownloadPieceSize = 4096;
-inline constexpr std::size_t kDownloadCutLength = 1023999;
+// How the worker's reading ended.
+enum class WorkerResult : int {
+    kFailed = 0,       // the worker failed unexpectedly
+    kRead = 1,         // read to the end (or cut, or stopped)
+    kReadFailed = -1,  // a read failed
+};
 
 // What the worker and the waiting thread share during one download.
 struct DownloadShared {
     char* buffer = nullptr;  // DownloadBuffer, kPageBufferSize bytes
     // Written by the worker; read by the caller after finished (or a join).
     int length = 0;   // bytes stored
-    int result = 0;   // 1 read to the end, -1 a read failed, 0 the worker failed
+    WorkerResult result = WorkerResult::kFailed;
     long status = 0;  // status of the final response, valid once opened
     std::optional<std::string> contentType;  // its Content-Type header
     bool redirectRefused = false;  // a redirect to an internal address was refused
@@ -49,7 +53,7 @@ struct DownloadShared {
 
     void Reset() {
         length = 0;
-        result = 0;
+        result = WorkerResult::kFailed;
         status = 0;
         contentType.reset();
         redirectRefused = false;

@@ -55,15 +55,15 @@ LinkConditionForm* MainForm::LinkCondition() {
 
 void MainForm::MenuExecuteLinkCheckClick() {
     SetCurrentFunctionId(kFnMainFormMenuExecuteLinkCheckClick);
-    RunLinkCheckCommand(0);
+    RunLinkCheckCommand(LinkCheckMode::kAllRows);
 }
 
 void MainForm::MenuExecuteSelectLinkCheckClick() {
     SetCurrentFunctionId(kFnMainFormMenuExecuteSelectLinkCheckClick);
-    RunLinkCheckCommand(1);
+    RunLinkCheckCommand(LinkCheckMode::kSelectedRows);
 }
 
-void MainForm::RunLinkCheckCommand(int mode) {
+void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     SetStatusText(QString());
     VadodedizGridRows& rows = m_document.Rows();
     switch (LinkCheckCommandPrecondition(rows)) {
@@ -77,6 +77,7 @@ void MainForm::RunLinkCheckCommand(int mode) {
             break;
     }
 
+    const bool selected = mode == LinkCheckMode::kSelectedRows;
     LinkCheckRun run(rows, m_document.Site(), m_linkCheck->Net(), m_linkCheck->Log());
     run.SetEventPump([] { QCoreApplication::processEvents(); });
     run.SetClock(m_linkCheck->Clock());
@@ -84,15 +85,15 @@ void MainForm::RunLinkCheckCommand(int mode) {
     SetStatusText(QStringLiteral("相互リンクの点検中..."));
 
     LinkCheckForm* form = LinkCheckWindow();
-    const int firstRow = mode == 1 ? std::max(1, rows.Selection.StartRow) : 1;
+    const int firstRow = selected ? std::max(1, rows.Selection.StartRow) : 1;
     run.SetObserver(form);
     form->SetRun(&run, mode, firstRow);
     form->SetMinimisedQuery(m_linkCheck->MinimisedQuery());
     const int result = form->exec();
-    form->SetRun(nullptr, 0, 1);
+    form->SetRun(nullptr, LinkCheckMode::kAllRows, 1);
 
     if (result == LinkCheckForm::kRunDone) {
-        SetStatusText(run.EndReason() == kEndStopped
+        SetStatusText(run.EndReason() == LinkCheckEndReason::kStopped
                           ? QStringLiteral("相互リンクの点検途中終了．")
                           : QStringLiteral("相互リンクの点検正常終了．"));
     } else {

@@ -350,7 +350,7 @@ TEST(InternetImport, DetectsAndConvertsALoadedFile) {
     Internet net(ShortLimits());
     const std::string euc = "<html>\xC1\xEA\xB8\xDF</html>";
     net.LoadDownloadBuffer("<meta charset=euc-jp>" + euc + kTail);
-    const int charset = net.Internet_DescernDocumentCharset();
+    const CharsetCode charset = net.Internet_DescernDocumentCharset();
     ASSERT_EQ(charset, kCharsetEucJp);
     EXPECT_GT(net.Internet_ConvertDocument(charset), 0);
     EXPECT_NE(net.Document().find(S("相互")), std::string_view::npos);
