@@ -1,6 +1,8 @@
 #include "core/check/link_check_run.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "core/check/check_texts.h"
 #include "core/check/link_check_engine.h"
@@ -31,6 +33,28 @@ LinkCheckCommandCheck LinkCheckCommandPrecondition(const VadodedizGridRows& rows
         rows.Cell(kColLinkUrl, 1).size() <= kNoUrlBytes)
         return LinkCheckCommandCheck::kNoUrl;
     return LinkCheckCommandCheck::kProceed;
+}
+
+// A partner whose page the run fetches ahead.
+struct LinkCheckRun::Prefetch {
+    int row = 0;
+    std::string url;
+    ParallelFetch::Ticket ticket = 0;
+};
+
+namespace {
+
+// True when the check of the row fetches its page (the loop does not skip
+// it and the URL passes the fetch's own first test).
+bool FetchesPage(const VadodedizGridRows& rows, int row, const std::string& url) {
+    return !IsUrlMissing(url) && rows.NumberCell(kColCheckEnable, row) != 0 &&
+           IsFetchableUrl(url);
+}
+
+}  // namespace
+
+void LinkCheckRun::SetJobs(int jobs) {
+    m_jobs = std::clamp(jobs, 1, ParallelFetch::kMaxJobs);
 }
 
 LinkCheckRun::LinkCheckRun(VadodedizGridRows& rows, const UserSite& site, Internet& internet,
@@ -95,6 +119,22 @@ LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(LinkCheckMode mode) {
     m_log.Append(t.RunStart);
     m_net.Internet_OpenSession();
 
+    // More than one job: the pages of the partners ahead are fetched while
+    // earlier ones are decided, at most `window` partners ahead.
+    std::unique_ptr<ParallelFetch> fetch;
+    std::vector<Prefetch> plan;
+    std::size_t submitted = 0;
+    std::size_t applied = 0;
+    const std::size_t window = 2 * static_cast<std::size_t>(m_jobs);
+    if (m_jobs > 1) {
+        fetch = std::make_unique<ParallelFetch>(m_net.Limits(), m_jobs);
+        for (int row = first; row < first + total; ++row) {
+            std::string url = PartnerPageUrl(m_rows, row);
+            if (FetchesPage(m_rows, row, url)) plan.push_back({row, std::move(url), 0});
+        }
+        m_net.UseParallelFetch(fetch.get(), [this] { return m_stopRequest.load(); });
+    }
+
     for (int row = first; row < first + total; ++row) {
         if (m_stopRequest.load()) {
             m_stopped = true;
@@ -113,11 +153,30 @@ LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(LinkCheckMode mode) {
         Label(ProgressLabel::kPercent, percentText + t.PercentSuffix);
         Label(ProgressLabel::kCount, std::to_string(done) + " / " + std::to_string(total));
         Engine_DisplayTaskBarTitleAboutLinkCheck(percentText);
+        if (fetch) {
+            for (; submitted < plan.size() && submitted < applied + window; ++submitted)
+                plan[submitted].ticket = fetch->Submit(plan[submitted].url);
+            if (applied < plan.size() && plan[applied].row == row) {
+                m_net.ExpectPrefetched(plan[applied].url, plan[applied].ticket);
+                ++applied;
+            }
+        }
         RunPendingEvents(m_pump);
-        engine.CheckOnePartner(row - 1);
+        try {
+            engine.CheckOnePartner(row - 1);
+        } catch (const FetchCancelled&) {
+            // Stopped while the partner waited for a page: nothing applied.
+            engine.Engine_ClearTokenLists();
+            m_stopped = true;
+            break;
+        }
         RunPendingEvents(m_pump);
     }
 
+    if (fetch) {
+        m_net.UseParallelFetch(nullptr);
+        fetch.reset();  // ends the transfers still running
+    }
     m_net.Internet_CloseSession();
     Label(ProgressLabel::kPercent, "100" + t.PercentSuffix);
     Label(ProgressLabel::kCount, std::to_string(total) + " / " + std::to_string(total));

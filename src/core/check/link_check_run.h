@@ -14,7 +14,10 @@
 //     ... run.EndReason() ... ; log.Append(CheckTexts().RunEnd); run.ResetStop();
 //
 // The stop button calls RequestStop; the run notices it before the next
-// partner (a partner being checked is always finished). The run does not mark
+// partner. With one job a partner being checked is always finished; with more
+// (SetJobs) a partner still waiting for a page gets no result, every transfer
+// ends at once, and the log and records equal a one-job run stopped before
+// that partner. The run does not mark
 // the document as changed: the states it writes into the records reach the
 // file when the document is saved.
 
@@ -95,6 +98,13 @@ public:
     // (the run hands it to the Internet object).
     void SetEventPump(EventPump pump) { m_pump = std::move(pump); }
     void SetClock(DateClock clock) { m_clock = std::move(clock); }
+    // Pages fetched at once, 1 to ParallelFetch::kMaxJobs (clamped). With 1
+    // the run fetches one page after the other; with more, the pages of the
+    // partners ahead are fetched while earlier partners are decided, and
+    // every result is still applied in grid order, so the log and the
+    // records do not depend on the number (core/net/parallel_fetch.h).
+    void SetJobs(int jobs);
+    int Jobs() const { return m_jobs; }
 
     // The stop button: stop request set, end reason 2. Only lock-free atomics
     // are touched, so a signal handler may call it.
@@ -111,7 +121,11 @@ public:
     // the product name.
     void Engine_DisplayTaskBarTitleAboutLinkCheck(std::string_view percentText);
 
+    // The default number of pages fetched at once.
+    static constexpr int kDefaultJobs = 16;
+
 private:
+    struct Prefetch;
     void Label(ProgressLabel label, std::string_view text);
 
     VadodedizGridRows& m_rows;
@@ -124,6 +138,7 @@ private:
     std::atomic<bool> m_stopRequest{false};
     std::atomic<LinkCheckEndReason> m_endReason{LinkCheckEndReason::kNormal};
     bool m_stopped = false;
+    int m_jobs = 1;
     static_assert(std::atomic<bool>::is_always_lock_free &&
                   std::atomic<LinkCheckEndReason>::is_always_lock_free);
 };

@@ -26,11 +26,11 @@ bool IsInternalAddress(std::string_view ip) {
     for (int k = 0; k < 10; ++k) zeroPrefix = zeroPrefix && v6[k] == 0;
     if (zeroPrefix && v6[10] == 0xFF && v6[11] == 0xFF)
         return IsInternalV4({v6[12], v6[13], v6[14], v6[15]});
-    bool zeroTo14 = zeroPrefix && v6[10] == 0 && v6[11] == 0 && v6[12] == 0 && v6[13] == 0 &&
-                    v6[14] == 0;
+    bool zeroTo14 =
+        zeroPrefix && v6[10] == 0 && v6[11] == 0 && v6[12] == 0 && v6[13] == 0 && v6[14] == 0;
     if (zeroTo14 && (v6[15] == 0 || v6[15] == 1)) return true;  // :: and ::1
-    if ((v6[0] & 0xFE) == 0xFC) return true;                      // fc00::/7
-    if (v6[0] == 0xFE && (v6[1] & 0xC0) == 0x80) return true;     // fe80::/10
+    if ((v6[0] & 0xFE) == 0xFC) return true;                    // fc00::/7
+    if (v6[0] == 0xFE && (v6[1] & 0xC0) == 0x80) return true;   // fe80::/10
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/net/address_class.h"
 
@@ -46,6 +47,9 @@ struct FetchLimits {
     // Tests only: a CA bundle to trust (for a local HTTPS server). Empty:
     // the system's store.
     std::string caFile;
+    // Tests and benchmarks only: fixed name lookups, "HOST:PORT:ADDRESS"
+    // each, so that many host names can lead to one local server.
+    std::vector<std::string> resolve;
 
     // The longest time opening a URL may take before it counts as failed:
     // every connect attempt, then the send and receive windows.

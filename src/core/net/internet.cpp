@@ -24,6 +24,10 @@ struct Internet::DownloadState {
     DownloadShared shared;
 };
 
+bool IsFetchableUrl(std::string_view url) {
+    return url.size() > 6 && url.starts_with("http");
+}
+
 ReadResult ReadResultFromDownload(int download) {
     if (download == kDownloadAccessFailure) return kReadAccessFailure;
     if (download == kDownloadTimeOut) return kReadTimeOut;
@@ -88,7 +92,7 @@ bool Internet::HasSession() const {
 
 ReadResult Internet::Internet_ReadHtmlFromInternet(std::string_view url) {
     SetCurrentFunctionId(kFnInternetReadHtmlFromInternet);
-    if (url.size() <= 6 || !url.starts_with("http")) return kReadBadUrl;
+    if (!IsFetchableUrl(url)) return kReadBadUrl;
     const ReadResult code = ReadResultFromDownload(
         Internet_DownloadPage(url, static_cast<int>(m_limits.pageWait.count())));
     m_documentLength = 0;
@@ -111,7 +115,43 @@ bool Internet::WaitWithEvents(std::chrono::milliseconds limit, Done done) {
     return true;
 }
 
+void Internet::UseParallelFetch(ParallelFetch* fetch, std::function<bool()> cancelled) {
+    m_parallel = fetch;
+    m_cancelled = std::move(cancelled);
+    m_expected.reset();
+}
+
+void Internet::ExpectPrefetched(std::string url, ParallelFetch::Ticket ticket) {
+    m_expected.emplace(std::move(url), ticket);
+}
+
+int Internet::DownloadThroughParallelFetch(std::string_view url) {
+    ParallelFetch::Ticket ticket = 0;
+    if (m_expected && m_expected->first == url) {
+        ticket = m_expected->second;
+    } else {
+        ticket = m_parallel->Submit(std::string(url), true);
+    }
+    m_expected.reset();
+    // The fetch enforces every time limit itself.
+    while (!m_parallel->IsDone(ticket)) {
+        if (m_cancelled && m_cancelled()) throw FetchCancelled{};
+        RunPendingEvents(m_pump);
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    FetchedPage page = m_parallel->Take(ticket);
+    const std::size_t n = std::min(page.body.size(), kPageBufferSize);
+    std::memcpy(m_download.get(), page.body.data(), n);
+    m_downloadLength = static_cast<int>(n);
+    if (page.download >= 0) m_contentType = std::move(page.contentType);
+    return page.download;
+}
+
 int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
+    if (m_parallel) {
+        m_contentType.reset();
+        return DownloadThroughParallelFetch(url);
+    }
     DownloadShared& shared = m_state->shared;
     const std::unique_ptr<HttpSession>& session = m_state->session;
     m_contentType.reset();

@@ -56,15 +56,18 @@
 // run on 127.0.0.1 (tests/core/support/local_http_server.h).
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/net/charset_detect.h"
 #include "core/net/connectivity_probe.h"
 #include "core/net/fetch_limits.h"
+#include "core/net/parallel_fetch.h"
 #include "core/util/events.h"
 
 namespace kestrel {
@@ -84,6 +87,10 @@ enum ReadResult : int {
     kReadSuccess = 13,
     kReadRedirectRefused = 14,
 };
+
+// The first test of Internet_ReadHtmlFromInternet: longer than 6 bytes and
+// beginning with exactly "http" (anything else gives kReadBadUrl unfetched).
+bool IsFetchableUrl(std::string_view url);
 
 // The read result of a download result (status code, -1, -2 or -10), before
 // the body is looked at: 2xx gives kReadSuccess.
@@ -130,6 +137,14 @@ public:
     int Internet_ConvertStringEucToShiftJis();
     int Internet_ConvertStringUtf8ToShiftJis();
 
+    // A parallel run: every download goes through fetch (nullptr: back to
+    // the session). While a download waits, cancelled is asked; when it
+    // answers true the download throws FetchCancelled.
+    void UseParallelFetch(ParallelFetch* fetch, std::function<bool()> cancelled = {});
+    // The next download of exactly url takes the result of ticket, which was
+    // submitted ahead; any other download is submitted urgently and awaited.
+    void ExpectPrefetched(std::string url, ParallelFetch::Ticket ticket);
+
     // The HTML import: the first kPageBufferSize bytes of a file become the
     // downloaded page (with no response header).
     void LoadDownloadBuffer(std::string_view bytes);
@@ -153,6 +168,7 @@ private:
     struct DownloadState;
 
     int Internet_GetHttpStatusCode();
+    int DownloadThroughParallelFetch(std::string_view url);
     // Waits while letting events run until done() or the deadline; true when done.
     template <typename Done>
     bool WaitWithEvents(std::chrono::milliseconds limit, Done done);
@@ -166,6 +182,9 @@ private:
     int m_downloadLength = 0;
     int m_documentLength = 0;
     std::optional<std::string> m_contentType;
+    ParallelFetch* m_parallel = nullptr;
+    std::function<bool()> m_cancelled;
+    std::optional<std::pair<std::string, ParallelFetch::Ticket>> m_expected;
 };
 
 }  // namespace kestrel

@@ -32,8 +32,7 @@ public:
 
 private:
     int Check(const char* address);
-    static int OnPrereq(void* self, char* primaryIp, char* localIp, int primaryPort,
-                        int localPort);
+    static int OnPrereq(void* self, char* primaryIp, char* localIp, int primaryPort, int localPort);
 
     AddressClassifier m_classify;
     std::optional<bool> m_originInternal;

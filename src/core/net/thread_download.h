@@ -25,7 +25,7 @@
 #include <thread>
 
 #include "core/net/fetch_limits.h"
-#include "core/net/redirect_guard.h"
+#include "core/net/response_reader.h"
 
 namespace kestrel {
 
@@ -83,25 +83,13 @@ public:
 private:
     void Execute();
     CURLcode Transfer();
-    bool IsConnectFailure(CURLcode rc) const;
-    void MarkOpened(long status, std::optional<std::string> contentType);
-    std::size_t TakeBody(const char* data, std::size_t size);
-    std::size_t TakeHeaderLine(const char* data, std::size_t size);
-    static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self);
-    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
 
     CURLM* m_multi;
     CURL* m_easy;
     DownloadShared& m_shared;
     int m_connectRetries;
-    long m_maxRedirects;
-    RedirectGuard m_guard;
+    ResponseReader m_reader;  // worker-only once started
     std::thread m_thread;
-    // Worker-only state.
-    std::size_t m_total = 0;
-    bool m_leftLoop = false;
-    bool m_blockHasLocation = false;
-    std::optional<std::string> m_blockContentType;
 };
 
 }  // namespace kestrel

@@ -10,6 +10,7 @@
 #include "core/list/grid_rows.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
+#include "gui/linkcheck/check_jobs_ini.h"
 #include "gui/linkcheck/link_check_form.h"
 #include "gui/linkcheck/link_check_services.h"
 #include "gui/linkcheck/link_condition_form.h"
@@ -81,6 +82,7 @@ void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     LinkCheckRun run(rows, m_document.Site(), m_linkCheck->Net(), m_linkCheck->Log());
     run.SetEventPump([] { QCoreApplication::processEvents(); });
     run.SetClock(m_linkCheck->Clock());
+    run.SetJobs(ReadCheckJobs(m_context.IniPath()));
     run.ResetStop();
     SetStatusText(QStringLiteral("相互リンクの点検中..."));
 

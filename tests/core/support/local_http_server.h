@@ -38,8 +38,10 @@ public:
     // kHttps serves TLS with the certificate of TlsCertificateFile(), made
     // for 127.0.0.1; a client must trust that file as its CA.
     // host: the loopback address to listen on (another 127.x.y.z for tests
-    // that need a second address).
-    explicit LocalHttpServer(Scheme scheme = Scheme::kHttp, std::string host = "127.0.0.1");
+    // that need a second address); threads: requests served at once (0: the
+    // library's default, 8 or the number of cores).
+    explicit LocalHttpServer(Scheme scheme = Scheme::kHttp, std::string host = "127.0.0.1",
+                             std::size_t threads = 0);
     ~LocalHttpServer();
     static std::string TlsCertificateFile();
     LocalHttpServer(const LocalHttpServer&) = delete;
