@@ -6,8 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/settings/document_settings.h"
-#include "core/settings/insert_box_list.h"
+#include "core/document/vadodediz_list.h"
 #include "fakes/fake_prompts.h"
 #include "gui/app/window_positions.h"
 #include "gui/linkcheck/check_jobs_ini.h"
@@ -46,10 +45,9 @@ private slots:
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("kestrel.ini"));
         FakePrompts prompts;
-        DocumentSettings settings;
-        InsertBoxList boxes;
+        VadodedizList document;
         WindowPositions positions;
-        OtherSettingForm form(OtherSettingDocument{settings, boxes}, prompts, positions, nullptr);
+        OtherSettingForm form(document, prompts, positions, nullptr);
         form.FormCreate();
         form.SetCheckJobsIni(ini);
         auto* spin = form.findChild<QSpinBox*>(QStringLiteral("CheckJobsSpinBox"));
