@@ -11,9 +11,10 @@ std::span<const Command> Commands() {
     static const std::array kCommands = {
         Command{"dump", "dump LIST.vaz", "print the document's settings and records as UTF-8 text",
                 &RunDump},
-        Command{"check", "check LIST.vaz [--rows FIRST-LAST] [--no-save]",
+        Command{"check", "check LIST.vaz [--rows FIRST-LAST] [--no-save] [--jobs N]",
                 "check the mutual links of every partner (or of grid rows FIRST..LAST),\n"
-                "                      print the result log and save the new states",
+                "                      print the result log and save the new states;\n"
+                "                      --jobs: pages fetched at once, 1 to 64 (default 16)",
                 &RunCheck},
         Command{"export",
                 "export LIST.vaz --style NAME [--basic-settings FILE.pcn] [--out FILE]",

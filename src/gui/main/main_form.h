@@ -48,6 +48,7 @@ namespace kestrel {
 
 class AboutBox;
 class LinkCheckForm;
+enum class LinkCheckMode : int;
 class LinkCheckServices;
 class LinkConditionForm;
 class RecordInputForm;
@@ -275,7 +276,7 @@ private:
     enum class ClipboardAction { Cut, Copy, Paste };
     void RunClipboardCommand(ClipboardAction action);
     void ConnectLinkCheckCommands();
-    void RunLinkCheckCommand(int mode);
+    void RunLinkCheckCommand(LinkCheckMode mode);
     void FormShow();
     // Closing; false when the user chose to keep the window open.
     bool FormClose();

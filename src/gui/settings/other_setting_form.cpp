@@ -138,6 +138,7 @@ void OtherSettingForm::FormShow() {
     // that "キャンセル" goes back to.
     ShowStoredSettings();
     m_snapshot = TakeSnapshot();
+    ShowCheckJobs();
 
     m_insertBoxNameEdit->clear();
     m_insertBoxUrlEdit->clear();
@@ -181,6 +182,7 @@ void OtherSettingForm::OtherSettingOkButtonClick() {
     CheckWorkDirectory();
     m_document.Settings().EntryIdDigits = check.entryIdDigits;
     StoreControls();
+    StoreCheckJobs();
     emit SettingsStored();
     m_updated = true;
     reject();
@@ -225,6 +227,7 @@ void OtherSettingForm::StoreControls() {
 void OtherSettingForm::OtherSettingCancelButtonClick() {
     ShowStoredEntryIdAndDirectory();
     RestoreSnapshot(m_snapshot);
+    RestoreCheckJobs();
     reject();
 }
 

@@ -28,6 +28,7 @@ class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 class QTabWidget;
 
@@ -71,6 +72,10 @@ public:
     void InsertBoxAddButtonClick();
     void InsertBoxEditButtonClick();
     void InsertBoxDeleteButtonClick();
+
+    // The INI file that keeps "同時接続数" (CheckJobsSpinBox); without one
+    // the control shows the default and stores nothing.
+    void SetCheckJobsIni(const QString& iniPath);
 
     // The insert-box grid shows the list again (row 0 "なし").
     void ShowInsertBoxes();
@@ -126,6 +131,12 @@ private:
     void CheckWorkDirectory();
     void StoreControls();
 
+    // "同時接続数" from the INI file, back to what was shown, into the file
+    // (other_setting_form_check_jobs.cpp).
+    void ShowCheckJobs();
+    void RestoreCheckJobs();
+    void StoreCheckJobs();
+
     void SetInsertBoxButtonsEnabled(bool enabled);
     // The selected rows of the insert-box grid; top -1 when none.
     void SelectedRows(int& top, int& bottom) const;
@@ -154,6 +165,9 @@ private:
     QCheckBox* m_fold1CheckBox = nullptr;
     QCheckBox* m_fold2CheckBox = nullptr;
     QCheckBox* m_fold3CheckBox = nullptr;
+    QSpinBox* m_checkJobsSpinBox = nullptr;
+    QString m_checkJobsIniPath;
+    int m_shownCheckJobs = 0;
     QGroupBox* m_mailButtonRadioGroup = nullptr;
     QButtonGroup* m_mailButtons = nullptr;
     // "メール"

@@ -11,10 +11,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/check/link_check_run.h"
+#include "core/net/parallel_fetch.h"
 #include "gui/settings/memo_text.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/util/fonts.h"
@@ -155,6 +158,18 @@ QWidget* OtherSettingForm::BuildListTab() {
     for (QCheckBox* box : {m_openWindowCheckBox, m_wideSiteNameCheckBox, m_fold1CheckBox,
                            m_fold2CheckBox, m_fold3CheckBox})
         layout->addWidget(box);
+
+    auto* jobs = new QHBoxLayout;
+    m_checkJobsSpinBox = new QSpinBox(page);
+    m_checkJobsSpinBox->setObjectName(QStringLiteral("CheckJobsSpinBox"));
+    m_checkJobsSpinBox->setRange(1, ParallelFetch::kMaxJobs);
+    m_checkJobsSpinBox->setValue(LinkCheckRun::kDefaultJobs);
+    auto* jobsLabel = new QLabel(QStringLiteral("同時接続数"), page);
+    jobsLabel->setBuddy(m_checkJobsSpinBox);
+    jobs->addWidget(jobsLabel);
+    jobs->addWidget(m_checkJobsSpinBox);
+    jobs->addStretch(1);
+    layout->addLayout(jobs);
 
     m_mailButtonRadioGroup = new QGroupBox(QStringLiteral("メールボタンの機能"), page);
     m_mailButtonRadioGroup->setObjectName(QStringLiteral("MailButtonRadioGroup"));
