@@ -3,6 +3,8 @@
 #include "cli/check_command.h"
 #include "cli/command.h"
 #include "cli/dump_command.h"
+#include "cli/duplicates_command.h"
+#include "cli/list_command.h"
 
 namespace kestrel::cli {
 
@@ -14,6 +16,13 @@ std::span<const Command> Commands() {
                 "check the mutual links of every partner (or of grid rows FIRST..LAST),\n"
                 "                      print the result log and save the new states",
                 &RunCheck},
+        Command{"list", "list LIST.vaz [criteria] [--format tsv|csv|json]",
+                "print the rows the search window shows for the criteria (all records\n"
+                "                      without criteria), sorted by entry ID; \"list --help\" for the criteria",
+                &RunList},
+        Command{"duplicates", "duplicates LIST.vaz",
+                "print the partners registered twice (same top-page directory), group by group",
+                &RunDuplicates},
     };
     return kCommands;
 }
