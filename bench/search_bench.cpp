@@ -132,6 +132,15 @@ void BM_DuplicateGroupsBySearch10k(benchmark::State& state) {
 }
 BENCHMARK(BM_DuplicateGroupsBySearch10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The csv table alone, of a grid showing every record.
+void BM_ListCsvFormat100k(benchmark::State& state) {
+    VadodedizGridRows rows(FullStore());
+    rows.DisplayRecords(std::nullopt);
+    const InsertBoxList boxes;
+    for (auto _ : state) benchmark::DoNotOptimize(FormatShownRows(rows, boxes, TableFormat::kCsv));
+}
+BENCHMARK(BM_ListCsvFormat100k)->Unit(benchmark::kMillisecond);
+
 // kestrel-cli list --format csv without criteria: read the document, show
 // every record sorted by entry ID, write the table.
 void BM_ListCsvFromFile100k(benchmark::State& state) {

@@ -24,7 +24,8 @@ constexpr const char* kUsage =
     "  --entry-id --entry-date --hail-date --complete-date LOW[..HIGH]\n"
     "  --link-state N (0 新規 1 申請中 2 掲載 3 非掲載 4 不明)\n"
     "  --link-kind N (0 テキスト 1 バナー 2 DLバナー 3 両方 4-7 IF-)\n"
-    "  --top-sub N (0 トップページ 1 サブページ 2 両方)  --check-enable N (0 点検しない 1 点検する)\n"
+    "  --top-sub N (0 トップページ 1 サブページ 2 両方)  --check-enable N (0 点検しない 1 "
+    "点検する)\n"
     "  --thank-mail N (0 未返信 1 返信済み)  --which-hail N (0 なし 1 自分から 2 相手から)\n"
     "  --insert-box ROW (row of the insert-box list, 0 なし)\n";
 

@@ -9,8 +9,7 @@ bool ListDocument::Read(const char* path) {
     const VadodedizDocumentParts parts{Store, Settings, InsertBoxes, Site};
     const DocumentResult result = ReadVadodedizDocument(path, parts, &Credentials);
     if (result == DocumentResult::kOk) return true;
-    std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n",
-                 VadodedizDocumentPath(path).c_str(),
+    std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n", VadodedizDocumentPath(path).c_str(),
                  std::string(DocumentResultText(result)).c_str());
     return false;
 }

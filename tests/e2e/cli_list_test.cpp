@@ -37,8 +37,8 @@ protected:
         add("08AB00003", "猫の森", "http://neko.jp/a/", kLinkStateNotListed, 4, "2008/05/20",
             "表計算, \"引用\"\r\n二行目");
         add("08AB00001", "犬の丘", "http://inu.jp/b/", kLinkStateNotListed, 0, "2008/07/01", "");
-        add("08AB00002", "鳥の空", "http://neko.jp/a/index.html", kLinkStateListed, 4,
-            "2008/05/02", "ソ");
+        add("08AB00002", "鳥の空", "http://neko.jp/a/index.html", kLinkStateListed, 4, "2008/05/02",
+            "ソ");
         add("08AB00004", "魚の海", "http://inu.jp/c/", kLinkStateNotListed, 4, "2008/04/30", "");
         MemoryCredentialStore credentials;
         ASSERT_EQ(WriteVadodedizDocument(dir / "links.vaz", d.Parts(), &credentials),
@@ -49,9 +49,9 @@ protected:
     // Runs a Python script over the command's output (stdin).
     std::string Python(const std::string& args, const std::string& script) {
         WriteBytes(dir / "read.py", script);
-        const test::CliResult r = RunShell(std::string(KESTREL_CLI_PATH) + " " + args +
-                                               " | python3 " + (dir / "read.py").string(),
-                                           dir);
+        const test::CliResult r = RunShell(
+            std::string(KESTREL_CLI_PATH) + " " + args + " | python3 " + (dir / "read.py").string(),
+            dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return r.out;
     }
@@ -61,14 +61,15 @@ protected:
 };
 
 TEST_F(CliListTest, CsvOpensInASpreadsheetReader) {
-    const std::string out = Python("list " + path + " --format csv",
-                                   "import csv, io, sys\n"
-                                   "data = sys.stdin.buffer.read()\n"
-                                   "assert data.endswith(b'\\r\\n')\n"
-                                   "rows = list(csv.reader(io.StringIO(data.decode('cp932'), newline='')))\n"
-                                   "print(len(rows), len(rows[0]))\n"
-                                   "print('|'.join(rows[0][:4]), rows[0][23])\n"
-                                   "for r in rows[1:]: print(r[1], r[0], r[3], r[8], repr(r[23]))\n");
+    const std::string out =
+        Python("list " + path + " --format csv",
+               "import csv, io, sys\n"
+               "data = sys.stdin.buffer.read()\n"
+               "assert data.endswith(b'\\r\\n')\n"
+               "rows = list(csv.reader(io.StringIO(data.decode('cp932'), newline='')))\n"
+               "print(len(rows), len(rows[0]))\n"
+               "print('|'.join(rows[0][:4]), rows[0][23])\n"
+               "for r in rows[1:]: print(r[1], r[0], r[3], r[8], repr(r[23]))\n");
     EXPECT_EQ(out,
               "5 24\n"
               "サイト名|登録ID|検|状態 備考\n"
@@ -80,10 +81,9 @@ TEST_F(CliListTest, CsvOpensInASpreadsheetReader) {
 
 TEST_F(CliListTest, CriteriaNarrowTheRowsAsTheSearchWindowDoes) {
     // Every 非掲載 partner in 相互リンク集 checked before June.
-    const test::CliResult r =
-        RunCli("list " + path +
-                   " --link-state 3 --insert-box 1 --complete-date 2008/01/01..2008/05/31",
-               dir);
+    const test::CliResult r = RunCli(
+        "list " + path + " --link-state 3 --insert-box 1 --complete-date 2008/01/01..2008/05/31",
+        dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::size_t header = r.out.find('\n');
     ASSERT_NE(header, std::string::npos);

@@ -1,7 +1,6 @@
 #include "core/list/grid_labels.h"
 
 #include <array>
-#include <vector>
 
 #include "core/text/codec.h"
 
@@ -22,8 +21,8 @@ const std::array<Labels, kGridColumnCount>& AllLabels() {
         l[kColCheckEnable] = {"", "on"};
         l[kColLinkState] = ToSjis({"new", "<<<", "●", "×", "？"});
         l[kColTopSub] = ToSjis({"ﾄｯﾌﾟ", "サブ", "両方"});
-        l[kColLinkKind] = ToSjis({"ﾃｷｽﾄ", "ﾊﾞﾅｰ", "DLﾊﾞﾅｰ", "両方", "IF-ﾃｷｽﾄ", "IF-ﾊﾞﾅｰ",
-                                  "IF-DLﾊﾞﾅｰ", "IF-両方"});
+        l[kColLinkKind] = ToSjis(
+            {"ﾃｷｽﾄ", "ﾊﾞﾅｰ", "DLﾊﾞﾅｰ", "両方", "IF-ﾃｷｽﾄ", "IF-ﾊﾞﾅｰ", "IF-DLﾊﾞﾅｰ", "IF-両方"});
         l[kColThankMail] = ToSjis({"", "〆"});
         l[kColWhichHail] = ToSjis({"", "自分", "相手"});
         return l;
@@ -43,13 +42,19 @@ const std::string& GridNumberLabel(int column, std::int32_t value) {
     return labels[static_cast<std::size_t>(value)];
 }
 
-std::string GridShownText(const VadodedizGridRows& rows, int column, int row,
-                          const InsertBoxList& boxes) {
+GridTextReader::GridTextReader(const InsertBoxList& boxes)
+    : m_boxNames(static_cast<std::size_t>(InsertBoxList::kIdCount)) {
+    for (int id = 1; id < InsertBoxList::kIdCount; ++id)
+        m_boxNames[static_cast<std::size_t>(id)] = boxes.NameOfId(id);
+}
+
+std::string_view GridTextReader::Text(const VadodedizGridRows& rows, int column, int row) const {
     const std::string_view cell = rows.Cell(column, row);
-    if (!IsNumberColumn(column)) return std::string(cell);
+    if (!IsNumberColumn(column)) return cell;
     const std::int32_t value = DecodeNumberCell(column, cell);
-    if (column >= kColInsertBox1) return value > 0 ? boxes.NameOfId(value) : std::string();
-    return GridNumberLabel(column, value);
+    if (column < kColInsertBox1) return GridNumberLabel(column, value);
+    if (value <= 0 || value >= static_cast<std::int32_t>(m_boxNames.size())) return {};
+    return m_boxNames[static_cast<std::size_t>(value)];
 }
 
 }  // namespace kestrel

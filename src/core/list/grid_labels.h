@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/list/grid_rows.h"
 #include "core/settings/insert_box_list.h"
@@ -17,9 +18,18 @@ namespace kestrel {
 // (the insert-box columns show the box's name instead).
 const std::string& GridNumberLabel(int column, std::int32_t value);
 
-// The text a data row's cell shows: the cell text itself, a number label,
-// or for an insert-box column the name of the box (empty for none).
-std::string GridShownText(const VadodedizGridRows& rows, int column, int row,
-                          const InsertBoxList& boxes);
+// Reads the texts the grid's data rows show: the cell text itself, a number
+// label, or for an insert-box column the name of the box (empty for none).
+// The box names are taken from the list once, at construction.
+class GridTextReader final {
+public:
+    explicit GridTextReader(const InsertBoxList& boxes);
+
+    // Valid until the rows or the reader change.
+    std::string_view Text(const VadodedizGridRows& rows, int column, int row) const;
+
+private:
+    std::vector<std::string> m_boxNames;  // by ID
+};
 
 }  // namespace kestrel

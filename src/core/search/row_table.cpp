@@ -34,31 +34,40 @@ void AppendSjis(std::string& out, std::string_view text, Escape escape) {
     }
 }
 
-void EscapeTsv(std::string& out, char c) {
+// The backslash escapes tsv and json share: true when c was written.
+bool EscapeBackslashed(std::string& out, char c) {
     switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c;
+        case '\t':
+            out += "\\t";
+            return true;
+        case '\r':
+            out += "\\r";
+            return true;
+        case '\n':
+            out += "\\n";
+            return true;
+        case '\\':
+            out += "\\\\";
+            return true;
+        default:
+            return false;
     }
 }
 
+void EscapeTsv(std::string& out, char c) {
+    if (!EscapeBackslashed(out, c)) out += c;
+}
+
 void EscapeJson(std::string& out, char c) {
-    switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char code[8];
-                std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-                out += code;
-            } else {
-                out += c;
-            }
+    if (EscapeBackslashed(out, c)) return;
+    if (c == '"') {
+        out += "\\\"";
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+        char code[8];
+        std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+        out += code;
+    } else {
+        out += c;
     }
 }
 
@@ -81,6 +90,7 @@ std::string ShiftJisTable(const VadodedizGridRows& rows, const InsertBoxList& bo
     std::string out;
     out.reserve(static_cast<std::size_t>(shown) * 256 + 512);
     const char* const lineEnd = format == TableFormat::kCsv ? "\r\n" : "\n";
+    const GridTextReader reader(boxes);
 
     if (format == TableFormat::kJson) {
         out += shown > 0 ? "[\n" : "[";
@@ -98,7 +108,7 @@ std::string ShiftJisTable(const VadodedizGridRows& rows, const InsertBoxList& bo
     for (int row = 1; row <= shown; ++row) {
         if (format == TableFormat::kJson) out += row > 1 ? ",\n{" : "{";
         for (int c = 0; c < kGridColumnCount; ++c) {
-            const std::string text = GridShownText(rows, c, row, boxes);
+            const std::string_view text = reader.Text(rows, c, row);
             switch (format) {
                 case TableFormat::kTsv:
                     if (c > 0) out += '\t';
@@ -135,11 +145,10 @@ std::optional<TableFormat> TableFormatNamed(std::string_view name) {
 
 const std::array<std::string_view, kGridColumnCount>& GridFieldNames() {
     static constexpr std::array<std::string_view, kGridColumnCount> kNames = {
-        "SiteName",    "EntryId",    "CheckEnable", "LinkState",   "TopSub",
-        "LinkKind",    "ThankMail",  "WhichHail",   "InsertBox1",  "InsertBox2",
-        "InsertBox3",  "InsertBox4", "MasterName",  "CatchCopy",   "SiteUrl",
-        "LinkUrl",     "MailAddress", "ContactForm", "BannerUrl",  "EntryDate",
-        "HailDate",    "CompleteDate", "Summary",   "Note",
+        "SiteName",   "EntryId",   "CheckEnable", "LinkState",    "TopSub",      "LinkKind",
+        "ThankMail",  "WhichHail", "InsertBox1",  "InsertBox2",   "InsertBox3",  "InsertBox4",
+        "MasterName", "CatchCopy", "SiteUrl",     "LinkUrl",      "MailAddress", "ContactForm",
+        "BannerUrl",  "EntryDate", "HailDate",    "CompleteDate", "Summary",     "Note",
     };
     return kNames;
 }

@@ -18,16 +18,11 @@ struct TextOption {
 };
 
 constexpr TextOption kTexts[] = {
-    {"site-name", &Condition::SiteName, 64},
-    {"catch-copy", &Condition::CatchCopy, 64},
-    {"master-name", &Condition::MasterName, 64},
-    {"site-url", &Condition::SiteUrl, 255},
-    {"link-url", &Condition::LinkUrl, 255},
-    {"mail-address", &Condition::MailAddress, 128},
-    {"contact-form", &Condition::ContactForm, 255},
-    {"banner-url", &Condition::BannerUrl, 255},
-    {"summary", &Condition::Summary, 255},
-    {"note", &Condition::Note, 255},
+    {"site-name", &Condition::SiteName, 64},        {"catch-copy", &Condition::CatchCopy, 64},
+    {"master-name", &Condition::MasterName, 64},    {"site-url", &Condition::SiteUrl, 255},
+    {"link-url", &Condition::LinkUrl, 255},         {"mail-address", &Condition::MailAddress, 128},
+    {"contact-form", &Condition::ContactForm, 255}, {"banner-url", &Condition::BannerUrl, 255},
+    {"summary", &Condition::Summary, 255},          {"note", &Condition::Note, 255},
 };
 
 struct RangeOption {
@@ -86,13 +81,20 @@ std::string Fail(std::string_view name, std::string_view value, std::string_view
 }
 
 void SetListValue(Condition& c, std::string_view name, int item, std::int32_t insertBoxId) {
-    if (name == "link-state") c.LinkState = item;
-    else if (name == "link-kind") c.LinkKind = item;
-    else if (name == "top-sub") c.TopSub = item;
-    else if (name == "check-enable") c.CheckEnable = item;
-    else if (name == "thank-mail") c.ThankMail = item != 0 ? 1 : 0;
-    else if (name == "which-hail") c.WhichHail = item;
-    else c.InsertBox = insertBoxId;
+    if (name == "link-state")
+        c.LinkState = item;
+    else if (name == "link-kind")
+        c.LinkKind = item;
+    else if (name == "top-sub")
+        c.TopSub = item;
+    else if (name == "check-enable")
+        c.CheckEnable = item;
+    else if (name == "thank-mail")
+        c.ThankMail = item != 0 ? 1 : 0;
+    else if (name == "which-hail")
+        c.WhichHail = item;
+    else
+        c.InsertBox = insertBoxId;
 }
 
 }  // namespace
@@ -138,8 +140,7 @@ std::string ApplySearchOption(std::string_view name, std::string_view utf8Value,
             std::from_chars(utf8Value.data(), utf8Value.data() + utf8Value.size(), item);
         if (ec != std::errc() || end != utf8Value.data() + utf8Value.size() || item < 0 ||
             item >= items)
-            return Fail(name, utf8Value,
-                        "must be an index from 0 to " + std::to_string(items - 1));
+            return Fail(name, utf8Value, "must be an index from 0 to " + std::to_string(items - 1));
         condition.*o.use = true;
         SetListValue(condition, name, item, o.items > 0 ? 0 : boxes.IdOfRow(item));
         return {};

@@ -51,6 +51,7 @@ class LinkCheckServices;
 class LinkConditionForm;
 class RecordInputForm;
 class ResetNumberForm;
+class SearchCommands;
 class OtherSettingForm;
 class SupportForm;
 class VadodedizDataSource;
@@ -185,6 +186,9 @@ public:
     LinkCheckForm* LinkCheckWindow();
     LinkConditionForm* LinkCondition();
 
+    // The search, sort, duplicate-check and csv-export commands.
+    SearchCommands* Search() const { return m_searchCommands; }
+
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
 
@@ -311,6 +315,7 @@ private:
     LinkCheckServices* m_linkCheck = nullptr;
     LinkCheckForm* m_linkCheckForm = nullptr;
     LinkConditionForm* m_linkConditionForm = nullptr;
+    SearchCommands* m_searchCommands = nullptr;
 
     QString m_documentPath;
     bool m_modified = false;

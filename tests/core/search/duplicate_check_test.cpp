@@ -65,9 +65,9 @@ TEST(DuplicateCheck, GroupsByDecodedDirectory) {
 TEST(DuplicateCheck, OnePassEqualsSearchOnRandomLists) {
     const char* const schemes[] = {"http://", "https://", "HTTP://", "ftp://", "", "http:/"};
     const char* const hosts[] = {"s.jp", "ab.example.jp", "x", "S.jp"};
-    const char* const parts[] = {"x/",    "~y/",     "%7Ey/", "%7ey/",  "a&amp;b/", "a&b/",
-                                 "&#126;y/", "&#x7e;y/", "p%2/", "%/",    "z",       "&bad;/",
-                                 "%E7%8C%AB/", "\x94\x4c/", "q"};
+    const char* const parts[] = {"x/",   "~y/",      "%7Ey/",      "%7ey/",     "a&amp;b/",
+                                 "a&b/", "&#126;y/", "&#x7e;y/",   "p%2/",      "%/",
+                                 "z",    "&bad;/",   "%E7%8C%AB/", "\x94\x4c/", "q"};
     const char* const files[] = {"", "", "a.html", "index.htm", "?q=1"};
     std::mt19937 random(20081214);
     auto pick = [&random](const auto& list) {

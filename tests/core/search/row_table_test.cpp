@@ -42,6 +42,11 @@ protected:
 };
 
 TEST_F(RowTableTest, ShownTextsAreTheGridLabelsAndBoxNames) {
+    const GridTextReader reader(boxes);
+    auto GridShownText = [&reader](const VadodedizGridRows& r, int column, int row,
+                                   const InsertBoxList&) {
+        return std::string(reader.Text(r, column, row));
+    };
     EXPECT_EQ(U(GridShownText(rows, kColLinkState, 1, boxes)), "×");
     EXPECT_EQ(U(GridShownText(rows, kColLinkKind, 1, boxes)), "ﾊﾞﾅｰ");
     EXPECT_EQ(U(GridShownText(rows, kColTopSub, 1, boxes)), "ﾄｯﾌﾟ");
@@ -55,11 +60,13 @@ TEST_F(RowTableTest, ShownTextsAreTheGridLabelsAndBoxNames) {
 }
 
 TEST_F(RowTableTest, TsvIsUtf8WithCaptionsAndEscapes) {
-    const std::vector<std::string> lines = Lines(FormatShownRows(rows, boxes, TableFormat::kTsv), "\n");
+    const std::vector<std::string> lines =
+        Lines(FormatShownRows(rows, boxes, TableFormat::kTsv), "\n");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0].starts_with("サイト名\t登録ID\t検\t状態\t")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with("\t備考"));
-    EXPECT_TRUE(lines[1].starts_with("猫の森\t08AB00003\ton\t×\tﾄｯﾌﾟ\tﾊﾞﾅｰ\t〆\t自分\t相互リンク集\t\t\t\tTaro\t"))
+    EXPECT_TRUE(lines[1].starts_with(
+        "猫の森\t08AB00003\ton\t×\tﾄｯﾌﾟ\tﾊﾞﾅｰ\t〆\t自分\t相互リンク集\t\t\t\tTaro\t"))
         << lines[1];
     // Row 2: the tab, the backslash (but not the second byte of ソ) and the line break escaped.
     EXPECT_TRUE(lines[2].starts_with("\"引用\", 表\\tソ\\\\\t08AB00004\t")) << lines[2];
@@ -73,7 +80,8 @@ TEST_F(RowTableTest, CsvIsShiftJisWithQuotingAndCrLf) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(lines[0].starts_with(S("サイト名,登録ID,検,状態,"))) << U(lines[0]);
     EXPECT_TRUE(lines[1].starts_with(S("猫の森,08AB00003,on,×,"))) << U(lines[1]);
-    EXPECT_TRUE(lines[2].starts_with("\"" + S("\"\"引用\"\", 表") + "\t" + S("ソ") + "\\\",08AB00004,"))
+    EXPECT_TRUE(
+        lines[2].starts_with("\"" + S("\"\"引用\"\", 表") + "\t" + S("ソ") + "\\\",08AB00004,"))
         << U(lines[2]);
     EXPECT_TRUE(lines[2].ends_with(",\"" + S("一行目")));
     EXPECT_EQ(lines[3], S("二行目") + "?\"");
@@ -81,8 +89,9 @@ TEST_F(RowTableTest, CsvIsShiftJisWithQuotingAndCrLf) {
 
 TEST_F(RowTableTest, JsonIsAnArrayOfObjectsKeyedByFieldName) {
     const std::string json = FormatShownRows(rows, boxes, TableFormat::kJson);
-    EXPECT_TRUE(json.starts_with("[\n{\"SiteName\":\"猫の森\",\"EntryId\":\"08AB00003\","
-                                 "\"CheckEnable\":\"on\",\"LinkState\":\"×\","))
+    EXPECT_TRUE(
+        json.starts_with("[\n{\"SiteName\":\"猫の森\",\"EntryId\":\"08AB00003\","
+                         "\"CheckEnable\":\"on\",\"LinkState\":\"×\","))
         << json;
     EXPECT_NE(json.find("\"InsertBox1\":\"相互リンク集\",\"InsertBox2\":\"\","), std::string::npos);
     EXPECT_NE(json.find("},\n{\"SiteName\":\"\\\"引用\\\", 表\\tソ\\\\\","), std::string::npos)

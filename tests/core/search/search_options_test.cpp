@@ -21,11 +21,16 @@ TEST(SearchOptions, FillTheConditionAsTheWindowDoes) {
     const InsertBoxList boxes = Boxes();
     VadodedizSearchCondition c;
     const std::pair<const char*, const char*> options[] = {
-        {"site-name", "猫の森"},          {"note", "備考"},
-        {"mail-address", "a@b.jp"},      {"entry-id", "08AB001..08AB009"},
-        {"complete-date", "2008/01/01"}, {"hail-date", "2008/01/01..2008/05/31"},
-        {"link-state", "3"},             {"thank-mail", "1"},
-        {"which-hail", "0"},             {"insert-box", "2"},
+        {"site-name", "猫の森"},
+        {"note", "備考"},
+        {"mail-address", "a@b.jp"},
+        {"entry-id", "08AB001..08AB009"},
+        {"complete-date", "2008/01/01"},
+        {"hail-date", "2008/01/01..2008/05/31"},
+        {"link-state", "3"},
+        {"thank-mail", "1"},
+        {"which-hail", "0"},
+        {"insert-box", "2"},
     };
     for (const auto& [name, value] : options)
         EXPECT_EQ(ApplySearchOption(name, value, boxes, c), "") << name;

@@ -184,9 +184,9 @@ void MainFormTest::MenuHasEveryCommandAndOnlyFinishedOnesAreEnabled() {
         {"MenuEditCopy", "コピー(&C)", {}, true},
         {"MenuEditPaste", "貼り付け(&P)", {}, true},
         {"MenuViewVadodediz", "リンクの状況(&L)", {}, true},
-        {"MenuViewSearch", "検索(&F)", QKeySequence(Qt::CTRL | Qt::Key_F), false},
-        {"MenuViewSort", "並べ替え(&I)", {}, false},
-        {"MenuViewDuplicate", "重複検査(&D)", {}, false},
+        {"MenuViewSearch", "検索(&F)", QKeySequence(Qt::CTRL | Qt::Key_F), true},
+        {"MenuViewSort", "並べ替え(&I)", {}, true},
+        {"MenuViewDuplicate", "重複検査(&D)", {}, true},
         {"MenuViewBrowser", "ブラウザ起動(&B)", {}, true},
         {"MenuViewHomePage", "ホームページ(&H)", {}, true},
         {"MenuExecuteLinkCheck", "相互リンク点検(全体)(&R)", {}, true},
@@ -272,11 +272,11 @@ void MainFormTest::ToolBarButtonsCarryTheirHints() {
         QCOMPARE(button->defaultAction(), form.Command(QString::fromLatin1(b.command)));
     }
     // A disabled command disables its button; enabling it enables both.
-    auto* search = form.findChild<QToolButton*>(QStringLiteral("SearchSpeedButton"));
-    QVERIFY(!search->isEnabled());
-    form.Command(QStringLiteral("MenuViewSearch"))->setEnabled(true);
-    QVERIFY(search->isEnabled());
-    QCOMPARE(search->toolTip(), QStringLiteral("検索"));
+    auto* webMail = form.findChild<QToolButton*>(QStringLiteral("WebMailSpeedButton"));
+    QVERIFY(!webMail->isEnabled());
+    form.Command(QStringLiteral("MenuOptionWebMail"))->setEnabled(true);
+    QVERIFY(webMail->isEnabled());
+    QCOMPARE(webMail->toolTip(), QStringLiteral("Webメール"));
 }
 
 void MainFormTest::TitleAndSiteLabelsFollowTheDocument() {
