@@ -19,19 +19,26 @@ constexpr bool IsSjisTrailByte(unsigned char c) {
 // second byte that looks like ASCII is never taken for one.
 template <typename Escape>
 void AppendSjis(std::string& out, std::string_view text, Escape escape) {
+    // Printable ASCII that no format escapes is copied in runs.
+    auto plain = [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; };
+    std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (plain(c)) continue;
+        out.append(text.data() + run, i - run);
         if (IsSjisLeadByte(c)) {
             if (i + 1 < text.size() && IsSjisTrailByte(static_cast<unsigned char>(text[i + 1]))) {
-                out += c;
-                out += text[++i];
+                out.append(text.data() + i, 2);
+                ++i;
             } else {
                 out += '?';
             }
-            continue;
+        } else {
+            escape(out, c);
         }
-        escape(out, c);
+        run = i + 1;
     }
+    out.append(text.data() + run, text.size() - run);
 }
 
 // The backslash escapes tsv and json share: true when c was written.

@@ -126,7 +126,7 @@ ConditionSearchForm::ConditionSearchForm(Prompts& prompts, InsertBoxSource inser
     auto button = [this](const char* text, const char* name, int x) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, 348, 84, 28);
+        b->setGeometry(x, 354, 84, 28);
         return b;
     };
     m_execute = button("検索", "ExecuteButton", 276);
