@@ -18,7 +18,8 @@ std::span<const Command> Commands() {
                 &RunCheck},
         Command{"list", "list LIST.vaz [criteria] [--format tsv|csv|json]",
                 "print the rows the search window shows for the criteria (all records\n"
-                "                      without criteria), sorted by entry ID; \"list --help\" for the criteria",
+                "                      without criteria), sorted by entry ID;\n"
+                "                      \"list --help\" names the criteria",
                 &RunList},
         Command{"duplicates", "duplicates LIST.vaz",
                 "print the partners registered twice (same top-page directory), group by group",

@@ -11,8 +11,8 @@ namespace {
 
 using test::CliResult;
 using test::DocumentHolders;
-using test::RunCli;
 using test::ReadBytes;
+using test::RunCli;
 using test::S;
 using test::ScratchDir;
 using test::WriteBytes;
