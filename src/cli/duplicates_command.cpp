@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/list_document.h"
+#include "core/document/vadodediz_list.h"
 #include "core/search/duplicate_check.h"
 #include "core/search/row_table.h"
 
@@ -16,11 +17,13 @@ int RunDuplicates(std::span<char* const> args) {
         std::fputs("Usage: kestrel-cli duplicates LIST.vaz\n", stderr);
         return kExitUsage;
     }
-    auto document = std::make_unique<ListDocument>();
-    if (!document->Read(args[0])) return kExitUsage;
+    // No keyring: the command never uses the passwords.
+    MemoryCredentialStore credentials;
+    auto list = std::make_unique<VadodedizList>(&credentials);
+    if (!OpenListDocument(*list, args[0])) return kExitUsage;
     std::string text;
     try {
-        text = FormatDuplicateLines(document->Store, FindDuplicateGroups(document->Store));
+        text = FormatDuplicateLines(list->Store(), FindDuplicateGroups(list->Store()));
     } catch (const std::bad_alloc&) {
         std::fputs("kestrel-cli: out of memory\n", stderr);
         return kExitFailed;

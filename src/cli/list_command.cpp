@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "cli/list_document.h"
+#include "core/document/vadodediz_list.h"
 #include "core/search/condition_search.h"
 #include "core/search/row_table.h"
 #include "core/search/search_options.h"
@@ -98,26 +99,28 @@ int RunList(std::span<char* const> args) {
     const std::optional<ListArgs> parsed = ParseArgs(args);
     if (!parsed) return kExitUsage;
 
-    auto document = std::make_unique<ListDocument>();
-    if (!document->Read(parsed->path)) return kExitUsage;
+    // No keyring: the command never uses the passwords.
+    MemoryCredentialStore credentials;
+    auto list = std::make_unique<VadodedizList>(&credentials);
+    if (!OpenListDocument(*list, parsed->path)) return kExitUsage;
 
     VadodedizSearchCondition condition;
     for (const auto& [name, value] : parsed->criteria) {
-        const std::string error = ApplySearchOption(name, value, document->InsertBoxes, condition);
+        const std::string error = ApplySearchOption(name, value, list->InsertBoxes(), condition);
         if (!error.empty()) {
             std::fprintf(stderr, "kestrel-cli: %s\n", error.c_str());
             return kExitUsage;
         }
     }
 
-    VadodedizGridRows& rows = document->Rows;
+    VadodedizGridRows& rows = list->Rows();
     if (parsed->criteria.empty()) {
         rows.DisplayRecords(std::nullopt);
     } else {
         ClearGridView(rows);
         FillConditionMatches(rows, condition);
     }
-    const std::string table = FormatShownRows(rows, document->InsertBoxes, parsed->format);
+    const std::string table = FormatShownRows(rows, list->InsertBoxes(), parsed->format);
     std::fwrite(table.data(), 1, table.size(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }

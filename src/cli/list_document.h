@@ -1,23 +1,21 @@
 #pragma once
-// A list document read for a command that only looks at it (no keyring:
-// passwords stay in memory and are never used).
+// Opening and saving the list document for a command, with the one-line
+// messages on stderr.
 
-#include "core/document/vadodediz_document.h"
-#include "core/list/grid_rows.h"
+#include <filesystem>
+
+namespace kestrel {
+class VadodedizList;
+}
 
 namespace kestrel::cli {
 
-struct ListDocument {
-    VadodedizDataSource Store;
-    DocumentSettings Settings;
-    InsertBoxList InsertBoxes;
-    UserSite Site;
-    MemoryCredentialStore Credentials;
-    VadodedizGridRows Rows{Store};
+// Opens the document at path; on failure prints why (and names a backup an
+// interrupted save left beside it) and returns false.
+bool OpenListDocument(VadodedizList& list, const std::filesystem::path& path);
 
-    // Reads path; on failure prints "kestrel-cli: cannot read PATH: REASON"
-    // to stderr and returns false.
-    bool Read(const char* path);
-};
+// Saves the document to its path; on failure prints which file and why and
+// returns false. The old document is then untouched.
+bool SaveListDocument(VadodedizList& list);
 
 }  // namespace kestrel::cli

@@ -1,6 +1,10 @@
 #include "gui/grid/grid_columns.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+
+#include <algorithm>
+#include <cmath>
 
 #include "core/list/grid_labels.h"
 #include "gui/util/sjis_qstring.h"
@@ -42,6 +46,16 @@ std::array<int, kGridColumnCount> GridColumnWidths(const GridDisplayOptions& opt
     for (int i = 0; i < 3; ++i)
         widths[kColInsertBox2 + i] = folded[i] ? kFoldedInsertBoxWidth : kInsertBoxWidth;
     return widths;
+}
+
+double ColumnWidthScale(const QFont& font) {
+    const double width =
+        QFontMetricsF(font).horizontalAdvance(QString::fromLatin1(kWidthReferenceText));
+    return std::max(1.0, width / kDesignReferenceWidth);
+}
+
+int ScaledColumnWidth(int designWidth, double scale) {
+    return static_cast<int>(std::lround(designWidth * scale));
 }
 
 QString GridHeaderText(int column) {

@@ -9,6 +9,7 @@
 
 #include "core/settings/insert_box_list.h"
 #include "gui/app/window_positions.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_byte_validator.h"
@@ -112,7 +113,7 @@ std::string SjisOf(const QLineEdit* edit) {
 
 ConditionSearchForm::ConditionSearchForm(Prompts& prompts, InsertBoxSource insertBoxes,
                                          QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kTitleOnly)),
       m_prompts(prompts),
       m_insertBoxes(std::move(insertBoxes)) {
     setObjectName(QStringLiteral("ConditionSearchForm"));

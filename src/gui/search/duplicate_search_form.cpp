@@ -8,13 +8,14 @@
 #include <QVBoxLayout>
 
 #include "gui/app/window_positions.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/waiting_form.h"
 
 namespace kestrel {
 
 DuplicateSearchForm::DuplicateSearchForm(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kTitleOnly)),
       m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("DuplicateSearchForm"));
     setWindowTitle(QStringLiteral("重複検査中です"));

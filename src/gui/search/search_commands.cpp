@@ -9,6 +9,7 @@
 
 #include <new>
 
+#include "core/document/vadodediz_list.h"
 #include "core/list/grid_rows.h"
 #include "core/search/condition_search.h"
 #include "core/search/duplicate_check.h"
@@ -41,11 +42,11 @@ SearchCommands::SearchCommands(MainForm& main) : QObject(&main), m_main(main) {
 }
 
 VadodedizGridRows& SearchCommands::Rows() {
-    return m_main.GridRows();
+    return m_main.Document().Rows();
 }
 
 const InsertBoxList& SearchCommands::InsertBoxes() {
-    return m_main.InsertBoxes();
+    return m_main.Document().InsertBoxes();
 }
 
 void SearchCommands::AddExportCommand() {

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "core/search/condition_search.h"
+#include "core/document/vadodediz_list.h"
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
 #include "fakes/test_context.h"
@@ -58,9 +59,10 @@ struct Window {
     MainForm form{t.context};
 
     Window() {
-        form.InsertBoxes().SetRows({{Sjis("なし"), ""}, {Sjis("相互リンク集"), ""}});
-        form.InsertBoxes().SetIdEntry(5, 1);
-        form.SetGridDocument(GridDocumentOf(settings, form.InsertBoxes()));
+        InsertBoxList& boxes = form.Document().InsertBoxes();
+        boxes.SetRows({{Sjis("なし"), ""}, {Sjis("相互リンク集"), ""}});
+        boxes.SetIdEntry(5, 1);
+        form.SetGridDocument(GridDocumentOf(settings, boxes));
     }
     SearchCommands& Commands() { return *form.Search(); }
     ConditionSearchForm* Search() { return Commands().ConditionSearch(); }
@@ -73,7 +75,7 @@ struct Window {
         r.LinkState = state;
         r.InsertBox1 = box;
         r.SiteUrl = url;
-        AddRecord(form.Store(), r);
+        AddRecord(form.Document().Store(), r);
     }
     void ShowAll() {
         form.DisplayFilter()->setCurrentIndex(0);
@@ -81,12 +83,12 @@ struct Window {
     }
     QStringList EntryIds() {
         QStringList ids;
-        VadodedizGridRows& rows = form.GridRows();
+        VadodedizGridRows& rows = form.Document().Rows();
         for (int r = 1; r <= rows.ShownRecordCount(); ++r) {
             ids << SjisToQString(rows.Cell(kColEntryId, r));
             // Every row still stands for its own record.
             const std::int32_t index = rows.RecordIndexOfRow(r);
-            if (rows.Cell(kColEntryId, r) != form.Store().TextAt(kSlotEntryId, index))
+            if (rows.Cell(kColEntryId, r) != form.Document().Store().TextAt(kSlotEntryId, index))
                 ids << QStringLiteral("(row %1 detached)").arg(r);
         }
         return ids;
@@ -230,7 +232,7 @@ void SearchCommandsTest::InsertBoxNoneAndReplyStatus() {
         r.EntryId = "08AB00002";
         r.ThankMail = 1;
         r.InsertBox1 = 5, r.InsertBox2 = 5, r.InsertBox3 = 5, r.InsertBox4 = 5;
-        AddRecord(w.form.Store(), r);
+        AddRecord(w.form.Document().Store(), r);
     }
     auto search = [&w](int list, int item) {
         w.RunSearchCommand([list, item](ConditionSearchForm* s) {
@@ -286,7 +288,7 @@ void SearchCommandsTest::SortCommand() {
     w.Add("A10", "a10", kLinkStateNew);
     w.Add("A9", "a9", kLinkStateNew);
     // The grid in store order, the cursor on the last row.
-    VadodedizGridRows& rows = w.form.GridRows();
+    VadodedizGridRows& rows = w.form.Document().Rows();
     w.form.GridModel().Reset([&rows] {
         ClearGridView(rows);
         rows.FillAllRecords();
@@ -300,7 +302,7 @@ void SearchCommandsTest::SortCommand() {
     sort->trigger();
     QCOMPARE(w.EntryIds(), (QStringList{"A10", "A9", "B2"}));
     QCOMPARE(w.form.StatusText(), QStringLiteral("並べ替えました．"));
-    QCOMPARE(w.form.GridRows().Selection.CurrentRow, 1);
+    QCOMPARE(w.form.Document().Rows().Selection.CurrentRow, 1);
 }
 
 void SearchCommandsTest::DuplicateCheckShowsGroupsOfTheWholeStore() {
@@ -331,7 +333,7 @@ void SearchCommandsTest::DuplicateCheckShowsGroupsOfTheWholeStore() {
     QCOMPARE(dialog->ProgressBar1()->value(), 3);
     QCOMPARE(w.form.StatusText(), QStringLiteral("重複検査しました．"));
     QCOMPARE(w.form.DisplayFilter()->currentIndex(), -1);
-    QCOMPARE(w.form.GridRows().Selection.CurrentRow, 1);
+    QCOMPARE(w.form.Document().Rows().Selection.CurrentRow, 1);
 }
 
 void SearchCommandsTest::DuplicateCheckOfOneRecordEmptiesTheGrid() {
