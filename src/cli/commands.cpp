@@ -4,6 +4,8 @@
 #include "cli/command.h"
 #include "cli/dump_command.h"
 #include "cli/export_command.h"
+#include "cli/duplicates_command.h"
+#include "cli/list_command.h"
 
 namespace kestrel::cli {
 
@@ -21,6 +23,14 @@ std::span<const Command> Commands() {
                 "write the HTML code of a link page for every partner in the style NAME\n"
                 "                      (CR LF lines, Shift_JIS) to stdout or FILE",
                 &RunExport},
+        Command{"list", "list LIST.vaz [criteria] [--format tsv|csv|json]",
+                "print the rows the search window shows for the criteria (all records\n"
+                "                      without criteria), sorted by entry ID;\n"
+                "                      \"list --help\" names the criteria",
+                &RunList},
+        Command{"duplicates", "duplicates LIST.vaz",
+                "print the partners registered twice (same top-page directory), group by group",
+                &RunDuplicates},
     };
     return kCommands;
 }

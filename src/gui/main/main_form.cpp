@@ -21,6 +21,7 @@
 #include "gui/export/export_commands.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
+#include "gui/search/search_commands.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -70,6 +71,7 @@ MainForm::MainForm(AppContext& context, VadodedizList* document, QWidget* parent
     ConnectEditCommands();
     ConnectLinkCheckCommands();
     new ExportCommands(*this);
+    m_searchCommands = new SearchCommands(*this);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);

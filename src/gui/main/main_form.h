@@ -53,6 +53,7 @@ class LinkCheckServices;
 class LinkConditionForm;
 class RecordInputForm;
 class ResetNumberForm;
+class SearchCommands;
 class OtherSettingForm;
 class SupportForm;
 class VadodedizDataSource;
@@ -187,6 +188,9 @@ public:
     LinkCheckForm* LinkCheckWindow();
     LinkConditionForm* LinkCondition();
 
+    // The search, sort, duplicate-check and csv-export commands.
+    SearchCommands* Search() const { return m_searchCommands; }
+
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
 
@@ -315,6 +319,7 @@ private:
     LinkCheckServices* m_linkCheck = nullptr;
     LinkCheckForm* m_linkCheckForm = nullptr;
     LinkConditionForm* m_linkConditionForm = nullptr;
+    SearchCommands* m_searchCommands = nullptr;
 
     bool m_firstShow = true;
     bool m_wasActive = true;

@@ -185,9 +185,9 @@ void MainFormTest::MenuHasEveryCommandAndOnlyFinishedOnesAreEnabled() {
         {"MenuEditCopy", "コピー(&C)", {}, true},
         {"MenuEditPaste", "貼り付け(&P)", {}, true},
         {"MenuViewVadodediz", "リンクの状況(&L)", {}, true},
-        {"MenuViewSearch", "検索(&F)", QKeySequence(Qt::CTRL | Qt::Key_F), false},
-        {"MenuViewSort", "並べ替え(&I)", {}, false},
-        {"MenuViewDuplicate", "重複検査(&D)", {}, false},
+        {"MenuViewSearch", "検索(&F)", QKeySequence(Qt::CTRL | Qt::Key_F), true},
+        {"MenuViewSort", "並べ替え(&I)", {}, true},
+        {"MenuViewDuplicate", "重複検査(&D)", {}, true},
         {"MenuViewBrowser", "ブラウザ起動(&B)", {}, true},
         {"MenuViewHomePage", "ホームページ(&H)", {}, true},
         {"MenuExecuteLinkCheck", "相互リンク点検(全体)(&R)", {}, true},
@@ -277,18 +277,18 @@ void MainFormTest::ToolBarButtonsCarryTheirHints() {
     }
     // A disabled command disables its button; enabling it enables both, and
     // the button runs the command.
-    auto* search = form.findChild<QToolButton*>(QStringLiteral("SearchSpeedButton"));
-    QAction* command = form.Command(QStringLiteral("MenuViewSearch"));
-    QVERIFY(!search->isEnabled());
+    auto* webMail = form.findChild<QToolButton*>(QStringLiteral("WebMailSpeedButton"));
+    QAction* command = form.Command(QStringLiteral("MenuOptionWebMail"));
+    QVERIFY(!webMail->isEnabled());
     QSignalSpy triggered(command, &QAction::triggered);
     command->setEnabled(true);
-    QVERIFY(search->isEnabled());
-    QCOMPARE(search->toolTip(), QStringLiteral("検索"));
-    search->click();
+    QVERIFY(webMail->isEnabled());
+    QCOMPARE(webMail->toolTip(), QStringLiteral("Webメール"));
+    webMail->click();
     QCOMPARE(triggered.count(), 1);
     command->setEnabled(false);
-    QVERIFY(!search->isEnabled());
-    search->click();
+    QVERIFY(!webMail->isEnabled());
+    webMail->click();
     QCOMPARE(triggered.count(), 1);
 }
 
