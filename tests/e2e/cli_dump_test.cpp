@@ -1,13 +1,10 @@
 // kestrel-cli dump on documents written by the core.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-
 #include "core/document/vadodediz_document.h"
 #include "core/support/document_holders.h"
 #include "core/support/sjis_literal.h"
+#include "e2e/cli_run.h"
 
 namespace kestrel {
 namespace {
@@ -18,27 +15,10 @@ using test::S;
 using test::ScratchDir;
 using test::WriteBytes;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using RunResult = test::CliRunResult;
 
-// Runs kestrel-cli with the given (shell-safe) arguments.
-RunResult RunCli(const std::string& args, const ScratchDir& dir) {
-    const std::filesystem::path errFile = dir / "stderr.txt";
-    const std::string command =
-        std::string(KESTREL_CLI_PATH) + " " + args + " 2>" + errFile.string();
-    RunResult result;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadBytes(errFile);
-    return result;
+RunResult RunCli(const std::string& args, const ScratchDir& dir, const std::string& env = {}) {
+    return test::RunCliShell(args, dir, env);
 }
 
 void FillDocument(DocumentHolders& d) {
