@@ -16,6 +16,7 @@
 #include "core/list/grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/util/function_id.h"
+#include "gui/contact/mail_commands.h"
 #include "gui/app/window_ini.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
@@ -63,6 +64,8 @@ MainForm::MainForm(AppContext& context, QWidget* parent)
     ConnectFileCommands();
     ConnectEditCommands();
     ConnectLinkCheckCommands();
+    InstallBasicSettingsHooks();
+    m_mailCommands = new MailCommands(*this);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);

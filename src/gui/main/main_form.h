@@ -11,7 +11,9 @@
 // main_form_records.cpp (the edit command and the counter reset),
 // main_form_file.cpp (new, open, save, save-as, the reset to an empty
 // document) and main_form_edit.cpp (new record, delete, clipboard, browser).
-// main_form_linkcheck.cpp (the link-check runs and the link-status summary).
+// main_form_linkcheck.cpp (the link-check runs and the link-status summary),
+// main_form_basic_settings.cpp (the basic-settings file); the mail commands
+// live in gui/contact/mail_commands.cpp.
 
 #include <QHash>
 #include <QMainWindow>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/settings/basic_settings.h"
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
 #include "core/settings/user_site.h"
@@ -49,6 +52,7 @@ class AboutBox;
 class LinkCheckForm;
 class LinkCheckServices;
 class LinkConditionForm;
+class MailCommands;
 class RecordInputForm;
 class ResetNumberForm;
 class OtherSettingForm;
@@ -151,6 +155,11 @@ public:
 
     // The basic-settings file in the data folder.
     QString BasicSettingsPath() const;
+    // The installation's custom export styles and fixed documents, read from
+    // the basic-settings file at the first showing and written at closing.
+    BasicSettings& Basic() { return m_basic; }
+    // The mail commands (fixed documents, send mail, test send).
+    MailCommands& Mail() { return *m_mailCommands; }
     // The help file in the program's folder.
     QString HelpFilePath() const;
 
@@ -194,6 +203,8 @@ signals:
     void DocumentStarted();
     // InitializeAllData ran: the export and style windows clear their texts.
     void DocumentReset();
+    // The other-settings window was created (on first use).
+    void OtherSettingCreated(kestrel::OtherSettingForm* form);
 
 public slots:
     // The edit command ("編集", grid key E, double click).
@@ -270,6 +281,8 @@ private:
     enum class ClipboardAction { Cut, Copy, Paste };
     void RunClipboardCommand(ClipboardAction action);
     void ConnectLinkCheckCommands();
+    // The load and save hooks of the basic-settings file.
+    void InstallBasicSettingsHooks();
     void RunLinkCheckCommand(int mode);
     void FormShow();
     // Closing; false when the user chose to keep the window open.
@@ -295,6 +308,8 @@ private:
     OtherSettingForm* m_otherSettingForm = nullptr;
 
     UserSite m_userSite;
+    BasicSettings m_basic;
+    MailCommands* m_mailCommands = nullptr;
 
     std::unique_ptr<VadodedizDataSource> m_store;
     std::unique_ptr<VadodedizGridRows> m_gridRows;

@@ -41,6 +41,7 @@ OtherSettingForm* MainForm::OtherSetting() {
         connect(m_otherSettingForm, &OtherSettingForm::SettingsStored, this,
                 &MainForm::OtherSettingsStored);
         FillDisplayFilter();
+        emit OtherSettingCreated(m_otherSettingForm);
     }
     return m_otherSettingForm;
 }
