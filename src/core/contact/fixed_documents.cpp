@@ -48,7 +48,10 @@ std::vector<std::string> FixedDocumentChoices(const std::vector<FixedDocument>& 
 }
 
 void AppendSignature(std::string& body, const std::vector<std::string>& signatureLines) {
-    body += "\r\n";
+    // Line by line: the body's lines (a final line break ends the last line
+    // rather than starting an empty one), one empty line, the signature's lines.
+    if (body.ends_with("\r\n")) body.resize(body.size() - 2);
+    if (!body.empty()) body += "\r\n";
     for (const std::string& line : signatureLines) {
         body += "\r\n";
         body += line;

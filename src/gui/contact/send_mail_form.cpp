@@ -204,6 +204,7 @@ void SendMailForm::OnFinished(const SmtpOutcome& outcome) {
     m_waitCursor = false;
     m_sendButton->setEnabled(true);
     m_returnButton->setEnabled(true);
+    m_sendButton->setFocus();
     switch (outcome.Result) {
         case SmtpResult::kSent:
             SetStatus(QStringLiteral("送信しました．"));

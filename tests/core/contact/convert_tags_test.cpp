@@ -136,6 +136,10 @@ TEST_F(ConvertTagsTest, FillingFromAChoiceList) {
     EXPECT_EQ(m.Body, "Foo\r\n");
     m = FillFixedDocument(docs, 2, signature, convert);
     EXPECT_EQ(m.Body, "plain");
+    // A body that ends in a line break gets one empty line before the signature too.
+    const std::vector<FixedDocument> ended = {{true, "t", "", "a\r\n"}, {true, "e", "", ""}};
+    EXPECT_EQ(FillFixedDocument(ended, 1, signature, convert).Body, "a\r\n\r\n--\r\nFoo");
+    EXPECT_EQ(FillFixedDocument(ended, 2, signature, convert).Body, "\r\n--\r\nFoo");
     m = FillFixedDocument(docs, 0, signature, convert);
     EXPECT_TRUE(m.Subject.empty() && m.Body.empty());
     // Without a partner the body stays unconverted.
