@@ -341,6 +341,17 @@ void MailWindowsTest::MainWindowCommandsAndTheBasicSettingsFile() {
         QCOMPARE(t.prompts.LastText(), Q("複数のレコードが選択されています！"));
         QCOMPARE(t.prompts.Messages().last().look, MessageLook::Information);
 
+        // The SMTP password is a hidden field that the settings take on "更新".
+        auto* password =
+            form.OtherSetting()->findChild<QLineEdit*>(QStringLiteral("SmtpPasswordEdit"));
+        QVERIFY(password);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        form.OtherSetting()->FormShow();
+        password->setText(QStringLiteral("pw"));
+        QCOMPARE(form.OtherSetting()->CurrentMailSettings().SmtpPassword, std::string("pw"));
+        form.OtherSetting()->OtherSettingOkButtonClick();
+        QCOMPARE(form.Settings().SmtpPassword, std::string("pw"));
+
         // "テスト送信" works once the other-settings window exists.
         QVERIFY(form.OtherSetting()
                     ->findChild<QPushButton*>(QStringLiteral("TestSendMailButton"))
