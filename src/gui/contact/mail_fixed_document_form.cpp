@@ -1,7 +1,6 @@
 #include "gui/contact/mail_fixed_document_form.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -110,9 +109,9 @@ void MailFixedDocumentForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void MailFixedDocumentForm::closeEvent(QCloseEvent* event) {
+void MailFixedDocumentForm::done(int) {
     if (m_tagForm && m_tagForm->isVisible()) m_tagForm->close();
-    QDialog::closeEvent(event);
+    QDialog::done(1);
 }
 
 void MailFixedDocumentForm::FillTitles(int index) {

@@ -51,13 +51,16 @@ public:
     // The index of the selected title, -1 when none.
     int SelectedIndex() const { return m_selected; }
 
+public slots:
+    // Every way of closing ends here: the tag list closes too; the result is 1.
+    void done(int result) override;
+
 signals:
     // The text for the main window's status bar.
     void StatusText(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The titles into the drop-down list; index becomes the selection.

@@ -43,6 +43,7 @@ private slots:
     void SendMailInMailProgramMode();
     void TestSendReportsInItsLabel();
     void MainWindowCommandsAndTheBasicSettingsFile();
+    void TestSendButtonUsesTheTabAsShown();
 };
 
 namespace {
@@ -167,8 +168,14 @@ void MailWindowsTest::TagListIsOneNonModalWindow() {
     QCOMPARE(lines[15], Q("#party_name#        相手管理人名"));
     form.DisplayTagButtonClick();
     QCOMPARE(form.TagForm(), tags);
-    // Closing the fixed-document window closes the tag list.
+    // Closing the fixed-document window (also with Esc) closes the tag list.
     form.close();
+    QVERIFY(!tags->isVisible());
+    form.show();
+    form.DisplayTagButtonClick();
+    QVERIFY(tags->isVisible());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
     QVERIFY(!tags->isVisible());
 }
 
@@ -368,6 +375,42 @@ void MailWindowsTest::MainWindowCommandsAndTheBasicSettingsFile() {
     QCOMPARE(again.Basic().FixedDocuments[0].Title, S("お願い"));
     QCOMPARE(again.Basic().CustomStyles.size(), std::size_t(1));
     again.close();
+}
+
+void MailWindowsTest::TestSendButtonUsesTheTabAsShown() {
+    LocalSmtpServer server;
+    TestContext t;
+    MainForm form(t.context);
+    QVERIFY(form.FormCreate());
+    OtherSettingForm* other = form.OtherSetting();
+    other->FormShow();
+    const auto edit = [&](const char* name, const QString& text) {
+        other->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
+    };
+    edit("HostEdit", QStringLiteral("127.0.0.1"));
+    edit("PortEdit", QString::number(server.Port()));
+    edit("MailAddressEdit", QStringLiteral("me@example.jp"));
+    edit("UserIDEdit", QStringLiteral("me"));
+
+    // The test-send window is modal: close it once it has told the outcome.
+    QString label;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        TestSendMailForm* test = form.Mail().TestSendMail();
+        if (!test->isVisible() || test->IsSending()) return;
+        if (test->Label()->text() == Q("メールのテスト送信中です。")) return;
+        label = test->Label()->text();
+        test->reject();
+    });
+    poll.start(50);
+    QTimer::singleShot(30000, this, [&] { form.Mail().TestSendMail()->reject(); });
+    other->findChild<QPushButton*>(QStringLiteral("TestSendMailButton"))->click();
+    QCOMPARE(label, Q("送信完了！"));
+    const auto mails = server.Mails();
+    QCOMPARE(mails.size(), std::size_t(1));
+    QCOMPARE(mails[0].Greeting, std::string("me"));
+    // Nothing was stored: the tab's contents were used as they stood.
+    QVERIFY(form.Settings().SmtpHost.empty());
 }
 
 QTEST_MAIN(MailWindowsTest)
