@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "core/document/vadodediz_list.h"
 #include "core/list/grid_rows.h"
 #include "core/util/function_id.h"
 #include "gui/contact/mail_document.h"
@@ -28,7 +29,9 @@ MailCommands::MailCommands(MainForm& form) : QObject(&form), m_form(form) {
 MailCommands::~MailCommands() = default;
 
 MailDocument MailCommands::Document() const {
-    return MailDocument{m_form.Basic(), m_form.Settings(), m_form.Site(), m_form.InsertBoxes()};
+    VadodedizList& document = m_form.Document();
+    return MailDocument{m_form.Basic(), document.Settings(), document.Site(),
+                        document.InsertBoxes()};
 }
 
 MailFixedDocumentForm* MailCommands::FixedDocumentForm() {
@@ -74,9 +77,9 @@ void MailCommands::MenuSettingMailFixedDocumentClick() {
 void MailCommands::MenuOptionSendMailClick() {
     SetCurrentFunctionId(kFnMainFormMenuOptionSendMailClick);
     m_form.SetStatusText({});
-    VadodedizGridRows& rows = m_form.GridRows();
+    VadodedizGridRows& rows = m_form.Document().Rows();
     Prompts& prompts = *m_form.Context().prompts;
-    if (rows.ShownRecordCount() < 1 || m_form.Store().RecordCount() < 1) {
+    if (rows.ShownRecordCount() < 1 || m_form.Document().Store().RecordCount() < 1) {
         prompts.Information(&m_form, QStringLiteral("zevoリストにデータがありません！"));
     } else if (rows.Selection.EndRow != rows.Selection.StartRow) {
         prompts.Information(&m_form, QStringLiteral("複数のレコードが選択されています！"));

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/contact/iso2022jp.h"
+#include "core/document/vadodediz_list.h"
 #include "core/list/grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/support/local_smtp_server.h"
@@ -332,7 +333,7 @@ void MailWindowsTest::MainWindowCommandsAndTheBasicSettingsFile() {
         form.Mail().MenuOptionSendMailClick();
         QCOMPARE(t.prompts.LastText(), Q("zevoリストにデータがありません！"));
 
-        VadodedizDataSource& store = form.Store();
+        VadodedizDataSource& store = form.Document().Store();
         for (const char* name : {"a", "b"}) {
             store.DataSet = VadodedizDataSet{};
             store.DataSet.SiteName = name;
@@ -340,8 +341,8 @@ void MailWindowsTest::MainWindowCommandsAndTheBasicSettingsFile() {
         }
         form.DisplayFilter()->setCurrentIndex(0);
         form.DisplayButton()->click();
-        QCOMPARE(form.GridRows().ShownRecordCount(), 2);
-        GridSelection& s = form.GridRows().Selection;
+        QCOMPARE(form.Document().Rows().ShownRecordCount(), 2);
+        GridSelection& s = form.Document().Rows().Selection;
         s.StartRow = 1;
         s.EndRow = 2;
         form.Mail().MenuOptionSendMailClick();
@@ -357,7 +358,7 @@ void MailWindowsTest::MainWindowCommandsAndTheBasicSettingsFile() {
         password->setText(QStringLiteral("pw"));
         QCOMPARE(form.OtherSetting()->CurrentMailSettings().SmtpPassword, std::string("pw"));
         form.OtherSetting()->OtherSettingOkButtonClick();
-        QCOMPARE(form.Settings().SmtpPassword, std::string("pw"));
+        QCOMPARE(form.Document().Settings().SmtpPassword, std::string("pw"));
 
         // "テスト送信" works once the other-settings window exists.
         QVERIFY(form.OtherSetting()
@@ -410,7 +411,7 @@ void MailWindowsTest::TestSendButtonUsesTheTabAsShown() {
     QCOMPARE(mails.size(), std::size_t(1));
     QCOMPARE(mails[0].Greeting, std::string("me"));
     // Nothing was stored: the tab's contents were used as they stood.
-    QVERIFY(form.Settings().SmtpHost.empty());
+    QVERIFY(form.Document().Settings().SmtpHost.empty());
 }
 
 QTEST_MAIN(MailWindowsTest)
