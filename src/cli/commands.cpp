@@ -6,6 +6,7 @@
 #include "cli/export_command.h"
 #include "cli/duplicates_command.h"
 #include "cli/list_command.h"
+#include "cli/mail_command.h"
 
 namespace kestrel::cli {
 
@@ -31,6 +32,13 @@ std::span<const Command> Commands() {
         Command{"duplicates", "duplicates LIST.vaz",
                 "print the partners registered twice (same top-page directory), group by group",
                 &RunDuplicates},
+        Command{"mail",
+                "mail LIST.vaz --entry-id ID --document TITLE [--basic-settings FILE.pcn] "
+                "[--dry-run]\n"
+                "  mail LIST.vaz --test [--dry-run]",
+                "fill a fixed document for one partner (or the test mail) and send it\n"
+                "                      with the document's mail settings; --dry-run prints it",
+                &RunMail},
     };
     return kCommands;
 }

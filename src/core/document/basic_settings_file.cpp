@@ -1,18 +1,12 @@
 #include "core/document/basic_settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 #include "core/document/document_bytes.h"
 #include "core/text/sjis.h"
+#include "core/util/atomic_file.h"
 
 namespace kestrel {
 namespace {
@@ -135,41 +129,9 @@ BasicSettingsResult ReadBasicSettingsFile(const fs::path& path, BasicSettings& s
 }
 
 BasicSettingsResult WriteBasicSettingsFile(const fs::path& path, const BasicSettings& settings) {
-    const std::string bytes = EncodeBasicSettings(settings);
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string temp = (folder / (path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return BasicSettingsResult::kWriteFailed;
-
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fchmod(fd, 0644) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    std::error_code ec;
-    if (ok) {
-        fs::rename(temp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        return BasicSettingsResult::kWriteFailed;
-    }
-    // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return BasicSettingsResult::kOk;
+    return WriteFileAtomically(path, EncodeBasicSettings(settings))
+               ? BasicSettingsResult::kOk
+               : BasicSettingsResult::kWriteFailed;
 }
 
 }  // namespace kestrel

@@ -51,8 +51,8 @@ BasicSettingsResult DecodeBasicSettings(std::string_view bytes, BasicSettings& s
 
 BasicSettingsResult ReadBasicSettingsFile(const std::filesystem::path& path,
                                           BasicSettings& settings);
-// Writes to a temporary file beside path, flushes it to the disk and renames
-// it over path.
+// Replaces the file at path only with a complete new version (a temporary
+// file beside it, flushed and renamed over it); a failure keeps the old file.
 BasicSettingsResult WriteBasicSettingsFile(const std::filesystem::path& path,
                                            const BasicSettings& settings);
 

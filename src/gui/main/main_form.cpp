@@ -17,6 +17,7 @@
 #include "core/document/vadodediz_list.h"
 #include "core/util/function_id.h"
 #include "gui/app/session_credential_store.h"
+#include "gui/contact/mail_commands.h"
 #include "gui/app/window_ini.h"
 #include "gui/export/export_commands.h"
 #include "gui/grid/vadodediz_grid_model.h"
@@ -72,6 +73,8 @@ MainForm::MainForm(AppContext& context, VadodedizList* document, QWidget* parent
     ConnectLinkCheckCommands();
     new ExportCommands(*this);
     m_searchCommands = new SearchCommands(*this);
+    InstallBasicSettingsHooks();
+    m_mailCommands = new MailCommands(*this);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);

@@ -40,6 +40,7 @@ OtherSettingForm* MainForm::OtherSetting() {
         connect(m_otherSettingForm, &OtherSettingForm::SettingsStored, this,
                 &MainForm::OtherSettingsStored);
         FillDisplayFilter();
+        emit OtherSettingCreated(m_otherSettingForm);
     }
     return m_otherSettingForm;
 }

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/settings/document_settings.h"
+
 #include <string>
 #include <vector>
 
@@ -81,6 +83,10 @@ public:
     void ShowInsertBoxes();
 
     bool IsUpdated() const { return m_updated; }
+    // The mail settings as the "メール" tab shows them now, stored or not.
+    DocumentSettings CurrentMailSettings() const;
+    // "テスト送信" works once a handler listens to TestSendMailRequested.
+    void SetTestSendMailEnabled(bool enabled);
     // The mail-button function chosen in MailButtonRadioGroup (0-4).
     int MailButtonIndex() const;
     void SetMailButtonIndex(int index);
@@ -96,6 +102,8 @@ signals:
     // "更新" stored the settings: the main window refills its display filter
     // and sets the grid's column widths from the display options.
     void SettingsStored();
+    // "テスト送信" was pressed.
+    void TestSendMailRequested();
 
 public slots:
     // Every way of closing ends here: 1 when updated, else 2.
@@ -111,7 +119,7 @@ private:
         QString bbsId, bbsPassword, webMailId, webMailPassword;
         bool openWindow = true, wideSiteName = false, fold1 = false, fold2 = false, fold3 = false;
         int mailButton = 0;
-        QString host, userId, mailAddress, port;
+        QString host, userId, mailAddress, port, smtpPassword;
         QStringList signature;
     };
 
@@ -130,6 +138,8 @@ private:
     // stored directory and the field when it is not made.
     void CheckWorkDirectory();
     void StoreControls();
+    // The "メール" tab's fields into s.
+    void ReadMailControls(DocumentSettings& s) const;
 
     // "同時接続数" from the INI file, back to what was shown, into the file
     // (other_setting_form_check_jobs.cpp).
@@ -175,6 +185,7 @@ private:
     QLineEdit* m_userIdEdit = nullptr;
     QLineEdit* m_mailAddressEdit = nullptr;
     QLineEdit* m_portEdit = nullptr;
+    QLineEdit* m_smtpPasswordEdit = nullptr;
     QPlainTextEdit* m_subscriptionMemo = nullptr;
     QPushButton* m_testSendMailButton = nullptr;
     // "掲載場所"

@@ -202,6 +202,10 @@ QWidget* OtherSettingForm::BuildMailTab() {
     form->addRow(QStringLiteral("ユーザーID"), m_userIdEdit);
     form->addRow(QStringLiteral("メールアドレス"), m_mailAddressEdit);
     form->addRow(QStringLiteral("ポート番号（通常25）"), m_portEdit);
+    // The login password of servers that ask for one; kept in the keyring.
+    m_smtpPasswordEdit = NamedEdit(page, "SmtpPasswordEdit", kSmtpBytes);
+    m_smtpPasswordEdit->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("パスワード（認証が必要な場合）"), m_smtpPasswordEdit);
     layout->addLayout(form);
 
     layout->addWidget(new QLabel(QStringLiteral("署名"), page));
@@ -216,12 +220,14 @@ QWidget* OtherSettingForm::BuildMailTab() {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_testSendMailButton = NamedButton(page, "TestSendMailButton", QStringLiteral("テスト送信"));
-    // Enabled when the mail sending is connected.
+    // Enabled by the mail commands, which open the test-send window.
     m_testSendMailButton->setEnabled(false);
     buttons->addWidget(m_testSendMailButton);
     layout->addLayout(buttons);
 
     connect(m_portEdit, &QLineEdit::textChanged, this, &OtherSettingForm::PortEditChange);
+    connect(m_testSendMailButton, &QPushButton::clicked, this,
+            &OtherSettingForm::TestSendMailRequested);
     return page;
 }
 
