@@ -50,26 +50,22 @@ CsvImportCheck CheckCsvImport(const ImportChoices& choices, const std::filesyste
     return CsvImportCheck::kOk;
 }
 
-std::vector<std::vector<std::string>> CsvRows(std::string_view text, bool header) {
-    const std::vector<std::string_view> lines = SplitTextLines(text);
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(lines.size());
-    for (std::size_t i = header ? 1 : 0; i < lines.size(); ++i) {
-        std::vector<std::string> fields = SplitCsvLine(lines[i]);
-        if (fields.size() > static_cast<std::size_t>(kImportColumns)) fields.resize(kImportColumns);
-        rows.push_back(std::move(fields));
-    }
-    return rows;
-}
-
 ImportOutcome ImportCsvFile(const std::filesystem::path& file, bool header, ImportTarget target,
                             const ImportChoices& choices, const ImportSettings& settings,
                             const EventPump& pump) {
     try {
         std::string text;
         if (!ReadImportFile(file, text)) return {ImportResult::kFailed, {}};
-        const std::vector<std::vector<std::string>> rows = CsvRows(text, header);
-        return ImportRows(target, rows, choices, settings, pump);
+        const std::vector<std::string_view> lines = SplitTextLines(text);
+        std::size_t i = header ? 1 : 0;
+        return ImportRowsFrom(
+            target,
+            [&lines, &i](std::vector<std::string>& row) {
+                if (i >= lines.size()) return false;
+                row = SplitCsvLine(lines[i++]);
+                return true;
+            },
+            choices, settings, pump);
     } catch (const std::bad_alloc&) {
         return {ImportResult::kFailed, {}};
     }

@@ -35,10 +35,6 @@ enum class CsvImportCheck : int {
 // file: the file shown (empty when none has been).
 CsvImportCheck CheckCsvImport(const ImportChoices& choices, const std::filesystem::path& file);
 
-// The data rows of a CSV text: every line split, the first one left out when
-// header is set.
-std::vector<std::vector<std::string>> CsvRows(std::string_view text, bool header);
-
 // The import pass: reads the file and runs the row import over its lines.
 // A file that cannot be read gives kFailed with nothing changed.
 ImportOutcome ImportCsvFile(const std::filesystem::path& file, bool header, ImportTarget target,

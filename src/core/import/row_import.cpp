@@ -168,14 +168,16 @@ RowImporter::RowResult RowImporter::Complete(std::int32_t index, const RowValues
     return RowResult::kCompleted;
 }
 
-ImportOutcome ImportRows(ImportTarget target, std::span<const std::vector<std::string>> rows,
-                         const ImportChoices& choices, const ImportSettings& settings,
-                         const EventPump& pump) {
+ImportOutcome ImportRowsFrom(ImportTarget target,
+                             const std::function<bool(std::vector<std::string>&)>& next,
+                             const ImportChoices& choices, const ImportSettings& settings,
+                             const EventPump& pump) {
     ImportOutcome outcome;
     try {
         RowImporter importer(target, choices, settings);
         int sincePump = 0;
-        for (const std::vector<std::string>& row : rows) {
+        std::vector<std::string> row;
+        while (next(row)) {
             const RowImporter::RowResult r = importer.Import(row);
             outcome.counts = importer.Counts();
             if (r == RowImporter::RowResult::kFull) {
@@ -197,6 +199,20 @@ ImportOutcome ImportRows(ImportTarget target, std::span<const std::vector<std::s
         outcome.result = ImportResult::kFailed;
     }
     return outcome;
+}
+
+ImportOutcome ImportRows(ImportTarget target, std::span<const std::vector<std::string>> rows,
+                         const ImportChoices& choices, const ImportSettings& settings,
+                         const EventPump& pump) {
+    std::size_t i = 0;
+    return ImportRowsFrom(
+        target,
+        [&rows, &i](std::vector<std::string>& row) {
+            if (i >= rows.size()) return false;
+            row = rows[i++];
+            return true;
+        },
+        choices, settings, pump);
 }
 
 int ImportDisplayRow(const ImportSettings& settings, const InsertBoxList& boxes) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -110,6 +111,12 @@ private:
 ImportOutcome ImportRows(ImportTarget target, std::span<const std::vector<std::string>> rows,
                          const ImportChoices& choices, const ImportSettings& settings,
                          const EventPump& pump = {});
+// The same over rows made one at a time: next(row) fills row and returns
+// false after the last one.
+ImportOutcome ImportRowsFrom(ImportTarget target,
+                             const std::function<bool(std::vector<std::string>&)>& next,
+                             const ImportChoices& choices, const ImportSettings& settings,
+                             const EventPump& pump = {});
 
 // "YYYY/MM/DD".
 std::string FormatImportDate(std::chrono::year_month_day day);
