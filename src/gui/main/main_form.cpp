@@ -19,6 +19,7 @@
 #include "gui/app/window_ini.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
+#include "gui/import/import_commands.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -63,6 +64,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent)
     ConnectFileCommands();
     ConnectEditCommands();
     ConnectLinkCheckCommands();
+    new ImportCommands(*this);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);
