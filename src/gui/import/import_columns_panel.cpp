@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -40,8 +41,9 @@ ImportColumnsPanel::ImportColumnsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ImportColumnsPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(BuildColumns(), 1);
+    layout->addWidget(BuildColumns());
     layout->addWidget(BuildSettings());
+    layout->addStretch(1);
     Reset();
 }
 
@@ -79,13 +81,15 @@ QWidget* ImportColumnsPanel::BuildColumns() {
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_preview->setWordWrap(false);
+    m_preview->verticalHeader()->setDefaultSectionSize(m_preview->fontMetrics().height() + 8);
     for (int k = 0; k < kImportColumns; ++k) m_preview->setColumnWidth(k, kColumnWidth);
     const int height = m_preview->verticalHeader()->defaultSectionSize() * kPreviewRows + 4;
     m_preview->setFixedSize(kColumnWidth * kImportColumns + 4, height);
     grid->addWidget(m_preview);
     inner->setFixedSize(inner->sizeHint());
     scroll->setWidget(inner);
-    scroll->setMinimumHeight(inner->height() + 24);
+    scroll->setFixedHeight(inner->height() + scroll->horizontalScrollBar()->sizeHint().height() + 4);
     return scroll;
 }
 

@@ -65,7 +65,7 @@ ImportCSVForm::ImportCSVForm(AppContext& context, ImportDocumentParts parts, QWi
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    resize(900, 480);
+    resize(900, sizeHint().height());
 
     connect(m_displayButton, &QPushButton::clicked, this, &ImportCSVForm::DisplayCSVFileButtonClick);
     connect(m_startButton, &QPushButton::clicked, this, &ImportCSVForm::StartImportCSVButtonClick);

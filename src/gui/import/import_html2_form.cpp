@@ -43,7 +43,7 @@ ImportHtml2Form::ImportHtml2Form(AppContext& context, ImportDocumentParts parts,
     buttons->addWidget(m_startButton);
     buttons->addWidget(m_cancelButton);
     layout->addLayout(buttons);
-    resize(900, 460);
+    resize(900, sizeHint().height());
 
     connect(m_startButton, &QPushButton::clicked, this, &ImportHtml2Form::StartImportHtmlButtonClick);
     connect(m_beforeButton, &QPushButton::clicked, this, &ImportHtml2Form::BeforeButtonClick);

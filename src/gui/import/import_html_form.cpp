@@ -38,6 +38,8 @@ QTableWidget* ReadOnlyGrid(const QString& name, QWidget* parent) {
     grid->setObjectName(name);
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     return grid;
 }
 
@@ -105,7 +107,9 @@ QPushButton* ImportHtmlForm::Button(const char* objectName) const {
 QWidget* ImportHtmlForm::BuildFileStep() {
     auto* group = new QGroupBox(QStringLiteral("【１】ファイル選択"), this);
     auto* row = new QHBoxLayout(group);
-    row->addWidget(AddButton("LoadHtmlFileButton", QStringLiteral("HTMLファイルを開く"), group));
+    QPushButton* open = AddButton("LoadHtmlFileButton", QStringLiteral("HTMLファイルを開く"), group);
+    open->setMinimumWidth(open->sizeHint().width() + 16);
+    row->addWidget(open);
     m_filePath = new QLineEdit(group);
     m_filePath->setObjectName(QStringLiteral("FilePathEdit"));
     m_filePath->setReadOnly(true);
