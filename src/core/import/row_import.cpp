@@ -47,13 +47,15 @@ SiteDirectoryIndex::SiteDirectoryIndex(const VadodedizDataSource& store) {
     for (std::int32_t i = 0; i < store.RecordCount(); ++i) Add(store.TextAt(kSlotSiteUrl, i), i);
 }
 
-void SiteDirectoryIndex::Add(std::string_view siteUrl, std::int32_t index) {
-    std::string key = KeyOf(siteUrl);
+void SiteDirectoryIndex::AddKey(std::string key, std::int32_t index) {
     if (!key.empty()) m_first.try_emplace(std::move(key), index);
 }
 
 std::int32_t SiteDirectoryIndex::Find(std::string_view url) const {
-    const std::string key = KeyOf(url);
+    return FindKey(KeyOf(url));
+}
+
+std::int32_t SiteDirectoryIndex::FindKey(const std::string& key) const {
     if (key.empty()) return -1;
     const auto it = m_first.find(key);
     return it == m_first.end() ? -1 : it->second;
@@ -103,16 +105,18 @@ RowImporter::RowResult RowImporter::Import(std::span<const std::string> cells) {
     RowValues values = ValuesOf(cells);
 
     std::string& siteUrl = values.texts[kSlotSiteUrl];
-    const FlagText directory = GetUrlDirectory(siteUrl);
+    FlagText directory = GetUrlDirectory(siteUrl);
+    std::string key;
     if (directory.ok) {
-        siteUrl = directory.text;
-        const std::int32_t known = m_index.Find(siteUrl);
+        siteUrl = std::move(directory.text);
+        key = SiteDirectoryIndex::KeyOf(siteUrl);
+        const std::int32_t known = m_index.FindKey(key);
         if (known >= 0) return Complete(known, values);
     }
-    return AddNew(values);
+    return AddNew(values, std::move(key));
 }
 
-RowImporter::RowResult RowImporter::AddNew(RowValues& values) {
+RowImporter::RowResult RowImporter::AddNew(RowValues& values, std::string key) {
     VadodedizDataSource& store = m_target.store;
     const int added = store.AddRecord();
     if (added == kAddStoreFull) return RowResult::kFull;
@@ -136,7 +140,9 @@ RowImporter::RowResult RowImporter::AddNew(RowValues& values) {
     set.LinkState = kLinkStateUnclear;
     set.CheckEnable = 1;
     store.WriteRecord(index);
-    m_index.Add(store.TextAt(kSlotSiteUrl, index), index);
+    // The stored top page is the row's directory (or the row's URL when it
+    // has none, which then has no key either).
+    m_index.AddKey(std::move(key), index);
     ++m_counts.added;
     return RowResult::kAdded;
 }

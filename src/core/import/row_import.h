@@ -61,8 +61,11 @@ public:
     explicit SiteDirectoryIndex(const VadodedizDataSource& store);
     // The first record whose top page lies in the directory of url; -1 when none.
     std::int32_t Find(std::string_view url) const;
+    // The same by a key (KeyOf); -1 for an empty key.
+    std::int32_t FindKey(const std::string& key) const;
     // Records index under its top page's directory unless one is there already.
-    void Add(std::string_view siteUrl, std::int32_t index);
+    void Add(std::string_view siteUrl, std::int32_t index) { AddKey(KeyOf(siteUrl), index); }
+    void AddKey(std::string key, std::int32_t index);
 
     // The key of url: its directory, decoded; empty when it has none.
     static std::string KeyOf(std::string_view url);
@@ -95,7 +98,8 @@ private:
         bool hasNote = false;
     };
     RowValues ValuesOf(std::span<const std::string> cells) const;
-    RowResult AddNew(RowValues& values);
+    // key: the directory key of the row's top page (empty when it has none).
+    RowResult AddNew(RowValues& values, std::string key);
     RowResult Complete(std::int32_t index, const RowValues& values);
 
     ImportTarget m_target;
