@@ -27,7 +27,8 @@ constexpr std::chrono::year_month_day kToday{std::chrono::year{2026}, std::chron
                                              std::chrono::day{14}};
 
 fs::path ScratchFile(const std::string& name) {
-    return fs::temp_directory_path() / ("kestrel_import_bench_" + std::to_string(::getpid()) + "_" + name);
+    return fs::temp_directory_path() /
+           ("kestrel_import_bench_" + std::to_string(::getpid()) + "_" + name);
 }
 
 std::string Quoted(const std::string& text) {
@@ -52,8 +53,9 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-const ImportChoices kChoices = {kImportSiteName, kImportSiteUrl,    kImportLinkUrl, kImportBannerUrl,
-                                kImportMailAddress, kImportEntryDate, kImportSummary};
+const ImportChoices kChoices = {kImportSiteName,  kImportSiteUrl,     kImportLinkUrl,
+                                kImportBannerUrl, kImportMailAddress, kImportEntryDate,
+                                kImportSummary};
 
 void BM_CsvIntoEmptyList(benchmark::State& state) {
     const fs::path file = ScratchFile("100k.csv");
@@ -112,7 +114,8 @@ std::string LinkPage() {
         for (std::uint32_t k = 0; k < 10; ++k) {
             const VadodedizDataSet r = bench::RealisticRecord(i * 10 + k);
             table += "<tr><td><a href=\"" + r.SiteUrl + "\" target=\"_blank\"><img src=\"" +
-                     r.BannerUrl + "\" width=\"88\" height=\"31\" alt=\"\"></a></td>\r\n<td><a href=\"" +
+                     r.BannerUrl +
+                     "\" width=\"88\" height=\"31\" alt=\"\"></a></td>\r\n<td><a href=\"" +
                      r.SiteUrl + "\">" + r.SiteName + "</a><br>" + r.Summary + "</td></tr>\r\n";
         }
         table += "</table>\r\n<p><a href=\"index.html\">top</a></p>\r\n";

@@ -18,12 +18,11 @@ std::span<const Command> Commands() {
                 &RunCheck},
         Command{"import-csv",
                 "import-csv LIST.vaz FILE.csv --columns \"1=サイト名,4=トップURL,...\" [options]",
-                "add partners from a CSV file or complete known ones, and save",
-                &RunImportCsv},
-        Command{"import-html",
-                "import-html LIST.vaz PAGE.html --list-blocks | --arrange | --columns ... [options]",
-                "list the link blocks of a link page, arrange one block, or import it",
-                &RunImportHtml},
+                "add partners from a CSV file or complete known ones, and save", &RunImportCsv},
+        Command{
+            "import-html",
+            "import-html LIST.vaz PAGE.html --list-blocks | --arrange | --columns ... [options]",
+            "list the link blocks of a link page, arrange one block, or import it", &RunImportHtml},
     };
     return kCommands;
 }

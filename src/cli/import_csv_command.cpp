@@ -70,8 +70,8 @@ int RunImportCsv(std::span<char* const> args) {
         PrintImportMessage(import_texts::kFileMissing);
         return kExitFailed;
     }
-    const ImportOutcome outcome = ImportCsvFile(a.file, a.header, document.Target(), *a.choices,
-                                                a.options.settings);
+    const ImportOutcome outcome =
+        ImportCsvFile(a.file, a.header, document.Target(), *a.choices, a.options.settings);
     return FinishImport(outcome, document, import_texts::kCsvFailed);
 }
 

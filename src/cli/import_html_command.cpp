@@ -103,7 +103,8 @@ std::optional<std::string> Parse(std::span<char* const> args, HtmlArgs& a) {
             if (!block) return "--block takes a block number from 1";
             a.block = *block;
         } else if (arg == "--columns" && hasValue) {
-            if (!SetMode(a, Mode::kImport)) return "choose one of --list-blocks, --arrange and --columns";
+            if (!SetMode(a, Mode::kImport))
+                return "choose one of --list-blocks, --arrange and --columns";
             a.choices = ParseImportColumns(args[++i], ColumnNames::kLetters, error);
             if (!a.choices) return error;
         } else if (arg.starts_with("-")) {
@@ -175,7 +176,8 @@ int RunImportHtml(std::span<char* const> args) {
         case HtmlLoadResult::kOk:
             break;
     }
-    const HtmlBlockListResult listed = import.ListBlocks(a.charset, a.separate, document.Site().SiteUrl);
+    const HtmlBlockListResult listed =
+        import.ListBlocks(a.charset, a.separate, document.Site().SiteUrl);
     if (listed != HtmlBlockListResult::kOk) {
         PrintImportMessage(BlockListMessage(listed));
         return kExitFailed;
@@ -202,8 +204,8 @@ int RunImportHtml(std::span<char* const> args) {
         PrintImportMessage(import_texts::kNoRows);
         return kExitFailed;
     }
-    const ImportOutcome outcome = ImportRows(document.Target(), import.Grid().ImportRows(),
-                                             *a.choices, a.options.settings);
+    const ImportOutcome outcome =
+        ImportRows(document.Target(), import.Grid().ImportRows(), *a.choices, a.options.settings);
     return FinishImport(outcome, document, import_texts::kHtmlFailed);
 }
 

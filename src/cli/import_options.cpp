@@ -130,8 +130,8 @@ bool ImportSettingOptions::Take(std::span<char* const> args, std::size_t& i, std
 bool ImportSettingOptions::CheckRows(const InsertBoxList& boxes, std::string& error) const {
     for (std::size_t k = 0; k < 4; ++k) {
         if (settings.InsertBoxRows[k] >= boxes.RowCount()) {
-            error = "--insert-box" + std::to_string(k + 1) + ": the list has insert-box rows 0 to " +
-                    std::to_string(boxes.RowCount() - 1);
+            error = "--insert-box" + std::to_string(k + 1) +
+                    ": the list has insert-box rows 0 to " + std::to_string(boxes.RowCount() - 1);
             return false;
         }
     }
@@ -145,7 +145,8 @@ bool ImportDocument::Read(const std::string& path) {
         ReadVadodedizDocument(path, {m_store, m_settings, m_boxes, m_site}, &credentials);
     if (read != DocumentResult::kOk) {
         std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n",
-                     VadodedizDocumentPath(path).c_str(), std::string(DocumentResultText(read)).c_str());
+                     VadodedizDocumentPath(path).c_str(),
+                     std::string(DocumentResultText(read)).c_str());
         return false;
     }
     m_counter = EntryIdCounter{m_settings.EntryIdSymbol, m_settings.EntryIdDigits,

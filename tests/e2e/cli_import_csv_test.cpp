@@ -31,7 +31,8 @@ protected:
         d.Add(known);
         MemoryCredentialStore credentials;
         EXPECT_EQ(WriteVadodedizDocument(List(), d.Parts(), &credentials), DocumentResult::kOk);
-        WriteBytes(dir / "p.csv", S("名前,URL,メール\r\n") + S("犬の丘,http://dog.jp/d/index.html,mailto:dog@dog.jp\r\n") +
+        WriteBytes(dir / "p.csv", S("名前,URL,メール\r\n") +
+                                      S("犬の丘,http://dog.jp/d/index.html,mailto:dog@dog.jp\r\n") +
                                       S("\"猫, の森\",https://cat.jp/c/,cat@cat.jp\r\n"));
     }
 
@@ -53,7 +54,8 @@ protected:
 
 TEST_F(CliImportCsvTest, ImportsCompletesAndSavesInPlace) {
     const std::string csv = ShellQuote((dir / "p.csv").string());
-    const CliResult r = Run(csv + " --columns '1=サイト名, 2=トップURL,3=ﾒｰﾙｱﾄﾞﾚｽ' --insert-box2 1 --link-kind 3");
+    const CliResult r =
+        Run(csv + " --columns '1=サイト名, 2=トップURL,3=ﾒｰﾙｱﾄﾞﾚｽ' --insert-box2 1 --link-kind 3");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "new partners: 1\ncompleted partners: 1\n");
     auto records = Records();
@@ -87,9 +89,11 @@ TEST_F(CliImportCsvTest, RefusalsLeaveTheDocumentUntouched) {
         std::string err;
     };
     const Case cases[] = {
-        {csv + " --columns '1=サイト名,2=サイト名'", 1, "項目名の選択が重複しています！やり直してください！"},
+        {csv + " --columns '1=サイト名,2=サイト名'", 1,
+         "項目名の選択が重複しています！やり直してください！"},
         {csv + " --columns ''", 1, "項目名を選択してください！"},
-        {ShellQuote((dir / "gone.csv").string()) + " --columns '1=備考'", 1, "ファイルが見付かりません！"},
+        {ShellQuote((dir / "gone.csv").string()) + " --columns '1=備考'", 1,
+         "ファイルが見付かりません！"},
         {csv + " --columns '1=URL'", 2, "no field named 'URL'"},
         {csv + " --columns '17=備考'", 2, "no column '17'"},
         {csv + " --columns '1=備考' --insert-box1 2", 2, "insert-box rows 0 to 1"},

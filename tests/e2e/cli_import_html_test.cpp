@@ -22,7 +22,8 @@ const std::string kPage =
     "<html><head><title>リンク集</title></head><body>\n"
     "<table><tr><td><a href=\"http://me.jp/\">自分</a><a href=\"p2.html\">次</a></td></tr>\n"
     "<tr><td><a href=\"http://dog.jp/d/index.html\">犬の丘</a></td><td>わんわん</td></tr>\n"
-    "<tr><td><a href=\"https://cat.jp/\"><img src=\"http://cat.jp/b.gif\"></a></td><td>猫の森</td></tr>\n"
+    "<tr><td><a href=\"https://cat.jp/\"><img "
+    "src=\"http://cat.jp/b.gif\"></a></td><td>猫の森</td></tr>\n"
     "</table>\n<p>間</p>\n"
     "<table><tr><td><a href=\"http://bird.jp/\">鳥</a></td></tr></table>\n"
     "</body></html>\n";
@@ -139,9 +140,11 @@ TEST_F(CliImportHtmlTest, Refusals) {
     const Case cases[] = {
         {"notes.txt", "--list-blocks", 1, "取り込めるのはHTMLファイルだけです！"},
         {"none.html", "--list-blocks", 1, "ファイルを開けませんでした！"},
-        {"latin.html", "--list-blocks", 1, "文字セットの自動判別ができません！手動選択でやり直してください！"},
+        {"latin.html", "--list-blocks", 1,
+         "文字セットの自動判別ができません！手動選択でやり直してください！"},
         {"utf8.html", "--block 3 --arrange", 1, "the page has 2 blocks"},
-        {"utf8.html", "--columns 'A=備考,B=サイト名,C=サイト名'", 1, "項目名の選択が重複しています！"},
+        {"utf8.html", "--columns 'A=備考,B=サイト名,C=サイト名'", 1,
+         "項目名の選択が重複しています！"},
         {"utf8.html", "--columns ''", 1, "項目名を選択してください！"},
         {"utf8.html", "--columns 'Q=備考'", 2, "no column 'Q'"},
         {"utf8.html", "--arrange --cut div", 2, "--cut takes"},

@@ -51,7 +51,8 @@ bool AlignmentGrid::DeleteCell(int row, int column) {
 bool AlignmentGrid::CombineCell(int row, int column) {
     if (!IsCell(row, column) || column >= kColumns - 1) return false;
     Row& r = m_rows[static_cast<std::size_t>(row)];
-    std::string combined = r[static_cast<std::size_t>(column)] + r[static_cast<std::size_t>(column) + 1];
+    std::string combined =
+        r[static_cast<std::size_t>(column)] + r[static_cast<std::size_t>(column) + 1];
     if (combined.size() > kCombinedCellBytes) combined = SjisCut(combined, kCombinedCellBytes);
     r[static_cast<std::size_t>(column)] = std::move(combined);
     ShiftLeft(r, static_cast<std::size_t>(column) + 1);
@@ -66,7 +67,8 @@ std::vector<std::vector<std::string>> AlignmentGrid::ImportRows() const {
 }
 
 void CellClipboard::Copy(const AlignmentGrid& grid, int row, int column) {
-    if (row < 0 || row >= grid.RowCount() || column < 0 || column >= AlignmentGrid::kColumns) return;
+    if (row < 0 || row >= grid.RowCount() || column < 0 || column >= AlignmentGrid::kColumns)
+        return;
     m_text = grid.Cell(row, column);
 }
 

@@ -22,7 +22,9 @@ public:
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     const Row& RowAt(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
     const std::vector<Row>& Rows() const { return m_rows; }
-    const std::string& Cell(int row, int column) const { return RowAt(row)[static_cast<std::size_t>(column)]; }
+    const std::string& Cell(int row, int column) const {
+        return RowAt(row)[static_cast<std::size_t>(column)];
+    }
     bool SetCell(int row, int column, std::string text);
 
     void Clear() { m_rows.clear(); }

@@ -27,7 +27,7 @@ std::vector<std::vector<std::string>> CsvPreview(std::string_view text);
 // The checks of the import command, in their order.
 enum class CsvImportCheck : int {
     kOk = 0,
-    kOverlap = 1,      // "項目名の選択が重複しています！\nやり直してください！"
+    kOverlap = 1,  // "項目名の選択が重複しています！\nやり直してください！"
     kNoChoice = 2,     // "項目名を選択してください！"
     kNoFile = 3,       // "ファイル表示から始めてください！"
     kFileMissing = 4,  // "ファイルが見付かりません！"

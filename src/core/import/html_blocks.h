@@ -18,9 +18,9 @@ inline constexpr int kMaxHtmlBlocks = 1000;
 
 struct HtmlBlock {
     std::size_t firstToken = 0;
-    std::string url;          // the block's first partner link
-    std::string text;         // its text runs joined
-    std::string bannerUrl;    // the src of an img inside it
+    std::string url;        // the block's first partner link
+    std::string text;       // its text runs joined
+    std::string bannerUrl;  // the src of an img inside it
     // What the block list shows: the text, or the banner URL when it is empty.
     const std::string& Label() const { return text.empty() ? bannerUrl : text; }
 };

@@ -59,12 +59,12 @@ HtmlBlockListResult HtmlLinkImport::ListBlocks(int charsetChoice, bool separate,
     const int charset = charsetChoice == kHtmlCharsetAuto
                             ? m_internet->Internet_DescernDocumentCharset()
                             : charsetChoice;
-    if (charset < kCharsetShiftJis || charset > kCharsetUtf8) return HtmlBlockListResult::kNoCharset;
+    if (charset < kCharsetShiftJis || charset > kCharsetUtf8)
+        return HtmlBlockListResult::kNoCharset;
     const int length = m_internet->Internet_ConvertDocument(charset);
-    const bool analysed =
-        m_lexer.SetSource(m_internet->DocumentBuffer(), kPageBufferSize,
-                          static_cast<std::size_t>(length)) &&
-        m_lexer.Analyze(false);
+    const bool analysed = m_lexer.SetSource(m_internet->DocumentBuffer(), kPageBufferSize,
+                                            static_cast<std::size_t>(length)) &&
+                          m_lexer.Analyze(false);
     if (!analysed) {
         ClearAnalysis();
         return HtmlBlockListResult::kAnalyzeFailed;

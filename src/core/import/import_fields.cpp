@@ -43,9 +43,9 @@ const ImportFieldRule& ImportRuleOf(std::int32_t field) {
 std::span<const std::string> ImportFieldCaptions() {
     static const std::vector<std::string> captions = [] {
         std::vector<std::string> out;
-        for (const char* utf8 : {"なし", "サイト名", "ｻﾌﾞﾀｲﾄﾙ", "管理人名", "トップURL", "リンクURL",
-                                 "バナーURL", "掲示板URL", "ﾒｰﾙｱﾄﾞﾚｽ", "登録日", "申請日", "掲載日",
-                                 "ｻｲﾄ説明", "備考"})
+        for (const char* utf8 :
+             {"なし", "サイト名", "ｻﾌﾞﾀｲﾄﾙ", "管理人名", "トップURL", "リンクURL", "バナーURL",
+              "掲示板URL", "ﾒｰﾙｱﾄﾞﾚｽ", "登録日", "申請日", "掲載日", "ｻｲﾄ説明", "備考"})
             out.push_back(Utf8ToSjis(utf8));
         return out;
     }();
@@ -95,7 +95,8 @@ std::string FilterImportDate(std::string_view value) {
 std::string ApplyImportRule(std::int32_t field, std::string_view value) {
     const ImportFieldRule& rule = ImportRuleOf(field);
     if (rule.slot < 0) return {};
-    const std::string cut = value.size() > rule.cutTo ? SjisCut(value, rule.cutTo) : std::string(value);
+    const std::string cut =
+        value.size() > rule.cutTo ? SjisCut(value, rule.cutTo) : std::string(value);
     switch (rule.filter) {
         case ImportFilter::kUrl:
             return FilterImportUrl(cut);

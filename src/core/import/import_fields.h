@@ -14,20 +14,20 @@ namespace kestrel {
 
 // A column's field, in the order of the column lists.
 enum ImportField : std::int32_t {
-    kImportNone = 0,          // なし
-    kImportSiteName = 1,      // サイト名
-    kImportCatchCopy = 2,     // ｻﾌﾞﾀｲﾄﾙ
-    kImportMasterName = 3,    // 管理人名
-    kImportSiteUrl = 4,       // トップURL
-    kImportLinkUrl = 5,       // リンクURL
-    kImportBannerUrl = 6,     // バナーURL
-    kImportContactForm = 7,   // 掲示板URL
-    kImportMailAddress = 8,   // ﾒｰﾙｱﾄﾞﾚｽ
-    kImportEntryDate = 9,     // 登録日
-    kImportHailDate = 10,     // 申請日
-    kImportCompleteDate = 11, // 掲載日
-    kImportSummary = 12,      // ｻｲﾄ説明
-    kImportNote = 13,         // 備考
+    kImportNone = 0,           // なし
+    kImportSiteName = 1,       // サイト名
+    kImportCatchCopy = 2,      // ｻﾌﾞﾀｲﾄﾙ
+    kImportMasterName = 3,     // 管理人名
+    kImportSiteUrl = 4,        // トップURL
+    kImportLinkUrl = 5,        // リンクURL
+    kImportBannerUrl = 6,      // バナーURL
+    kImportContactForm = 7,    // 掲示板URL
+    kImportMailAddress = 8,    // ﾒｰﾙｱﾄﾞﾚｽ
+    kImportEntryDate = 9,      // 登録日
+    kImportHailDate = 10,      // 申請日
+    kImportCompleteDate = 11,  // 掲載日
+    kImportSummary = 12,       // ｻｲﾄ説明
+    kImportNote = 13,          // 備考
 };
 inline constexpr int kImportFieldCount = 14;
 // Columns of a file (or of the alignment grid) that can be given a field.
@@ -38,8 +38,8 @@ using ImportChoices = std::array<std::int32_t, kImportColumns>;
 enum class ImportFilter { kNone, kUrl, kMail, kDate };
 
 struct ImportFieldRule {
-    int slot;            // text slot of the record (TextSlot), -1 for なし
-    std::size_t cutTo;   // bytes
+    int slot;           // text slot of the record (TextSlot), -1 for なし
+    std::size_t cutTo;  // bytes
     ImportFilter filter;
 };
 const ImportFieldRule& ImportRuleOf(std::int32_t field);

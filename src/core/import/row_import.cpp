@@ -82,7 +82,8 @@ RowImporter::RowValues RowImporter::ValuesOf(std::span<const std::string> cells)
     bool firstNote = true;
     for (std::size_t k = 0; k < m_choices.size(); ++k) {
         const std::int32_t field = m_choices[k];
-        const std::string_view cell = k < cells.size() ? std::string_view(cells[k]) : std::string_view();
+        const std::string_view cell =
+            k < cells.size() ? std::string_view(cells[k]) : std::string_view();
         if (field == kImportNote) {
             if (!firstNote) note += kNoteSeparator;
             note += cell;
@@ -100,7 +101,8 @@ RowImporter::RowValues RowImporter::ValuesOf(std::span<const std::string> cells)
 }
 
 RowImporter::RowResult RowImporter::Import(std::span<const std::string> cells) {
-    if (cells.size() > static_cast<std::size_t>(kImportColumns)) cells = cells.first(kImportColumns);
+    if (cells.size() > static_cast<std::size_t>(kImportColumns))
+        cells = cells.first(kImportColumns);
     if (AllEmpty(cells)) return RowResult::kSkipped;
     RowValues values = ValuesOf(cells);
 

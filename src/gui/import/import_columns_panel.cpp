@@ -89,7 +89,8 @@ QWidget* ImportColumnsPanel::BuildColumns() {
     grid->addWidget(m_preview);
     inner->setFixedSize(inner->sizeHint());
     scroll->setWidget(inner);
-    scroll->setFixedHeight(inner->height() + scroll->horizontalScrollBar()->sizeHint().height() + 4);
+    scroll->setFixedHeight(inner->height() + scroll->horizontalScrollBar()->sizeHint().height() +
+                           4);
     return scroll;
 }
 
@@ -99,18 +100,19 @@ QWidget* ImportColumnsPanel::BuildSettings() {
     auto* grid = new QGridLayout(group);
     m_thankMail = new QCheckBox(QStringLiteral("返信した（返信状況）"), group);
     m_thankMail->setObjectName(QStringLiteral("ThankMailCheckBox"));
-    m_whichHail = EditableList(QStringLiteral("WhichHailComboBox"),
-                               {QStringLiteral("なし"), QStringLiteral("自分から"), QStringLiteral("相手から")},
-                               group);
-    m_linkPage = EditableList(
-        QStringLiteral("LinkPageComboBox"),
-        {QStringLiteral("トップページ"), QStringLiteral("サブページ"), QStringLiteral("トップ＋サブ")}, group);
-    m_linkKind = EditableList(
-        QStringLiteral("LinkKindComboBox"),
-        {QStringLiteral("テキスト"), QStringLiteral("バナー"), QStringLiteral("DLバナー"),
-         QStringLiteral("テキスト＋バナー"), QStringLiteral("IF-テキスト"), QStringLiteral("IF-バナー"),
-         QStringLiteral("IF-DLバナー"), QStringLiteral("IF-ﾃｷｽﾄ＋ﾊﾞﾅｰ")},
-        group);
+    m_whichHail = EditableList(
+        QStringLiteral("WhichHailComboBox"),
+        {QStringLiteral("なし"), QStringLiteral("自分から"), QStringLiteral("相手から")}, group);
+    m_linkPage = EditableList(QStringLiteral("LinkPageComboBox"),
+                              {QStringLiteral("トップページ"), QStringLiteral("サブページ"),
+                               QStringLiteral("トップ＋サブ")},
+                              group);
+    m_linkKind = EditableList(QStringLiteral("LinkKindComboBox"),
+                              {QStringLiteral("テキスト"), QStringLiteral("バナー"),
+                               QStringLiteral("DLバナー"), QStringLiteral("テキスト＋バナー"),
+                               QStringLiteral("IF-テキスト"), QStringLiteral("IF-バナー"),
+                               QStringLiteral("IF-DLバナー"), QStringLiteral("IF-ﾃｷｽﾄ＋ﾊﾞﾅｰ")},
+                              group);
     grid->addWidget(m_thankMail, 0, 0, 1, 2);
     const std::pair<QString, QComboBox*> lists[] = {{QStringLiteral("申請方向"), m_whichHail},
                                                     {QStringLiteral("リンクページ"), m_linkPage},
@@ -148,14 +150,16 @@ ImportSettings ImportColumnsPanel::Settings() const {
     s.WhichHail = ChosenCode(m_whichHail);
     s.TopSub = ChosenCode(m_linkPage);
     s.LinkKind = ChosenCode(m_linkKind);
-    for (std::size_t k = 0; k < 4; ++k) s.InsertBoxRows[k] = std::max(0, m_insertBoxes[k]->currentIndex());
+    for (std::size_t k = 0; k < 4; ++k)
+        s.InsertBoxRows[k] = std::max(0, m_insertBoxes[k]->currentIndex());
     return s;
 }
 
 void ImportColumnsPanel::FillInsertBoxes(const InsertBoxList& boxes) {
     for (QComboBox* box : m_insertBoxes) {
         box->clear();
-        for (int row = 0; row < boxes.RowCount(); ++row) box->addItem(SjisToQString(boxes.Row(row).Name));
+        for (int row = 0; row < boxes.RowCount(); ++row)
+            box->addItem(SjisToQString(boxes.Row(row).Name));
         box->setCurrentIndex(0);
     }
 }
@@ -165,7 +169,8 @@ void ImportColumnsPanel::SetPreview(const std::vector<std::vector<std::string>>&
     for (int r = 0; r < kPreviewRows && r < static_cast<int>(rows.size()); ++r) {
         const auto& cells = rows[static_cast<std::size_t>(r)];
         for (int c = 0; c < kImportColumns && c < static_cast<int>(cells.size()); ++c)
-            m_preview->setItem(r, c, new QTableWidgetItem(SjisToQString(cells[static_cast<std::size_t>(c)])));
+            m_preview->setItem(
+                r, c, new QTableWidgetItem(SjisToQString(cells[static_cast<std::size_t>(c)])));
     }
 }
 

@@ -23,9 +23,8 @@ ImportCommands::ImportCommands(MainForm& form) : QObject(&form), m_form(form) {
 
 ImportCSVForm* ImportCommands::CsvForm() {
     if (!m_csvForm)
-        m_csvForm = new ImportCSVForm(m_form.Context(),
-                                      {m_form.Store(), m_form.InsertBoxes(), m_form.Settings()},
-                                      &m_form);
+        m_csvForm = new ImportCSVForm(
+            m_form.Context(), {m_form.Store(), m_form.InsertBoxes(), m_form.Settings()}, &m_form);
     return m_csvForm;
 }
 

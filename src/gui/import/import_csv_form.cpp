@@ -67,7 +67,8 @@ ImportCSVForm::ImportCSVForm(AppContext& context, ImportDocumentParts parts, QWi
     layout->addLayout(buttons);
     resize(900, sizeHint().height());
 
-    connect(m_displayButton, &QPushButton::clicked, this, &ImportCSVForm::DisplayCSVFileButtonClick);
+    connect(m_displayButton, &QPushButton::clicked, this,
+            &ImportCSVForm::DisplayCSVFileButtonClick);
     connect(m_startButton, &QPushButton::clicked, this, &ImportCSVForm::StartImportCSVButtonClick);
     connect(m_clearButton, &QPushButton::clicked, this, &ImportCSVForm::ClearButtonClick);
     connect(m_cancelButton, &QPushButton::clicked, this, &ImportCSVForm::CancelButtonClick);
@@ -131,11 +132,11 @@ void ImportCSVForm::StartImportCSVButtonClick() {
     const ImportSettings settings = m_columns->Settings();
     const bool header = m_header->isChecked();
     const std::filesystem::path file = m_file;
-    const ImportOutcome outcome = RunImportPass(
-        m_context, m_parts, ImportLoading::kCsv, this,
-        [&](ImportTarget target, const EventPump& pump) {
-            return ImportCsvFile(file, header, target, choices, settings, pump);
-        });
+    const ImportOutcome outcome =
+        RunImportPass(m_context, m_parts, ImportLoading::kCsv, this,
+                      [&](ImportTarget target, const EventPump& pump) {
+                          return ImportCsvFile(file, header, target, choices, settings, pump);
+                      });
     m_imported = outcome.result != ImportResult::kFailed;
     if (outcome.counts.added + outcome.counts.completed > 0) m_changed = true;
     m_displayRow = ImportDisplayRow(settings, m_parts.insertBoxes);

@@ -13,14 +13,14 @@
 
 namespace kestrel {
 
-ImportOutcome RunImportPass(AppContext& context, ImportDocumentParts parts, ImportLoading loading,
-                            QWidget* owner,
-                            const std::function<ImportOutcome(ImportTarget, const EventPump&)>& pass) {
+ImportOutcome RunImportPass(
+    AppContext& context, ImportDocumentParts parts, ImportLoading loading, QWidget* owner,
+    const std::function<ImportOutcome(ImportTarget, const EventPump&)>& pass) {
     const bool csv = loading == ImportLoading::kCsv;
-    WaitingForm::Look look{csv ? QStringLiteral("ImportLoadingCSVForm")
-                               : QStringLiteral("ImportLoadingHtmlForm"),
-                           csv ? QStringLiteral("CSV取り込み中") : QStringLiteral("ＨＴＭＬ取り込み中"),
-                           QStringLiteral("取り込み中です．．．"), 200};
+    WaitingForm::Look look{
+        csv ? QStringLiteral("ImportLoadingCSVForm") : QStringLiteral("ImportLoadingHtmlForm"),
+        csv ? QStringLiteral("CSV取り込み中") : QStringLiteral("ＨＴＭＬ取り込み中"),
+        QStringLiteral("取り込み中です．．．"), 200};
     WaitingForm waiting(look, owner);
 
     const QDate today = context.Today();

@@ -28,9 +28,9 @@ enum class ImportLoading { kCsv, kHtml };
 
 // Shows the waiting window over owner and runs pass on the document once its
 // timer fires; the entry-ID counter goes back into the settings afterwards.
-ImportOutcome RunImportPass(AppContext& context, ImportDocumentParts parts, ImportLoading loading,
-                            QWidget* owner,
-                            const std::function<ImportOutcome(ImportTarget, const EventPump&)>& pass);
+ImportOutcome RunImportPass(
+    AppContext& context, ImportDocumentParts parts, ImportLoading loading, QWidget* owner,
+    const std::function<ImportOutcome(ImportTarget, const EventPump&)>& pass);
 
 // The message box that reports a pass.
 void ReportImportOutcome(AppContext& context, QWidget* parent, ImportResult result,

@@ -45,7 +45,8 @@ ImportHtml2Form::ImportHtml2Form(AppContext& context, ImportDocumentParts parts,
     layout->addLayout(buttons);
     resize(900, sizeHint().height());
 
-    connect(m_startButton, &QPushButton::clicked, this, &ImportHtml2Form::StartImportHtmlButtonClick);
+    connect(m_startButton, &QPushButton::clicked, this,
+            &ImportHtml2Form::StartImportHtmlButtonClick);
     connect(m_beforeButton, &QPushButton::clicked, this, &ImportHtml2Form::BeforeButtonClick);
     connect(m_cancelButton, &QPushButton::clicked, this, &ImportHtml2Form::CancelButtonClick);
 }

@@ -93,7 +93,8 @@ ImportHtmlForm::ImportHtmlForm(AppContext& context, ImportDocumentParts parts, c
 
 ImportHtmlForm::~ImportHtmlForm() = default;
 
-QPushButton* ImportHtmlForm::AddButton(const char* objectName, const QString& text, QWidget* parent) {
+QPushButton* ImportHtmlForm::AddButton(const char* objectName, const QString& text,
+                                       QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(objectName));
     button->setAutoDefault(false);
@@ -107,7 +108,8 @@ QPushButton* ImportHtmlForm::Button(const char* objectName) const {
 QWidget* ImportHtmlForm::BuildFileStep() {
     auto* group = new QGroupBox(QStringLiteral("【１】ファイル選択"), this);
     auto* row = new QHBoxLayout(group);
-    QPushButton* open = AddButton("LoadHtmlFileButton", QStringLiteral("HTMLファイルを開く"), group);
+    QPushButton* open =
+        AddButton("LoadHtmlFileButton", QStringLiteral("HTMLファイルを開く"), group);
     open->setMinimumWidth(open->sizeHint().width() + 16);
     row->addWidget(open);
     m_filePath = new QLineEdit(group);
@@ -136,9 +138,9 @@ QWidget* ImportHtmlForm::BuildBlockStep() {
     layout->addWidget(new QLabel(QStringLiteral("＜ブロック一覧＞"), group));
     m_blocks = ReadOnlyGrid(QStringLiteral("BlockStringGrid"), group);
     m_blocks->setColumnCount(3);
-    m_blocks->setHorizontalHeaderLabels({QStringLiteral(" No."),
-                                         QStringLiteral("                             URL"),
-                                         QStringLiteral("                     文字列または画像URL")});
+    m_blocks->setHorizontalHeaderLabels(
+        {QStringLiteral(" No."), QStringLiteral("                             URL"),
+         QStringLiteral("                     文字列または画像URL")});
     m_blocks->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_blocks->setColumnWidth(0, 30);
     m_blocks->setColumnWidth(1, 280);
@@ -164,16 +166,20 @@ QWidget* ImportHtmlForm::BuildArrangeStep() {
     layout->addLayout(row);
     auto* cells = new QHBoxLayout;
     const std::pair<const char*, QString> buttons[] = {
-        {"DeleteColButton", QStringLiteral("列削除")},   {"DeleteRowButton", QStringLiteral("行削除")},
-        {"InsertCellButton", QStringLiteral("セル挿入")}, {"DeleteCellButton", QStringLiteral("セル削除")},
-        {"CombineCellButton", QStringLiteral("セル結合")}, {"CopyCellButton", QStringLiteral("コピー")},
+        {"DeleteColButton", QStringLiteral("列削除")},
+        {"DeleteRowButton", QStringLiteral("行削除")},
+        {"InsertCellButton", QStringLiteral("セル挿入")},
+        {"DeleteCellButton", QStringLiteral("セル削除")},
+        {"CombineCellButton", QStringLiteral("セル結合")},
+        {"CopyCellButton", QStringLiteral("コピー")},
         {"PasteCellButton", QStringLiteral("貼り付け")}};
     for (const auto& [name, text] : buttons) cells->addWidget(AddButton(name, text, group));
     cells->addStretch(1);
     layout->addLayout(cells);
     layout->addWidget(new QLabel(QStringLiteral("＜リンク情報＞"), group));
     m_alignment = ReadOnlyGrid(QStringLiteral("AlignmentStringGrid"), group);
-    m_alignment->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    m_alignment->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                 QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
     m_alignment->setSelectionMode(QAbstractItemView::SingleSelection);
     m_alignment->setColumnCount(AlignmentGrid::kColumns + 1);

@@ -73,15 +73,18 @@ void ImportHtmlForm::DeleteRowButtonClick() {
 }
 
 void ImportHtmlForm::InsertCellButtonClick() {
-    RunCellOperation([](AlignmentGrid& g, int row, int column) { return g.InsertCell(row, column); });
+    RunCellOperation(
+        [](AlignmentGrid& g, int row, int column) { return g.InsertCell(row, column); });
 }
 
 void ImportHtmlForm::DeleteCellButtonClick() {
-    RunCellOperation([](AlignmentGrid& g, int row, int column) { return g.DeleteCell(row, column); });
+    RunCellOperation(
+        [](AlignmentGrid& g, int row, int column) { return g.DeleteCell(row, column); });
 }
 
 void ImportHtmlForm::CombineCellButtonClick() {
-    RunCellOperation([](AlignmentGrid& g, int row, int column) { return g.CombineCell(row, column); });
+    RunCellOperation(
+        [](AlignmentGrid& g, int row, int column) { return g.CombineCell(row, column); });
 }
 
 void ImportHtmlForm::CopyCellButtonClick() {

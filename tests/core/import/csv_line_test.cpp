@@ -16,10 +16,10 @@ struct SplitCase {
 };
 
 TEST(CsvLineTest, SplitsByTheQuotingRules) {
-    const std::string ka = "\xb6";        // ｶ (half-width katakana, one byte)
-    const std::string so = "\x83\x5c";    // ソ: second byte is a backslash
-    const std::string hyo = "\x95\x5c";   // 表
-    const std::string pipe = "\x83\x7c";  // ポ? second byte 0x7C
+    const std::string ka = "\xb6";          // ｶ (half-width katakana, one byte)
+    const std::string so = "\x83\x5c";      // ソ: second byte is a backslash
+    const std::string hyo = "\x95\x5c";     // 表
+    const std::string pipe = "\x83\x7c";    // ポ? second byte 0x7C
     const std::string lead2c = "\x88\x2c";  // lead byte before a comma: one character
     const SplitCase cases[] = {
         {"quoted, blanks, doubled quote", "\"a,b\", c ,\"x\"\"y\"", {"a,b", "c", "x\"y"}},

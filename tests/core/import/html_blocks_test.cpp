@@ -61,7 +61,8 @@ const std::string kThreeTables =
     "<table><tr><td><a href=\"http://a.jp/\">A site</a></td></tr></table>"
     "<table><tr><td><a href=\"https://b.jp/x/\"><img src=\"http://b.jp/b.gif\"></a></td>"
     "<td>B text</td></tr></table>"
-    "<table><tr><td><a href=\"http://c.jp/\">C1</a><a href=\"http://c2.jp/\">C2</a></td></tr></table>"
+    "<table><tr><td><a href=\"http://c.jp/\">C1</a><a "
+    "href=\"http://c2.jp/\">C2</a></td></tr></table>"
     "<p><a href=\"http://after.jp/\">after the last table</a></p>"
     "</body></html>";
 
@@ -139,17 +140,22 @@ TEST(HtmlBlocksTest, EachCuttingTagWithAndWithoutSeparateBlocks) {
         "<p>mid</p>"
         "<table><tr><td><a href=\"http://c/\">C</a></td></tr></table></body>";
     using R = std::vector<Cells>;
-    EXPECT_EQ(Arranged(page, HtmlCutTag::kA), (R{{"http://a/", "A", "a1"}, {"http://b/", "B", "b1"}}));
-    EXPECT_EQ(Arranged(page, HtmlCutTag::kTr), (R{{"http://a/", "A", "a1"}, {"http://b/", "B", "b1"}}));
+    EXPECT_EQ(Arranged(page, HtmlCutTag::kA),
+              (R{{"http://a/", "A", "a1"}, {"http://b/", "B", "b1"}}));
+    EXPECT_EQ(Arranged(page, HtmlCutTag::kTr),
+              (R{{"http://a/", "A", "a1"}, {"http://b/", "B", "b1"}}));
     EXPECT_EQ(Arranged(page, HtmlCutTag::kTd),
               (R{{"http://a/", "A"}, {"a1"}, {"http://b/", "B"}, {"b1"}}));
-    EXPECT_EQ(Arranged(page, HtmlCutTag::kP), (R{{"http://a/", "A", "a1", "http://b/", "B", "b1"}}));
-    EXPECT_EQ(Arranged(page, HtmlCutTag::kTable), (R{{"http://a/", "A", "a1", "http://b/", "B", "b1"}}));
+    EXPECT_EQ(Arranged(page, HtmlCutTag::kP),
+              (R{{"http://a/", "A", "a1", "http://b/", "B", "b1"}}));
+    EXPECT_EQ(Arranged(page, HtmlCutTag::kTable),
+              (R{{"http://a/", "A", "a1", "http://b/", "B", "b1"}}));
     EXPECT_EQ(Arranged(page, HtmlCutTag::kP, true, 1), (R{{"http://c/", "C"}}));
     // Without separate blocks the arrangement runs to the end of the page; the
     // last table end tag begins one more (empty) row.
-    EXPECT_EQ(Arranged(page, HtmlCutTag::kTable, false),
-              (R{{"http://a/", "A", "a1", "http://b/", "B", "b1"}, {"mid"}, {"http://c/", "C"}, {}}));
+    EXPECT_EQ(
+        Arranged(page, HtmlCutTag::kTable, false),
+        (R{{"http://a/", "A", "a1", "http://b/", "B", "b1"}, {"mid"}, {"http://c/", "C"}, {}}));
     EXPECT_EQ(Arranged(page, HtmlCutTag::kP, false),
               (R{{"http://a/", "A", "a1", "http://b/", "B", "b1"}, {"mid", "http://c/", "C"}}));
 }
@@ -169,14 +175,17 @@ TEST(HtmlBlocksTest, RowsKeepSixteenValuesAndAThousandRows) {
 
 TEST(HtmlBlocksTest, InconsistentTokensAreReported) {
     HtmlLexerLists lists;
-    lists.tokens = {{kTokenStartTag, kElemBody}, {kTokenStartTag, kElemA},
-                    {kTokenAttrName, kAttrHref}, {kTokenAttrValue, 5}};
+    lists.tokens = {{kTokenStartTag, kElemBody},
+                    {kTokenStartTag, kElemA},
+                    {kTokenAttrName, kAttrHref},
+                    {kTokenAttrValue, 5}};
     std::vector<HtmlBlock> blocks;
     EXPECT_EQ(FindHtmlBlocks({lists.tokens, lists.urls, lists.texts}, kSite, true, blocks),
               HtmlBlockSearch::kInconsistent);
     AlignmentGrid grid;
-    EXPECT_EQ(ArrangeHtmlLinks({lists.tokens, lists.urls, lists.texts}, 0, HtmlCutTag::kA, true, grid),
-              HtmlBlockSearch::kInconsistent);
+    EXPECT_EQ(
+        ArrangeHtmlLinks({lists.tokens, lists.urls, lists.texts}, 0, HtmlCutTag::kA, true, grid),
+        HtmlBlockSearch::kInconsistent);
     EXPECT_EQ(grid.RowCount(), 0);
 }
 
@@ -216,8 +225,8 @@ TEST(AlignmentGridTest, CellOperations) {
     EXPECT_FALSE(g.DeleteCell(-1, 0));
     EXPECT_FALSE(g.DeleteColumn(16));
 
-    AlignmentGrid full = GridOf({{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
-                                  "13", "14", "15"}});
+    AlignmentGrid full = GridOf(
+        {{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"}});
     EXPECT_FALSE(full.CombineCell(0, 15));  // column P
     EXPECT_TRUE(full.InsertCell(0, 14));
     EXPECT_EQ(full.Cell(0, 15), "14");  // "15" is lost
@@ -254,10 +263,13 @@ TEST(HtmlLinkImportTest, PagesInEveryCharset) {
         int choice;
     };
     const std::string utf8 = "<html><head><meta charset=\"utf-8\"></head>" + body;
-    std::string euc = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\"></head>";
+    std::string euc =
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+        "charset=EUC-JP\"></head>";
     // 猫の森 and ｶﾀｶﾅ説明 in EUC-JP.
-    euc += "<body><table><tr><td><a href=\"http://neko.jp/\">\xc7\xad\xa4\xce\xbf\xb9</a></td>"
-           "<td>\x8e\xb6\x8e\xc0\x8e\xb6\x8e\xc5\xc0\xe2\xcc\xc0</td></tr></table></body></html>";
+    euc +=
+        "<body><table><tr><td><a href=\"http://neko.jp/\">\xc7\xad\xa4\xce\xbf\xb9</a></td>"
+        "<td>\x8e\xb6\x8e\xc0\x8e\xb6\x8e\xc5\xc0\xe2\xcc\xc0</td></tr></table></body></html>";
     const std::string sjis = "<html><head><meta charset=\"Shift_JIS\"></head>" + S(body);
     const Case cases[] = {
         {"utf-8 detected", utf8, kHtmlCharsetAuto},

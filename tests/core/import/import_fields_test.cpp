@@ -30,7 +30,7 @@ TEST(ImportFieldsTest, Filters) {
         {ImportFilter::kMail, "mailto:a@b.jp", "a@b.jp"},
         {ImportFilter::kMail, "MAILTO:a@b.jp", "a@b.jp"},
         {ImportFilter::kMail, "mailto:a@b", "mailto:a@b"},  // 10 bytes: kept whole
-        {ImportFilter::kMail, S("　") + "x", ""},          // 0x40 as a second byte is no "@"
+        {ImportFilter::kMail, S("　") + "x", ""},           // 0x40 as a second byte is no "@"
         {ImportFilter::kDate, "2008/1/5", "2008/01/05"},
         {ImportFilter::kDate, "2008/12/31", "2008/12/31"},
         {ImportFilter::kDate, "2008/10/5", "2008/10/05"},

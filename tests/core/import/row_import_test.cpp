@@ -49,7 +49,8 @@ TEST_F(RowImportTest, NewPartnerGetsTheSettingsForAll) {
     settings.TopSub = 1;
     settings.LinkKind = 5;
     settings.InsertBoxRows = {2, 0, 1, 0};
-    const ImportOutcome out = Run({{S("犬の丘"), "http://dog/dir/index.html", "http://dog/l.html", "p", "q"}});
+    const ImportOutcome out =
+        Run({{S("犬の丘"), "http://dog/dir/index.html", "http://dog/l.html", "p", "q"}});
     EXPECT_EQ(out.result, ImportResult::kAllProcessed);
     EXPECT_EQ(out.counts.added, 1);
     ASSERT_EQ(d.Store.RecordCount(), 1);
@@ -90,8 +91,8 @@ TEST_F(RowImportTest, KnownPartnerByDirectoryIsCompletedNotDuplicated) {
     other.SiteUrl = "http://host/a&b/";
     d.Add(other);
 
-    choices = {kImportSiteName, kImportSiteUrl, kImportLinkUrl, kImportBannerUrl, kImportMasterName,
-               kImportEntryDate};
+    choices = {kImportSiteName,  kImportSiteUrl,    kImportLinkUrl,
+               kImportBannerUrl, kImportMasterName, kImportEntryDate};
     settings.TopSub = 1;
     settings.InsertBoxRows = {1, 2, 0, 0};
     const ImportOutcome out = Run({
@@ -104,7 +105,7 @@ TEST_F(RowImportTest, KnownPartnerByDirectoryIsCompletedNotDuplicated) {
     EXPECT_EQ(out.counts.completed, 2);
     ASSERT_EQ(d.Store.RecordCount(), 2);
     const VadodedizDataSet r = d.Records()[0];
-    EXPECT_EQ(r.SiteName, S("猫の森"));                   // was empty
+    EXPECT_EQ(r.SiteName, S("猫の森"));                    // was empty
     EXPECT_EQ(r.LinkUrl, "http://host/~neko/links.html");  // was "http://"
     EXPECT_EQ(r.BannerUrl, "http://host/~neko/old.gif");   // present: kept
     EXPECT_EQ(r.MasterName, S("猫"));
@@ -136,21 +137,23 @@ TEST_F(RowImportTest, RowsOfTheSamePassFindEachOther) {
 }
 
 TEST_F(RowImportTest, IndexFindsWhatTheStoreSearchFinds) {
-    const char* stored[] = {"http://h/a/b.html", "http://h/a/", "http://h/%7Ex/", "http://h/~x/i.htm",
-                            "http://h", "http://h/q?x=1&amp;y=2", "HTTP://H/A/", "ftp://h/a/"};
+    const char* stored[] = {"http://h/a/b.html", "http://h/a/", "http://h/%7Ex/",
+                            "http://h/~x/i.htm", "http://h",    "http://h/q?x=1&amp;y=2",
+                            "HTTP://H/A/",       "ftp://h/a/"};
     for (const char* url : stored) {
         VadodedizDataSet r;
         r.SiteUrl = url;
         d.Add(r);
     }
     const SiteDirectoryIndex index(d.Store);
-    const char* probes[] = {"http://h/a/x.html", "http://h/~x/", "http://h/%7ex/", "http://h/",
-                            "http://h/q?x=1&y=2", "HTTP://H/A/z", "http://none/", "ftp://h/a/"};
+    const char* probes[] = {"http://h/a/x.html",  "http://h/~x/", "http://h/%7ex/", "http://h/",
+                            "http://h/q?x=1&y=2", "HTTP://H/A/z", "http://none/",   "ftp://h/a/"};
     for (const char* probe : probes) {
         d.Store.InitializeSearchCondition();
         const FlagText directory = GetUrlDirectory(probe);
         if (directory.ok) d.Store.SearchCondition.SiteUrl = directory.text;
-        const int found = d.Store.SearchCondition.SiteUrl.empty() ? kNotFound : d.Store.FindBySiteUrlFirst();
+        const int found =
+            d.Store.SearchCondition.SiteUrl.empty() ? kNotFound : d.Store.FindBySiteUrlFirst();
         const std::int32_t expected = found == kFound ? d.Store.CurrentIndex() : -1;
         EXPECT_EQ(index.Find(probe), expected) << probe;
     }
@@ -169,19 +172,16 @@ TEST_F(RowImportTest, FullStoreStopsThePassAndKeepsWhatCameBefore) {
 
 TEST_F(RowImportTest, CsvFileImportedTwiceAddsNothingTheSecondTime) {
     ScratchDir dir("row_import_csv");
-    const std::string csv = S("名前,URL,リンク,備考1,備考2\r\n") +
-                            S("\"犬の丘\",http://dog/d/index.html,,x,y\r\n") +
-                            "cat,https://cat/c/,http://cat/c/l.html,,\r\n\r\n" +
-                            "bird,http://bird,,,\n";
+    const std::string csv =
+        S("名前,URL,リンク,備考1,備考2\r\n") + S("\"犬の丘\",http://dog/d/index.html,,x,y\r\n") +
+        "cat,https://cat/c/,http://cat/c/l.html,,\r\n\r\n" + "bird,http://bird,,,\n";
     WriteBytes(dir / "p.csv", csv);
-    const ImportOutcome first =
-        ImportCsvFile(dir / "p.csv", true, Target(), choices, settings);
+    const ImportOutcome first = ImportCsvFile(dir / "p.csv", true, Target(), choices, settings);
     EXPECT_EQ(first.result, ImportResult::kAllProcessed);
     EXPECT_EQ(first.counts.added, 3);
     EXPECT_EQ(d.Records()[1].SiteUrl, "https://cat/c/");
     EXPECT_EQ(d.Records()[1].Note, S("、"));
-    const ImportOutcome second =
-        ImportCsvFile(dir / "p.csv", true, Target(), choices, settings);
+    const ImportOutcome second = ImportCsvFile(dir / "p.csv", true, Target(), choices, settings);
     EXPECT_EQ(second.counts.added, 1);  // only the partner whose URL has no path
     EXPECT_EQ(second.counts.completed, 2);
     EXPECT_EQ(d.Store.RecordCount(), 4);

@@ -39,7 +39,8 @@ QString WriteFile(const QTemporaryDir& dir, const char* name, const std::string&
 }
 
 const std::string kCsv = S("名前,URL,メモ\r\n") + S("犬の丘,http://dog.jp/d/index.html,わん\r\n") +
-                         S("\"猫, 森\",https://cat.jp/c/,にゃ\r\n") + "a,b,c\r\nd,e,f\r\ng,h,i\r\nj,k,l\r\n";
+                         S("\"猫, 森\",https://cat.jp/c/,にゃ\r\n") +
+                         "a,b,c\r\nd,e,f\r\ng,h,i\r\nj,k,l\r\n";
 
 }  // namespace
 
@@ -76,9 +77,9 @@ void ImportCsvFormTest::ControlsAndResetValues() {
     // Typed text leaves no item chosen.
     form.Columns()->LinkKindComboBox()->setEditText(QStringLiteral("何か"));
     QCOMPARE(form.Columns()->Settings().LinkKind, -1);
-    for (const char* name : {"DisplayCSVFileButton", "StartImportCSVButton", "ClearButton",
-                             "CancelButton", "PreviewStringGrid", "WhichHailComboBox",
-                             "LinkPageComboBox", "InsertBoxComboBox4"})
+    for (const char* name :
+         {"DisplayCSVFileButton", "StartImportCSVButton", "ClearButton", "CancelButton",
+          "PreviewStringGrid", "WhichHailComboBox", "LinkPageComboBox", "InsertBoxComboBox4"})
         QVERIFY2(form.findChild<QWidget*>(QString::fromLatin1(name)), name);
 }
 
@@ -89,7 +90,8 @@ void ImportCsvFormTest::ShowsAFileOrRefusesIt() {
     ImportCSVForm form(t.context, d.Parts(), nullptr);
     t.prompts.QueueFileName(WriteFile(dir, "p.csv", kCsv));
     form.DisplayCSVFileButton()->click();
-    QCOMPARE(t.prompts.FileDialogs().last().request.caption, QStringLiteral("CSVファイルを選択してください"));
+    QCOMPARE(t.prompts.FileDialogs().last().request.caption,
+             QStringLiteral("CSVファイルを選択してください"));
     QTableWidget* preview = form.Columns()->Preview();
     QCOMPARE(preview->item(0, 0)->text(), QStringLiteral("名前"));
     QCOMPARE(preview->item(2, 0)->text(), QStringLiteral("猫, 森"));
@@ -119,7 +121,8 @@ void ImportCsvFormTest::ChecksInOrder() {
     form.Columns()->ColumnList(0)->setCurrentIndex(kImportSiteName);
     form.Columns()->ColumnList(3)->setCurrentIndex(kImportSiteName);
     form.StartImportCSVButton()->click();
-    QCOMPARE(t.prompts.LastText(), QStringLiteral("項目名の選択が重複しています！\nやり直してください！"));
+    QCOMPARE(t.prompts.LastText(),
+             QStringLiteral("項目名の選択が重複しています！\nやり直してください！"));
     form.Columns()->ColumnList(3)->setCurrentIndex(kImportNote);
     form.StartImportCSVButton()->click();
     QCOMPARE(t.prompts.LastText(), QStringLiteral("ファイル表示から始めてください！"));

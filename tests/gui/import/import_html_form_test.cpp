@@ -34,7 +34,9 @@ struct Fixture {
     QTemporaryDir dir;
     ImportHtmlForm form;
 
-    Fixture() : form(t.context, {store, boxes, settings}, (site.SiteUrl = "http://me.jp/", site), nullptr) {
+    Fixture()
+        : form(t.context, {store, boxes, settings}, (site.SiteUrl = "http://me.jp/", site),
+               nullptr) {
         form.show();
     }
 
@@ -51,16 +53,20 @@ struct Fixture {
         const QTableWidgetItem* item = form.AlignmentStringGrid()->item(row, column + 1);
         return item ? item->text() : QString();
     }
-    void Select(int row, int column) { form.AlignmentStringGrid()->setCurrentCell(row, column + 1); }
+    void Select(int row, int column) {
+        form.AlignmentStringGrid()->setCurrentCell(row, column + 1);
+    }
 };
 
 // A Shift_JIS link page with two link tables.
 std::string Page() {
-    return S("<html><head><meta charset=\"Shift_JIS\"></head><body>\r\n"
-             "<table><tr><td><a href=\"http://dog.jp/d/\">犬の丘</a></td><td>わん</td></tr>\r\n"
-             "<tr><td><a href=\"http://cat.jp/\"><img src=\"http://cat.jp/b.gif\"></a></td><td>猫</td></tr></table>\r\n"
-             "<table><tr><td><a href=\"http://bird.jp/\">鳥</a></td></tr></table>\r\n"
-             "</body></html>\r\n");
+    return S(
+        "<html><head><meta charset=\"Shift_JIS\"></head><body>\r\n"
+        "<table><tr><td><a href=\"http://dog.jp/d/\">犬の丘</a></td><td>わん</td></tr>\r\n"
+        "<tr><td><a href=\"http://cat.jp/\"><img "
+        "src=\"http://cat.jp/b.gif\"></a></td><td>猫</td></tr></table>\r\n"
+        "<table><tr><td><a href=\"http://bird.jp/\">鳥</a></td></tr></table>\r\n"
+        "</body></html>\r\n");
 }
 
 }  // namespace
@@ -84,11 +90,12 @@ void ImportHtmlFormTest::OpeningStateAndEnablingOrder() {
              QStringLiteral("                             URL"));
     QCOMPARE(f.form.BlockStringGrid()->columnWidth(2), 290);
     QCOMPARE(f.form.AlignmentStringGrid()->horizontalHeaderItem(16)->text(), QStringLiteral("P"));
-    for (const char* name : {"LoadHtmlFileButton", "CloseButton", "CopyCellButton", "PasteCellButton"})
+    for (const char* name :
+         {"LoadHtmlFileButton", "CloseButton", "CopyCellButton", "PasteCellButton"})
         QVERIFY2(f.Enabled(name), name);
-    for (const char* name : {"DisplayBlockButton", "DisplayLinkInfoButton", "DeleteColButton",
-                             "DeleteRowButton", "InsertCellButton", "DeleteCellButton",
-                             "CombineCellButton", "NextButton"})
+    for (const char* name :
+         {"DisplayBlockButton", "DisplayLinkInfoButton", "DeleteColButton", "DeleteRowButton",
+          "InsertCellButton", "DeleteCellButton", "CombineCellButton", "NextButton"})
         QVERIFY2(!f.Enabled(name), name);
 
     f.t.prompts.QueueFileName(f.Write("links.html", Page()));
@@ -135,7 +142,8 @@ void ImportHtmlFormTest::RefusesFilesAndPagesItCannotRead() {
     f.Click("LoadHtmlFileButton");
     QCOMPARE(f.t.prompts.LastText(), QStringLiteral("ファイルを開けませんでした！"));
 
-    f.t.prompts.QueueFileName(f.Write("latin.htm", "<body>\xe9\xff<table><a href=\"http://a/\">a</a></table></body>"));
+    f.t.prompts.QueueFileName(
+        f.Write("latin.htm", "<body>\xe9\xff<table><a href=\"http://a/\">a</a></table></body>"));
     f.Click("LoadHtmlFileButton");
     f.Click("DisplayBlockButton");
     QCOMPARE(f.t.prompts.LastText(),
