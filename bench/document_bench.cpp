@@ -1,10 +1,12 @@
 // The list document with 100000 realistic partner records: writing it to a
-// file (with the backup of the previous one) and reading it back; the target
-// for both is 400 ms in a Release build.
+// file (temporary file, fsync, rename) and reading it back; the target for
+// both is 400 ms in a Release build. BM_DocumentWriteNoSync writes the same
+// bytes without flushing them to disk, to show the fsync's share.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -54,6 +56,25 @@ void BM_DocumentWrite(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_DocumentWrite)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentWriteNoSync(benchmark::State& state) {
+    Holders h;
+    h.Fill();
+    const fs::path dir = BenchFolder();
+    for (auto _ : state) {
+        std::FILE* file = std::fopen((dir / "plain.vaz").c_str(), "wb");
+        const bool ok = file && EncodeVadodedizDocument(h.Parts(), [file](std::string_view chunk) {
+            return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+        });
+        if (file) std::fclose(file);
+        if (!ok) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_DocumentWriteNoSync)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentRead(benchmark::State& state) {
     const fs::path dir = BenchFolder();

@@ -68,7 +68,7 @@ struct Bench {
         QCoreApplication::processEvents();
     }
     void Open() {
-        form->SetModified(false);  // no save question: the file stays as written
+        form->Document().SetModified(false);  // no save question: the file stays as written
         form->MenuFileOpenClick();
     }
     void DisplayAll() {
@@ -93,7 +93,7 @@ void BM_MainFormOpenAndDisplayAll100k(benchmark::State& state) {
         b.DisplayAll();
         b.Paint();
     }
-    state.counters["rows"] = b.form->GridRows().ShownRecordCount();
+    state.counters["rows"] = b.form->Document().Rows().ShownRecordCount();
 }
 BENCHMARK(BM_MainFormOpenAndDisplayAll100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -103,7 +103,7 @@ void BM_MainFormOpen100k(benchmark::State& state) {
         b.Open();
         b.Paint();
     }
-    state.counters["records"] = b.form->Store().RecordCount();
+    state.counters["records"] = b.form->Document().Store().RecordCount();
 }
 BENCHMARK(BM_MainFormOpen100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -118,7 +118,7 @@ void BM_MainFormDelete1000Selected(benchmark::State& state) {
         grid.SetCursorRow(50000);
         grid.AdjustVadodedizSGTopRow();
         grid.ResetVadodedizSGSelect();
-        VadodedizGridRows& rows = b.form->GridRows();
+        VadodedizGridRows& rows = b.form->Document().Rows();
         rows.Selection.SetSelect(50999, rows.GetVadodedizSGRowCount());
         rows.Selection.CurrentRow = 50000;
         b.Paint();
@@ -127,7 +127,7 @@ void BM_MainFormDelete1000Selected(benchmark::State& state) {
         b.form->VadodedizDelete();
         b.Paint();
     }
-    state.counters["rows"] = b.form->GridRows().ShownRecordCount();
+    state.counters["rows"] = b.form->Document().Rows().ShownRecordCount();
 }
 BENCHMARK(BM_MainFormDelete1000Selected)->Unit(benchmark::kMillisecond)->Iterations(5);
 

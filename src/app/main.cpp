@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "core/document/vadodediz_list.h"
 #include "gui/app/app_context.h"
 #include "gui/app/command_line.h"
 #include "gui/app/error_report.h"
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
 
     ErrorReport report(prompts, [] { QCoreApplication::exit(EXIT_FAILURE); });
     try {
-        MainForm mainForm(context);
+        // The open document lives as long as the program; the window shows it.
+        VadodedizList document(&credentials);
+        MainForm mainForm(context, &document);
         app.SetErrorReport(&report);
         if (!mainForm.FormCreate()) return EXIT_FAILURE;
         mainForm.SetArguments(commandLine.arguments);

@@ -15,7 +15,8 @@
 #include "core/check/link_check_run.h"
 #include "core/check/result_log.h"
 #include "core/list/grid_rows.h"
-#include "core/document/vadodediz_document.h"
+#include "cli/list_document.h"
+#include "core/document/vadodediz_list.h"
 #include "core/net/internet.h"
 #include "core/text/codec.h"
 
@@ -105,22 +106,14 @@ int RunCheck(std::span<char* const> args) {
     }
     const CheckArgs& a = *parsed;
 
-    VadodedizDataSource store;
-    DocumentSettings settings;
-    InsertBoxList boxes;
-    UserSite site;
     MemoryCredentialStore credentials;  // no keyring here
-    const VadodedizDocumentParts parts{store, settings, boxes, site};
-    const DocumentResult read = ReadVadodedizDocument(a.path, parts, &credentials);
-    if (read != DocumentResult::kOk) {
-        std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n",
-                     VadodedizDocumentPath(a.path).c_str(),
-                     std::string(DocumentResultText(read)).c_str());
-        return kExitUsage;
-    }
+    VadodedizList list(&credentials);
+    if (!OpenListDocument(list, a.path)) return kExitUsage;
+    VadodedizDataSource& store = list.Store();
+    const DocumentSettings& settings = list.Settings();
 
     // The grid as the display of every record shows it.
-    VadodedizGridRows rows(store);
+    VadodedizGridRows& rows = list.Rows();
     rows.DisplayRecords(std::nullopt);
     switch (LinkCheckCommandPrecondition(rows)) {
         case LinkCheckCommandCheck::kNoRows:
@@ -149,7 +142,7 @@ int RunCheck(std::span<char* const> args) {
     TerminalProgress progress(::isatty(STDERR_FILENO) == 1);
     log.SetListener(&progress);
     Internet internet;
-    LinkCheckRun run(rows, site, internet, log);
+    LinkCheckRun run(rows, list.Site(), internet, log);
     run.SetObserver(&progress);
     run.SetEventPump([&run] {
         if (g_interrupted) run.RequestStop();
@@ -185,13 +178,7 @@ int RunCheck(std::span<char* const> args) {
                      VadodedizDocumentPath(a.path).c_str());
         return kExitUsage;
     }
-    const DocumentResult written = WriteVadodedizDocument(a.path, parts, &credentials);
-    if (written != DocumentResult::kOk) {
-        std::fprintf(stderr, "kestrel-cli: cannot write %s: %s\n",
-                     VadodedizDocumentPath(a.path).c_str(),
-                     std::string(DocumentResultText(written)).c_str());
-        return kExitUsage;
-    }
+    if (!SaveListDocument(list)) return kExitWriteFailed;
     return kExitOk;
 }
 

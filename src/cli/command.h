@@ -1,7 +1,8 @@
 #pragma once
 // The commands of kestrel-cli. Each command takes the arguments after its
 // name and returns the exit code: 0 done, 1 the work could not start (a
-// precondition failed), 2 bad usage or unusable input.
+// precondition failed), 2 bad usage or unusable input, 3 a file could not be
+// written (the old file is then unchanged).
 
 #include <span>
 #include <string_view>
@@ -11,6 +12,7 @@ namespace kestrel::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitWriteFailed = 3;
 
 struct Command {
     std::string_view name;

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "cli/command.h"
-#include "core/document/vadodediz_document.h"
+#include "cli/list_document.h"
+#include "core/document/vadodediz_list.h"
 #include "core/text/codec.h"
 
 namespace kestrel::cli {
@@ -171,28 +172,20 @@ int RunDump(std::span<char* const> args) {
         std::fputs("Usage: kestrel-cli dump LIST.vaz\n", stderr);
         return kExitUsage;
     }
-    VadodedizDataSource store;
-    DocumentSettings settings;
-    InsertBoxList boxes;
-    UserSite site;
     // No keyring here: only passwords kept in the file itself show as set.
     MemoryCredentialStore credentials;
-    const VadodedizDocumentParts parts{store, settings, boxes, site};
-    const DocumentResult result = ReadVadodedizDocument(args[0], parts, &credentials);
-    if (result != DocumentResult::kOk) {
-        std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n",
-                     VadodedizDocumentPath(args[0]).c_str(),
-                     std::string(DocumentResultText(result)).c_str());
-        return kExitUsage;
-    }
+    VadodedizList list(&credentials);
+    if (!OpenListDocument(list, args[0])) return kExitUsage;
+    VadodedizDataSource& store = list.Store();
+    const InsertBoxList& boxes = list.InsertBoxes();
 
     DumpText out;
     out.Section("Document");
     out.Line("Path", VadodedizDocumentPath(args[0]).string());
     out.Number("Records", store.RecordCount());
-    DumpSettings(out, settings);
+    DumpSettings(out, list.Settings());
     DumpInsertBoxes(out, boxes);
-    DumpUserSite(out, site);
+    DumpUserSite(out, list.Site());
     std::fwrite(out.Text().data(), 1, out.Text().size(), stdout);
     for (std::int32_t i = 0; i < store.RecordCount(); ++i) {
         DumpText record;

@@ -25,6 +25,12 @@ void PrintUsage(std::FILE* out) {
         text += "  " + usage + std::string(command.summary) + "\n";
     }
     text += "  --help              show this help\n";
+    text +=
+        "\nExit codes:\n"
+        "  0  done\n"
+        "  1  the work could not start (a precondition failed) or did not succeed\n"
+        "  2  bad usage, or a document that cannot be read\n"
+        "  3  a file could not be written (the message names it; the old file is unchanged)\n";
     std::fputs(text.c_str(), out);
 }
 

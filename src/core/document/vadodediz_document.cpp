@@ -38,6 +38,14 @@ std::string DocumentCredentialKey(const std::filesystem::path& documentPath,
     return CredentialKey(full.lexically_normal().string(), controlName);
 }
 
+std::optional<std::filesystem::path> LeftOverDocumentBackup(const std::filesystem::path& path) {
+    const std::filesystem::path backup =
+        VadodedizDocumentPath(path).parent_path() / kDocumentBackupName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(backup, ec)) return std::nullopt;
+    return backup;
+}
+
 void ResetVadodedizDocument(const VadodedizDocumentParts& parts) {
     parts.Settings.Reset();
     parts.InsertBoxes.Reset();

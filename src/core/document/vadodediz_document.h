@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,7 @@ enum class DocumentResult : int {
     kBadSignature = 2,  // not a list document
     kBadVersion = 3,    // neither 1.60 nor 1.70
     kDamaged = 4,       // ends early, a count the file cannot hold, a trailer count of 0
-    kBackupFailed = 5,  // the old document could not be moved to "___temp.bak"
+    kBackupFailed = 5,  // no longer produced: older versions kept a backup while writing
     kWriteFailed = 6,   // the new document could not be created or written
 };
 
@@ -43,7 +44,8 @@ struct VadodedizDocumentParts {
     UserSite& Site;
 };
 
-// The name of the backup kept beside the document while it is written.
+// The backup that older versions kept beside the document while writing it;
+// one left over from an interrupted save may hold the previous document.
 inline constexpr const char* kDocumentBackupName = "___temp.bak";
 // The largest file the reader accepts.
 inline constexpr std::uintmax_t kMaxDocumentFileSize = std::uintmax_t{1} << 30;
@@ -64,25 +66,31 @@ bool EncodeVadodedizDocument(const VadodedizDocumentParts& parts, const Document
 // before a failure stay in their holders. Passwords come only from the bytes.
 DocumentResult DecodeVadodedizDocument(std::string_view bytes, const VadodedizDocumentParts& parts);
 
-// Writes one piece of the document to the newly created file; false when that
+// Writes one piece of the document to the temporary file; false when that
 // failed. The writer uses fwrite unless a test hands in its own.
 using DocumentChunkWriter = std::function<bool(std::FILE* file, std::string_view chunk)>;
 
-// Writes the document to path with the extension ".vaz". An existing document
-// is first moved to "___temp.bak" in its own folder (failure, and the document
-// untouched, when that name is taken); on success the backup is deleted, on a
-// write failure the partial file is deleted and the backup moved back. The
+// Writes the document to path with the extension ".vaz" so that the name
+// always holds a complete document: a temporary file in the same folder,
+// flushed to disk and renamed over the old one (core/util/atomic_file.h). A
+// link is written through to its target; permission bits are kept. On failure
+// the old document is untouched and *reason (may be null) says why. The
 // passwords go to credentials (may be null) after a successful write.
 DocumentResult WriteVadodedizDocument(const std::filesystem::path& path,
                                       const VadodedizDocumentParts& parts,
                                       CredentialStore* credentials,
-                                      const DocumentChunkWriter& chunkWriter = {});
+                                      const DocumentChunkWriter& chunkWriter = {},
+                                      std::string* reason = nullptr);
 
 // Reads the document at path with the extension ".vaz" into parts. An empty
 // password item is looked up in credentials (may be null).
 DocumentResult ReadVadodedizDocument(const std::filesystem::path& path,
                                      const VadodedizDocumentParts& parts,
                                      CredentialStore* credentials);
+
+// The backup beside the document at path that an interrupted save of an older
+// version left behind, when there is one.
+std::optional<std::filesystem::path> LeftOverDocumentBackup(const std::filesystem::path& path);
 
 // The document-side part of starting an empty document: settings (work
 // directory kept), insert boxes, store and user site back to their defaults.

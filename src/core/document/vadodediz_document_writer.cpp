@@ -1,5 +1,5 @@
-// The list document writer: the 1.70 layout and the backup protocol.
-#include <fcntl.h>
+// The list document writer: the 1.70 layout, written so that a document is
+// never lost (see core/util/atomic_file.h).
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +12,7 @@
 #include "core/document/vadodediz_document_format.h"
 #include "core/document/vadodediz_document_internal.h"
 #include "core/text/codec.h"
+#include "core/util/atomic_file.h"
 
 namespace kestrel {
 namespace {
@@ -170,19 +171,6 @@ void WriteTrailer(DocumentByteWriter& w) {
     w.U8(0);
 }
 
-// Renames from to to unless to exists; false when that failed.
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(to, ec))) return false;
-    fs::rename(from, to, ec);
-    return !ec;
-}
-
 void HandPassword(CredentialStore& store, const std::string& key, const std::string& password) {
     if (password.empty()) {
         store.Remove(key);
@@ -236,49 +224,20 @@ std::string EncodeVadodedizDocument(const VadodedizDocumentParts& parts) {
     return bytes;
 }
 
-namespace {
-
-// Creates path and writes the document into it; false when anything failed.
-bool WriteNewFile(const fs::path& path, const VadodedizDocumentParts& parts,
-                  const DocumentChunkWriter& chunkWriter) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool written = false;
-    try {
-        written = EncodeVadodedizDocument(parts, [&](std::string_view chunk) {
-            if (chunkWriter) return chunkWriter(file, chunk);
-            return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
-        });
-    } catch (const std::exception&) {
-        // Out of memory while encoding: reported as a failed write, so that
-        // the caller puts the backup back.
-        written = false;
-    }
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
-}
-
-}  // namespace
-
 DocumentResult WriteVadodedizDocument(const fs::path& path, const VadodedizDocumentParts& parts,
                                       CredentialStore* credentials,
-                                      const DocumentChunkWriter& chunkWriter) {
+                                      const DocumentChunkWriter& chunkWriter, std::string* reason) {
     const fs::path target = VadodedizDocumentPath(path);
-
-    std::error_code ec;
-    const fs::path backup = target.parent_path() / kDocumentBackupName;
-    const fs::file_status status = fs::symlink_status(target, ec);
-    // A folder of that name is never moved aside or replaced.
-    if (fs::is_directory(status)) return DocumentResult::kWriteFailed;
-    const bool hadDocument = fs::exists(status);
-    if (hadDocument && !RenameNoReplace(target, backup)) return DocumentResult::kBackupFailed;
-
-    if (!WriteNewFile(target, parts, chunkWriter)) {
-        fs::remove(target, ec);
-        if (hadDocument) fs::rename(backup, target, ec);
+    const AtomicWriteResult written = WriteFileAtomically(
+        target,
+        [&parts](const std::function<bool(std::string_view)>& write) {
+            return EncodeVadodedizDocument(parts, write);
+        },
+        chunkWriter);
+    if (!written) {
+        if (reason) *reason = written.Reason;
         return DocumentResult::kWriteFailed;
     }
-    if (hadDocument) fs::remove(backup, ec);
 
     if (credentials) {
         HandPassword(*credentials, DocumentCredentialKey(target, kBBSPasswordKeyName),

@@ -30,6 +30,17 @@ std::string EntryIdCounter::Peek(int year) const {
     return BuildEntryId(year, Symbol, Digits, NextNumber);
 }
 
+std::int64_t EntryIdCounter::LargestNumber() const {
+    std::int64_t largest = 1;
+    for (int i = 0; i < std::clamp(Digits, 0, kEntryIdMaxDigits); ++i) largest *= 10;
+    return largest - 1;
+}
+
+bool EntryIdCounter::CanIssue() const {
+    return NextNumber >= 0 && NextNumber <= LargestNumber() &&
+           NextNumber != std::numeric_limits<std::int32_t>::max();
+}
+
 std::string EntryIdCounter::Issue(int year) {
     std::string id = Peek(year);
     NextNumber = NextNumber == std::numeric_limits<std::int32_t>::max() ? 0 : NextNumber + 1;

@@ -23,6 +23,11 @@ struct EntryIdCounter {
     std::int32_t Digits = 5;      // 3 to 7 in the settings window
     std::int32_t NextNumber = 1;  // the number the next ID carries
 
+    // The largest serial number `digits` digits can show (99999 for 5).
+    std::int64_t LargestNumber() const;
+    // False when the next ID would repeat one already issued: the counter is
+    // past the largest number of the digit count (or of the counter itself).
+    bool CanIssue() const;
     // Builds the next ID and advances the counter; at the largest 32-bit
     // number the counter goes back to 0.
     std::string Issue(int year);

@@ -193,16 +193,7 @@ GridRow GridRow::FromFields(const std::string_view* texts, const VadodedizNumber
 GridRow GridRow::FromRecord(const VadodedizDataSet& record) {
     std::string_view texts[VadodedizDataSet::kTextCount];
     for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) texts[slot] = record.Text(slot);
-    VadodedizNumbers numbers;
-    numbers.LinkKind = record.LinkKind;
-    numbers.LinkState = record.LinkState;
-    numbers.TopSub = record.TopSub;
-    numbers.CheckEnable = record.CheckEnable;
-    numbers.ThankMail = record.ThankMail;
-    numbers.WhichHail = record.WhichHail;
-    numbers.InsertBox = {record.InsertBox1, record.InsertBox2, record.InsertBox3,
-                         record.InsertBox4};
-    return FromFields(texts, numbers);
+    return FromFields(texts, NumbersOf(record));
 }
 
 GridRow GridRow::FromStoreRecord(const VadodedizDataSource& store, std::int32_t index) {

@@ -320,6 +320,7 @@ int VadodedizGridRows::VadodedizInsertFreshRecordSub(EntryIdCounter& counter, in
     SetCurrentFunctionId(kFnMainFormSubVadodedizInsertFreshRecordSub);
     // Every row maps to its own record, so a full grid means a full store.
     if (ShownRecordCount() >= kConsistencySize) return kAddStoreFull;
+    if (!counter.CanIssue()) return kAddEntryIdsExhausted;
     const int added = m_store.AddRecord();
     if (added != kAddDone) return added;
 

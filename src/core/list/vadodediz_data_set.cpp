@@ -31,4 +31,16 @@ const std::string& VadodedizDataSet::Text(int slot) const {
     return this->*kTextSlots[slot];
 }
 
+VadodedizNumbers NumbersOf(const VadodedizDataSet& record) {
+    VadodedizNumbers n;
+    n.LinkKind = record.LinkKind;
+    n.LinkState = record.LinkState;
+    n.TopSub = record.TopSub;
+    n.CheckEnable = record.CheckEnable;
+    n.ThankMail = record.ThankMail;
+    n.WhichHail = record.WhichHail;
+    n.InsertBox = {record.InsertBox1, record.InsertBox2, record.InsertBox3, record.InsertBox4};
+    return n;
+}
+
 }  // namespace kestrel

@@ -83,4 +83,7 @@ struct VadodedizNumbers {
 };
 static_assert(sizeof(VadodedizNumbers) == 40);
 
+// The ten numbers of a record.
+VadodedizNumbers NumbersOf(const VadodedizDataSet& record);
+
 }  // namespace kestrel

@@ -30,18 +30,6 @@ std::string DecodedOrSelf(std::string_view url) {
     return decoded.ok ? std::move(decoded.text) : std::string(url);
 }
 
-VadodedizNumbers NumbersOf(const VadodedizDataSet& set) {
-    VadodedizNumbers n;
-    n.LinkKind = set.LinkKind;
-    n.LinkState = set.LinkState;
-    n.TopSub = set.TopSub;
-    n.CheckEnable = set.CheckEnable;
-    n.ThankMail = set.ThankMail;
-    n.WhichHail = set.WhichHail;
-    n.InsertBox = {set.InsertBox1, set.InsertBox2, set.InsertBox3, set.InsertBox4};
-    return n;
-}
-
 void CopyNumbers(const VadodedizNumbers& n, VadodedizDataSet& set) {
     set.LinkKind = n.LinkKind;
     set.LinkState = n.LinkState;

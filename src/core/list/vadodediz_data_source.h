@@ -38,7 +38,13 @@ enum TextSlot : int {
 };
 
 // Results of AddRecord.
-enum AddRecordResult : int { kAddDone = 0, kAddStoreFull = 1, kAddOutOfMemory = 3 };
+// kAddEntryIdsExhausted: the entry-ID counter has no unused number left.
+enum AddRecordResult : int {
+    kAddDone = 0,
+    kAddStoreFull = 1,
+    kAddOutOfMemory = 3,
+    kAddEntryIdsExhausted = 4
+};
 // Results of the searches.
 enum FindResult : int { kFound = 0, kNotFound = 2 };
 

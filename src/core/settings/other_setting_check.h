@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/list/entry_id.h"
+
 namespace kestrel {
 
 enum class OtherSettingError : int {
@@ -31,7 +33,6 @@ struct OtherSettingCheck {
 // The bytes an entry-ID symbol may hold, compared after lowering.
 inline constexpr std::string_view kEntryIdSymbolChars =
     "!#$%&*+-/0123456789:=?@abcdefghijklmnopqrstuvwxyz_~";
-inline constexpr std::size_t kEntryIdSymbolMaxBytes = 7;
 inline constexpr int kEntryIdDigitsMin = 3;
 inline constexpr int kEntryIdDigitsMax = 7;
 

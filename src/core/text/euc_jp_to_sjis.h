@@ -31,6 +31,33 @@ namespace kestrel {
 // Input characters the converters handle between two runs of the event pump.
 inline constexpr std::size_t kConverterEventInterval = 8193;
 
+// What both converters start from: the input as bytes and the output space.
+struct ConverterBuffers {
+    const unsigned char* src;
+    std::size_t size;
+    char* dst;
+    std::size_t cap;
+};
+inline ConverterBuffers BuffersOf(std::string_view in, std::span<char> out) {
+    return {reinterpret_cast<const unsigned char*>(in.data()), in.size(), out.data(), out.size()};
+}
+
+// Runs the event pump once every kConverterEventInterval steps of a converter.
+class ConverterEventTimer final {
+public:
+    explicit ConverterEventTimer(const EventPump& pump) : m_pump(pump) {}
+    void Step() {
+        if (--m_left == 0) {
+            m_left = kConverterEventInterval;
+            RunPendingEvents(m_pump);
+        }
+    }
+
+private:
+    const EventPump& m_pump;
+    std::size_t m_left = kConverterEventInterval;
+};
+
 // The Shift_JIS bytes of the JIS code (h, l). Defined for the whole byte
 // range so that any input byte pair gives a result; for the JIS X 0208 range
 // (0x21-0x7E each) it is the standard transformation.

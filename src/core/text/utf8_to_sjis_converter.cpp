@@ -103,19 +103,13 @@ std::uint16_t Cp932FromBmp(std::uint32_t codePoint) {
 
 std::size_t ConvertUtf8ToSjis(std::string_view in, std::span<char> out, const EventPump& pump) {
     const Cp932Table& table = Table();
-    const auto* src = reinterpret_cast<const unsigned char*>(in.data());
-    const std::size_t size = in.size();
-    char* dst = out.data();
-    const std::size_t cap = out.size();
+    const auto [src, size, dst, cap] = BuffersOf(in, out);
     std::size_t i = 0;
     std::size_t o = 0;
-    std::size_t untilEvents = kConverterEventInterval;
+    ConverterEventTimer events(pump);
 
     while (i < size) {
-        if (--untilEvents == 0) {
-            untilEvents = kConverterEventInterval;
-            RunPendingEvents(pump);
-        }
+        events.Step();
         const unsigned char c = src[i];
         if (c < 0x80) {
             if (o >= cap) break;

@@ -1,5 +1,10 @@
 #include "gui/grid/grid_columns.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
 #include "gui/util/sjis_qstring.h"
 
 namespace kestrel {
@@ -39,6 +44,16 @@ std::array<int, kGridColumnCount> GridColumnWidths(const GridDisplayOptions& opt
     for (int i = 0; i < 3; ++i)
         widths[kColInsertBox2 + i] = folded[i] ? kFoldedInsertBoxWidth : kInsertBoxWidth;
     return widths;
+}
+
+double ColumnWidthScale(const QFont& font) {
+    const double width =
+        QFontMetricsF(font).horizontalAdvance(QString::fromLatin1(kWidthReferenceText));
+    return std::max(1.0, width / kDesignReferenceWidth);
+}
+
+int ScaledColumnWidth(int designWidth, double scale) {
+    return static_cast<int>(std::lround(designWidth * scale));
 }
 
 QString GridHeaderText(int column) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QFont;
+
 #include <array>
 #include <cstdint>
 
@@ -30,6 +32,20 @@ const std::array<int, kGridColumnCount>& DefaultColumnWidths();
 // The widths the display options give (the other columns keep their
 // default widths).
 std::array<int, kGridColumnCount> GridColumnWidths(const GridDisplayOptions& options);
+
+// The widths above are the design's: pixels of a 12-pixel UI font whose
+// half-width characters (digits, Latin letters, half-width kana) are 6
+// pixels wide. The grid shows every column wider or narrower by how much
+// wider the actual UI font draws the reference text than the design font
+// did, so that the texts the widths were made for still fit. The widths
+// themselves (the display options, what documents keep) stay the design's.
+inline constexpr char kWidthReferenceText[] = "0123456789";
+inline constexpr int kDesignReferenceWidth = 60;  // 10 half-width digits
+// The factor for a UI font: its width of the reference text over the
+// design's, never below 1 (a narrower font keeps the design's widths).
+double ColumnWidthScale(const QFont& font);
+// A design width as shown with a scale.
+int ScaledColumnWidth(int designWidth, double scale);
 
 // The header text of a column, as shown.
 QString GridHeaderText(int column);

@@ -14,11 +14,32 @@
 #include "gui/grid/vadodediz_grid_model.h"
 
 namespace kestrel {
+namespace {
+
+// The view of the fixed site-name column, which scrolls by whole rows as
+// the grid does.
+class SiteNameColumnView final : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        KeepWholeRows(this);
+    }
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        KeepWholeRows(this);
+    }
+};
+
+}  // namespace
 
 VadodedizStringGrid::VadodedizStringGrid(VadodedizGridModel& model, QWidget* parent)
     : QTableView(parent), m_model(model) {
     setObjectName(QStringLiteral("VadodedizStringGrid"));
     m_painter = new VadodedizCellDelegate(this);
+    m_widthScale = ColumnWidthScale(m_painter->Font());
     setFont(m_painter->Font());
     setModel(&m_model);
     setItemDelegate(m_painter);
@@ -27,7 +48,7 @@ VadodedizStringGrid::VadodedizStringGrid(VadodedizGridModel& model, QWidget* par
     // The vertical header only keeps the room of the fixed column free; the
     // fixed column's view lies over it.
     verticalHeader()->setSectionsClickable(false);
-    verticalHeader()->setFixedWidth(kSiteNameWidth + kGridLineWidth);
+    verticalHeader()->setFixedWidth(ShownWidth(kSiteNameWidth) + kGridLineWidth);
     setColumnHidden(kColSiteName, true);
     setCornerButtonEnabled(false);
 
@@ -78,7 +99,7 @@ void VadodedizStringGrid::SetUpRows(QTableView* view) {
 }
 
 void VadodedizStringGrid::SetUpFixedColumn() {
-    m_fixed = new QTableView(this);
+    m_fixed = new SiteNameColumnView(this);
     m_fixed->setObjectName(QStringLiteral("VadodedizFixedColumn"));
     m_fixed->setFont(m_painter->Font());
     m_fixed->setModel(&m_model);
@@ -108,8 +129,9 @@ void VadodedizStringGrid::SetUpFixedColumn() {
 // one more pixel of the section.
 void VadodedizStringGrid::ApplyColumnWidths(const GridDisplayOptions& options) {
     const auto widths = GridColumnWidths(options);
-    for (int c = 1; c < kGridColumnCount; ++c) setColumnWidth(c, widths[c] + kGridLineWidth);
-    m_fixed->setColumnWidth(kColSiteName, widths[kColSiteName] + kGridLineWidth);
+    for (int c = 1; c < kGridColumnCount; ++c)
+        setColumnWidth(c, ShownWidth(widths[c]) + kGridLineWidth);
+    m_fixed->setColumnWidth(kColSiteName, ShownWidth(widths[kColSiteName]) + kGridLineWidth);
 }
 
 int VadodedizStringGrid::ColumnWidth(int column) const {
@@ -125,7 +147,30 @@ void VadodedizStringGrid::OnFixedColumnResized(int logicalIndex, int, int newSiz
 
 void VadodedizStringGrid::updateGeometries() {
     QTableView::updateGeometries();
+    KeepWholeRows(this);
     PlaceFixedColumn();
+}
+
+void VadodedizStringGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    KeepWholeRows(this);
+}
+
+// The grid scrolls by whole rows and columns: scroll position v shows row
+// (column) v first, right under the header. Qt's views scrolled to the end
+// show the last row flush with the bottom edge instead, which leaves the top
+// row half under the header; the offsets are put back to whole rows, and
+// the space below the last row stays empty.
+void KeepWholeRows(QTableView* view) {
+    bool moved = false;
+    auto align = [&moved](QHeaderView* header, const QScrollBar* bar) {
+        const int before = header->offset();
+        header->setOffsetToSectionPosition(bar->value());
+        moved = moved || header->offset() != before;
+    };
+    align(view->verticalHeader(), view->verticalScrollBar());
+    align(view->horizontalHeader(), view->horizontalScrollBar());
+    if (moved) view->viewport()->update();
 }
 
 void VadodedizStringGrid::PlaceFixedColumn() {
@@ -138,6 +183,7 @@ void VadodedizStringGrid::PlaceFixedColumn() {
     m_fixed->verticalScrollBar()->setRange(verticalScrollBar()->minimum(),
                                            verticalScrollBar()->maximum());
     m_fixed->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    KeepWholeRows(m_fixed);
 }
 
 void VadodedizStringGrid::OnModelAboutToBeReset() {

@@ -21,6 +21,10 @@ namespace kestrel {
 class VadodedizCellDelegate;
 class VadodedizGridModel;
 
+// Puts a table view's top row (and left-most scrolled column) flush with its
+// headers, also when it is scrolled to the end.
+void KeepWholeRows(QTableView* view);
+
 class VadodedizStringGrid final : public QTableView {
     Q_OBJECT
 public:
@@ -40,10 +44,16 @@ public:
     QTimer* AutoScrollTimer() const { return m_timer; }
     VadodedizCellDelegate& CellPainter() const { return *m_painter; }
 
-    // Column widths from the document's display options.
+    // Column widths from the document's display options, shown scaled to
+    // the grid's font (grid_columns.h).
     void ApplyColumnWidths(const GridDisplayOptions& options);
-    // The width of a column's cells (its section less the grid line).
+    // The width of a column's cells as shown (its section less the grid
+    // line).
     int ColumnWidth(int column) const;
+    // The factor between the design's column widths and the shown ones, and
+    // a design width as shown.
+    double WidthScale() const { return m_widthScale; }
+    int ShownWidth(int designWidth) const { return ScaledColumnWidth(designWidth, m_widthScale); }
 
     // ---- positions, in grid rows (header = 0) and columns ----
     // The row count with the header (1 for an empty grid).
@@ -102,6 +112,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyboardSearch(const QString&) override {}
 
@@ -123,6 +134,7 @@ private:
     VadodedizCellDelegate* m_painter = nullptr;
     QTableView* m_fixed = nullptr;
     QTimer* m_timer = nullptr;
+    double m_widthScale = 1.0;
     int m_cursorColumn = 1;
     int m_topBeforeReset = 1;
     bool m_syncingCurrent = false;

@@ -6,10 +6,11 @@
 #include <QVBoxLayout>
 
 #include "gui/help/version_text.h"
+#include "gui/util/dialog_frame.h"
 
 namespace kestrel {
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent, DialogFrameFlags(DialogFrame::kCloseBox)) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("バージョン情報"));
     setModal(true);

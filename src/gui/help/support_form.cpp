@@ -9,11 +9,14 @@
 #include "gui/app/app_context.h"
 #include "gui/app/window_positions.h"
 #include "gui/help/version_text.h"
+#include "gui/util/dialog_frame.h"
 
 namespace kestrel {
 
 SupportForm::SupportForm(AppContext& context, WindowPositions& positions, QWidget* mainWindow)
-    : QDialog(mainWindow), m_positions(positions), m_mainWindow(mainWindow) {
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kCloseBox)),
+      m_positions(positions),
+      m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("SupportForm"));
     setWindowTitle(QStringLiteral("ユーザーサポート"));
     setModal(true);

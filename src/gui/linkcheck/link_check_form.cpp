@@ -14,6 +14,7 @@
 #include "core/check/result_log.h"
 #include "gui/app/app_context.h"
 #include "gui/app/window_positions.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -37,7 +38,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
 LinkCheckForm::LinkCheckForm(AppContext& context, WindowPositions& positions, ResultLog& log,
                              QWidget* mainWindow)
     // A dialog without border icons: a title bar only.
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kTitleOnly)),
       m_context(context),
       m_positions(positions),
       m_log(log),

@@ -7,6 +7,7 @@
 
 #include "core/list/grid_rows.h"
 #include "gui/app/window_positions.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 
 namespace kestrel {
@@ -47,8 +48,7 @@ LinkStateCounts CountLinkStates(const VadodedizGridRows& rows) {
 }
 
 LinkConditionForm::LinkConditionForm(const VadodedizGridRows& rows, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_rows(rows) {
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kTitleOnly)), m_rows(rows) {
     setObjectName(QStringLiteral("LinkConditionForm"));
     setWindowTitle(QStringLiteral("リンクの状況"));
     setFont(UiFont());

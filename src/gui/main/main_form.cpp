@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,11 +12,11 @@
 #include <QStatusBar>
 #include <QWindow>
 
-#include <stdexcept>
+#include <filesystem>
 
-#include "core/list/grid_rows.h"
-#include "core/list/vadodediz_data_source.h"
+#include "core/document/vadodediz_list.h"
 #include "core/util/function_id.h"
+#include "gui/app/session_credential_store.h"
 #include "gui/app/window_ini.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
@@ -32,8 +33,12 @@ const QString kTitle = QStringLiteral("Kestrel");
 
 }  // namespace
 
-MainForm::MainForm(AppContext& context, QWidget* parent)
-    : QMainWindow(parent), m_context(context), m_ui(std::make_unique<Ui::MainForm>()) {
+MainForm::MainForm(AppContext& context, VadodedizList* document, QWidget* parent)
+    : QMainWindow(parent),
+      m_context(context),
+      m_ui(std::make_unique<Ui::MainForm>()),
+      m_ownedDocument(document ? nullptr : std::make_unique<VadodedizList>(context.credentials)),
+      m_document(document ? *document : *m_ownedDocument) {
     setFont(UiFont());
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("MainForm"));
@@ -51,7 +56,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent)
     BuildGrid();
     // The grid and the display filter read the document's settings and
     // insert boxes, which the settings windows edit.
-    SetGridDocument(GridDocumentOf(m_documentSettings, m_insertBoxes));
+    SetGridDocument(GridDocumentOf(m_document.Settings(), m_document.InsertBoxes()));
     ConnectSettingCommands();
 
     // The editing commands are enabled when they are connected.
@@ -80,8 +85,6 @@ MainForm::~MainForm() {
 
 bool MainForm::FormCreate() {
     SetCurrentFunctionId(kFnMainFormFormCreate);
-    if (FunctionNameTable()[kFnEnd] != "END")
-        throw std::logic_error("function name table damaged: no END at 130");
     m_wasActive = true;
 
     WindowIni ini(m_context.IniPath());
@@ -101,8 +104,8 @@ bool MainForm::FormCreate() {
     UserSiteInput();
     OtherSetting();
     m_ui->Memo->clear();
-    m_modified = false;
-    m_documentPath.clear();
+    m_document.SetModified(false);
+    m_document.ClearPath();
     SetTitleNew();
     return true;
 }
@@ -166,6 +169,14 @@ void MainForm::SetGridWidget(QWidget* grid) {
     m_grid = grid;
     if (old == m_stringGrid) m_stringGrid = nullptr;
     delete old;
+}
+
+QString MainForm::DocumentPath() const {
+    return QFile::decodeName(QByteArray::fromStdString(m_document.Path().string()));
+}
+
+void MainForm::SetDocumentPath(const QString& path) {
+    m_document.SetPath(std::filesystem::path(QFile::encodeName(path).toStdString()));
 }
 
 QString MainForm::BasicSettingsPath() const {

@@ -1,9 +1,9 @@
 #pragma once
 // The main window: tool bar, the site panel with the user site's name and
 // URL, the list area (display filter, four command buttons, the partner
-// grid), a splitter, the read-only result memo and the status bar. It keeps
-// the document state (path, modified flag), places itself from the INI file
-// and writes the window positions back when it closes.
+// grid), a splitter, the read-only result memo and the status bar. It shows
+// the open document (VadodedizList), places itself from the INI file and
+// writes the window positions back when it closes.
 //
 // The class is split by area: main_form.cpp (creation, state, title, labels),
 // main_form_menus.cpp (menu and tool bar), main_form_events.cpp (first
@@ -18,12 +18,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <string_view>
 
-#include "core/settings/document_settings.h"
-#include "core/settings/insert_box_list.h"
-#include "core/settings/user_site.h"
+#include "core/document/vadodediz_list.h"
+#include "core/settings/basic_settings.h"
 #include "gui/app/app_context.h"
 #include "gui/app/window_positions.h"
 #include "gui/grid/grid_document.h"
@@ -69,12 +70,14 @@ public:
     static constexpr int kSiteNameBytes = 36;
     static constexpr int kSiteUrlBytes = 69;
 
-    explicit MainForm(AppContext& context, QWidget* parent = nullptr);
+    // document: the open document the window shows; when null the window
+    // keeps one of its own.
+    explicit MainForm(AppContext& context, VadodedizList* document = nullptr,
+                      QWidget* parent = nullptr);
     ~MainForm() override;
 
-    // Window creation: checks the function-name table (throws when damaged),
-    // reads the INI file (creating it when missing) and sizes and places the
-    // window. False when the INI file failed; the message has been shown and
+    // Window creation: reads the INI file (creating it when missing) and
+    // sizes and places the window. False when the INI file failed; the message has been shown and
     // the program must end.
     bool FormCreate();
 
@@ -86,11 +89,14 @@ public:
     // first showing opens "-f PATH" from them.
     void SetArguments(QStringList arguments) { m_arguments = std::move(arguments); }
 
-    // Document state.
-    const QString& DocumentPath() const { return m_documentPath; }
-    void SetDocumentPath(const QString& path) { m_documentPath = path; }
-    bool IsModified() const { return m_modified; }
-    void SetModified(bool modified) { m_modified = modified; }
+    // The open document, and what belongs to the installation (custom
+    // export styles, fixed documents: the basic-settings file).
+    VadodedizList& Document() { return m_document; }
+    const VadodedizList& Document() const { return m_document; }
+    BasicSettings& Basic() { return m_basic; }
+    // The document's path as text (empty for a new document).
+    QString DocumentPath() const;
+    void SetDocumentPath(const QString& path);
     bool IsFirstShow() const { return m_firstShow; }
     bool WasActive() const { return m_wasActive; }
 
@@ -118,10 +124,7 @@ public:
     // "VadodedizStringGrid". The main window owns it.
     void SetGridWidget(QWidget* grid);
 
-    // The partner list store (the master copy of the records), the grid's
-    // rows, its model and its view.
-    VadodedizDataSource& Store() { return *m_store; }
-    VadodedizGridRows& GridRows() { return *m_gridRows; }
+    // The grid's model and its view.
     VadodedizGridModel& GridModel() { return *m_gridModel; }
     VadodedizStringGrid* StringGrid() const { return m_stringGrid; }
     // The loading window of the display command.
@@ -154,12 +157,14 @@ public:
     // The help file in the program's folder.
     QString HelpFilePath() const;
 
-    // The open routine: empties the grid and reads the document at path into
-    // the store and the holders. Success: title "Kestrel - NAME", site labels, result memo
-    // cleared. Failure: InitializeAllData. The modified flag is cleared.
-    bool OpenDocumentFile(const QString& path);
-    // Writes the document to path (extension ".vaz"); true on success.
-    bool WriteDocumentFile(const QString& path);
+    // The open routine: empties the grid and reads the document at path.
+    // Success: title "Kestrel - NAME", site labels, result memo cleared.
+    // Failure: InitializeAllData. The modified flag is cleared.
+    DocumentOutcome OpenDocument(const QString& path);
+    bool OpenDocumentFile(const QString& path) { return OpenDocument(path).Ok(); }
+    // Writes the document to path (extension ".vaz").
+    DocumentOutcome WriteDocument(const QString& path);
+    bool WriteDocumentFile(const QString& path) { return WriteDocument(path).Ok(); }
     // The reset to an empty document (the document path is the caller's).
     void InitializeAllData();
     // New record: 0, or 1 (store full) and 3 (out of memory) after the message.
@@ -169,10 +174,6 @@ public:
     RecordInputForm* RecordInput();
     ResetNumberForm* ResetNumber();
 
-    // The open document's user site, settings and insert boxes.
-    UserSite& Site() { return m_userSite; }
-    DocumentSettings& Settings() { return m_documentSettings; }
-    InsertBoxList& InsertBoxes() { return m_insertBoxes; }
     // The site panel from the user site.
     void ShowSiteLabels();
 
@@ -259,14 +260,18 @@ private:
     void OtherSettingsStored();
     void ConnectFileCommands();
     void ConnectEditCommands();
-    // Empties the grid and selects row 1.
-    void EmptyGrid();
+    // Runs work that changes the rows wholesale as one model reset, then puts
+    // the selection and the cursor on row 1.
+    void ResetGridAround(const std::function<void()>& work);
+    // Offers the backup an interrupted save left beside a document that
+    // failed to open; true when the user opened it.
+    bool OfferLeftOverBackup(const QString& path);
     // After a write: the status bar says once that the passwords stay in
     // memory only.
     void TellCredentialFailure();
     // Writes the document to its path and reports the outcome: title, status
     // and modified flag on success, the error box and failureStatus otherwise.
-    void SaveToDocumentPath(const QString& failureStatus);
+    void SaveToDocumentPath(const QString& path, const QString& failureStatus);
     enum class ClipboardAction { Cut, Copy, Paste };
     void RunClipboardCommand(ClipboardAction action);
     void ConnectLinkCheckCommands();
@@ -294,26 +299,22 @@ private:
     UserSiteInputForm* m_userSiteInputForm = nullptr;
     OtherSettingForm* m_otherSettingForm = nullptr;
 
-    UserSite m_userSite;
+    std::unique_ptr<VadodedizList> m_ownedDocument;
+    VadodedizList& m_document;
+    BasicSettings m_basic;
 
-    std::unique_ptr<VadodedizDataSource> m_store;
-    std::unique_ptr<VadodedizGridRows> m_gridRows;
     VadodedizGridModel* m_gridModel = nullptr;
     VadodedizStringGrid* m_stringGrid = nullptr;
     WaitingForm* m_searching1Form = nullptr;
     GridDocument m_gridDocument;
     MainFormGridCommands m_gridCommands;
 
-    DocumentSettings m_documentSettings;
-    InsertBoxList m_insertBoxes;
     RecordInputForm* m_recordInputForm = nullptr;
     ResetNumberForm* m_resetNumberForm = nullptr;
     LinkCheckServices* m_linkCheck = nullptr;
     LinkCheckForm* m_linkCheckForm = nullptr;
     LinkConditionForm* m_linkConditionForm = nullptr;
 
-    QString m_documentPath;
-    bool m_modified = false;
     bool m_firstShow = true;
     bool m_wasActive = true;
     bool m_lastFocusWasMain = true;

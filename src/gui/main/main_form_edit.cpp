@@ -69,12 +69,12 @@ void MainForm::ConnectEditCommands() {
 
 int MainForm::VadodedizInsertFreshRecord() {
     SetCurrentFunctionId(kFnMainFormSubVadodedizInsertFreshRecord);
-    EntryIdCounter counter{m_documentSettings.EntryIdSymbol, m_documentSettings.EntryIdDigits,
-                           m_documentSettings.NextEntryNumber};
+    EntryIdCounter counter{m_document.Settings().EntryIdSymbol, m_document.Settings().EntryIdDigits,
+                           m_document.Settings().NextEntryNumber};
     int result = kAddDone;
     try {
         m_gridModel->Reset([&] {
-            result = m_gridRows->VadodedizInsertFreshRecordSub(counter, m_context.Today().year());
+            result = m_document.Rows().VadodedizInsertFreshRecordSub(counter, m_context.Today().year());
         });
     } catch (const std::bad_alloc&) {
         result = kAddOutOfMemory;
@@ -85,18 +85,26 @@ int MainForm::VadodedizInsertFreshRecord() {
         SetStatusText(QStringLiteral("新規レコードを作成できませんでした"));
         return result;
     }
+    if (result == kAddEntryIdsExhausted) {
+        // A further record would repeat an entry ID already given out.
+        m_context.prompts->Warning(
+            this, QStringLiteral("登録IDの連番が上限に達しました！\n"
+                                 "その他の設定で登録IDの桁数を増やして下さい！"));
+        SetStatusText(QStringLiteral("新規レコードを作成できませんでした"));
+        return result;
+    }
     if (result != kAddDone) {
         m_context.prompts->Error(
             this, QStringLiteral("メモリーエラー！！\nメモリーが確保できませんでした！"));
         SetStatusText(QStringLiteral("新規レコードを作成できませんでした"));
         return result;
     }
-    m_documentSettings.NextEntryNumber = counter.NextNumber;
-    const int last = m_gridRows->GetVadodedizSGRowCount() - 1;
-    m_gridRows->Selection.CurrentRow = last;
+    m_document.Settings().NextEntryNumber = counter.NextNumber;
+    const int last = m_document.Rows().GetVadodedizSGRowCount() - 1;
+    m_document.Rows().Selection.CurrentRow = last;
     m_stringGrid->SetCursorRow(last);
     m_stringGrid->AdjustVadodedizSGTopRow();
-    m_modified = true;
+    m_document.MarkModified();
     SetStatusText(QStringLiteral("新規レコードを挿入しました"));
     return result;
 }
@@ -114,7 +122,7 @@ void MainForm::FreshInsertButtonClick() {
     SetFocusForVisibleList();
     // The editor opens on the new record only: after a failure the current
     // row is some other record.
-    if (result == kAddDone && m_documentSettings.OpenWindowCreateNewRecord &&
+    if (result == kAddDone && m_document.Settings().OpenWindowCreateNewRecord &&
         m_gridCommands.recordEdit)
         m_gridCommands.recordEdit();
 }
@@ -129,7 +137,7 @@ void MainForm::MenuEditNewInsertClick() {
 void MainForm::VadodedizDelete() {
     SetCurrentFunctionId(kFnMainFormVadodedizDelete);
     SetStatusText(QString());
-    VadodedizGridRows& rows = *m_gridRows;
+    VadodedizGridRows& rows = m_document.Rows();
     if (rows.ShownRecordCount() <= 0) {
         SetFocusForVisibleList();
         return;
@@ -156,7 +164,7 @@ void MainForm::VadodedizDelete() {
             m_stringGrid->SetCursorRow(rows.Selection.CurrentRow);
             m_stringGrid->AdjustVadodedizSGTopRow();
             m_stringGrid->DrawVadodedizSGAll();
-            m_modified = true;
+            m_document.MarkModified();
             SetStatusText(QStringLiteral("選択範囲のレコードを削除しました"));
         } else {
             SetStatusText(QString());
@@ -174,7 +182,7 @@ void MainForm::VadodedizDelete() {
             m_stringGrid->SetTopRow(1);
             m_stringGrid->SetCursorRow(1);
             m_stringGrid->DrawVadodedizSGAll();
-            m_modified = true;
+            m_document.MarkModified();
             SetStatusText(QStringLiteral("全てのレコードを削除しました"));
         } else {
             SetStatusText(QString());
@@ -251,7 +259,7 @@ void MainForm::MenuEditPasteClick() {
 void MainForm::VadodedizBrowser() {
     SetCurrentFunctionId(kFnMainFormVadodedizBrowser);
     SetStatusText(QString());
-    VadodedizGridRows& rows = *m_gridRows;
+    VadodedizGridRows& rows = m_document.Rows();
     if (rows.Selection.SelectedRowCount() > 1) {
         m_context.prompts->Information(this, kOneRowOnly);
         SetFocusForVisibleList();
@@ -282,7 +290,7 @@ void MainForm::MenuViewBrowserClick() {
 void MainForm::MenuViewHomePageClick() {
     SetCurrentFunctionId(kFnMainFormMenuViewHomePageClick);
     SetStatusText(QString());
-    const std::string& url = m_userSite.SiteUrl;
+    const std::string& url = m_document.Site().SiteUrl;
     if (IsMissingUrl(url)) {
         m_context.prompts->Information(this, kNoUrl);
         SetStatusText(QString());

@@ -12,6 +12,7 @@
 #include "gui/app/window_ini.h"
 #include "gui/main/main_form.h"
 #include "gui/util/prompts.h"
+#include "gui/util/wait_cursor.h"
 #include "ui_main_form.h"
 
 namespace kestrel {
@@ -38,14 +39,16 @@ void MainForm::FormShow() {
 
     const QString document = CommandLineDocument(m_arguments);
     if (document.isEmpty() || !m_hooks.openDocument) return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened = m_hooks.openDocument(document);
-    QGuiApplication::restoreOverrideCursor();
+    bool opened = false;
+    {
+        WaitCursor wait;
+        opened = m_hooks.openDocument(document);
+    }
     if (opened) {
-        m_documentPath = document;
+        SetDocumentPath(document);
         SetTitleFullPath(document);
     } else {
-        m_documentPath.clear();
+        m_document.ClearPath();
         if (m_hooks.resetDocument) m_hooks.resetDocument();
     }
 }
@@ -68,7 +71,7 @@ bool MainForm::FormClose() {
     SetStatusText(QString());
     if (m_hooks.saveBasicSettings) m_hooks.saveBasicSettings(BasicSettingsPath());
 
-    if (m_modified) {
+    if (m_document.IsModified()) {
         const Answer answer =
             m_context.prompts->Message(this, MessageLook::Information,
                                        QStringLiteral("データが変更されています。保存しますか？"),

@@ -1,5 +1,6 @@
 // The document commands of the main window: new, open, save and save-as, the
 // open routine the command line shares, and the reset to an empty document.
+// The document itself (VadodedizList) reads and writes; the window shows.
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +9,7 @@
 
 #include <filesystem>
 
-#include "core/list/grid_rows.h"
-#include "core/document/vadodediz_document.h"
+#include "core/document/vadodediz_list.h"
 #include "core/util/function_id.h"
 #include "gui/app/session_credential_store.h"
 #include "gui/grid/vadodediz_grid_model.h"
@@ -31,6 +31,10 @@ const QString kSaved = QStringLiteral("保存しました．");
 
 std::filesystem::path FsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString PathText(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
 FileDialogRequest DocumentDialog(const QString& caption) {
@@ -69,11 +73,10 @@ void MainForm::ConnectFileCommands() {
     m_hooks.saveDocument = [this] { MenuFileSaveClick(); };
 }
 
-void MainForm::EmptyGrid() {
-    VadodedizGridRows& rows = *m_gridRows;
+void MainForm::ResetGridAround(const std::function<void()>& work) {
+    VadodedizGridRows& rows = m_document.Rows();
     m_gridModel->Reset([&] {
-        rows.ResetGrid();
-        rows.InitConsistencyArray();
+        work();
         m_stringGrid->ReleaseVadodedizSGSelect();
         rows.Selection.Reset(1, m_stringGrid->LeftColumn());
     });
@@ -81,32 +84,27 @@ void MainForm::EmptyGrid() {
     m_stringGrid->SetCursorRow(1);
 }
 
-bool MainForm::OpenDocumentFile(const QString& path) {
-    // No row may point into the store while it is read.
-    EmptyGrid();
-    const DocumentResult result = ReadVadodedizDocument(
-        FsPath(path), {*m_store, m_documentSettings, m_insertBoxes, m_userSite},
-        m_context.credentials);
-    m_modified = false;
-    if (result != DocumentResult::kOk) {
+DocumentOutcome MainForm::OpenDocument(const QString& path) {
+    if (m_ownedDocument) m_document.SetCredentials(m_context.credentials);
+    DocumentOutcome outcome;
+    ResetGridAround([&] { outcome = m_document.Open(FsPath(path)); });
+    if (!outcome.Ok()) {
         InitializeAllData();
-        return false;
+        return outcome;
     }
     // The reader changed the insert boxes and the display options.
     FillDisplayFilter();
     m_gridModel->AllChanged();
     SetTitleFileName(path);
-    SetSiteLabels(m_userSite.SiteName, m_userSite.SiteUrl);
+    ShowSiteLabels();
     emit DocumentStarted();
     ResultMemo()->clear();
-    return true;
+    return outcome;
 }
 
-bool MainForm::WriteDocumentFile(const QString& path) {
-    const DocumentResult result = WriteVadodedizDocument(
-        FsPath(path), {*m_store, m_documentSettings, m_insertBoxes, m_userSite},
-        m_context.credentials);
-    return result == DocumentResult::kOk;
+DocumentOutcome MainForm::WriteDocument(const QString& path) {
+    if (m_ownedDocument) m_document.SetCredentials(m_context.credentials);
+    return m_document.SaveAs(FsPath(path));
 }
 
 void MainForm::TellCredentialFailure() {
@@ -119,21 +117,39 @@ void MainForm::TellCredentialFailure() {
 
 void MainForm::InitializeAllData() {
     SetCurrentFunctionId(kFnMainFormSubInitializeAllData);
-    EmptyGrid();
+    ResetGridAround([this] { m_document.Reset(); });
     emit DocumentReset();
-    m_modified = false;
-
-    // Settings (the work directory keeps its value), insert boxes, store and
-    // user site back to a new document's; the grid's row-to-record table too.
-    ResetVadodedizDocument({*m_store, m_documentSettings, m_insertBoxes, m_userSite});
-    m_gridRows->InitConsistencyArray();
     emit DocumentStarted();
 
     // The column widths follow the reset display options.
     ApplyGridColumnWidths();
     FillDisplayFilter();
     m_gridModel->AllChanged();
-    SetSiteLabels(m_userSite.SiteName, m_userSite.SiteUrl);
+    ShowSiteLabels();
+}
+
+bool MainForm::OfferLeftOverBackup(const QString& path) {
+    const std::optional<std::filesystem::path> backup = LeftOverDocumentBackup(FsPath(path));
+    if (!backup) return false;
+    const Answer answer = m_context.prompts->Message(
+        this, MessageLook::Warning,
+        QStringLiteral("以前の保存が中断された時のバックアップがあります。\n%1\n"
+                       "バックアップを開きますか？")
+            .arg(PathText(*backup)),
+        MessageButtons::YesNo);
+    if (answer != Answer::Yes) return false;
+    bool opened = false;
+    {
+        WaitCursor wait;
+        opened = OpenDocument(PathText(*backup)).Ok();
+    }
+    if (!opened) return false;
+    // The backup's content now stands for the document it was taken from:
+    // saving puts it back under the document's name.
+    SetDocumentPath(path);
+    SetTitleFileName(path);
+    m_document.MarkModified();
+    return true;
 }
 
 void MainForm::MenuFileNewClick() {
@@ -144,7 +160,7 @@ void MainForm::MenuFileNewClick() {
     if (answer == Answer::Yes) {
         WaitCursor wait;
         InitializeAllData();
-        m_documentPath.clear();
+        m_document.ClearPath();
         SetTitleNew();
         SetStatusText(QStringLiteral("新規作成しました．"));
     }
@@ -154,7 +170,7 @@ void MainForm::MenuFileNewClick() {
 void MainForm::MenuFileOpenClick() {
     SetCurrentFunctionId(kFnMainFormMenuFileOpenClick);
     SetStatusText(QString());
-    if (m_modified) {
+    if (m_document.IsModified()) {
         const Answer answer = m_context.prompts->Message(this, MessageLook::Information,
                                                          kSaveQuestion, MessageButtons::YesNo);
         if (answer == Answer::Yes) MenuFileSaveClick();
@@ -162,23 +178,25 @@ void MainForm::MenuFileOpenClick() {
     }
 
     FileDialogRequest request = DocumentDialog(QStringLiteral("開く"));
-    if (!m_documentSettings.WorkDirectory.empty())
-        request.directory = SjisToQString(m_documentSettings.WorkDirectory);
+    if (!m_document.Settings().WorkDirectory.empty())
+        request.directory = SjisToQString(m_document.Settings().WorkDirectory);
     SetStatusText(QStringLiteral("ファイルを開く．"));
     const QString picked = m_context.prompts->OpenFileName(this, request);
     if (!picked.isEmpty()) {
         bool opened = false;
         {
             WaitCursor wait;
-            m_documentPath = picked;
-            opened = OpenDocumentFile(picked);
+            opened = OpenDocument(picked).Ok();
         }
         if (opened) {
+            SetDocumentPath(picked);
             SetStatusText(QStringLiteral("ファイルを開きました．"));
         } else {
             SetStatusText(kOpenFailed);
             m_context.prompts->Error(this, kOpenFailed);
-            m_documentPath.clear();
+            m_document.ClearPath();
+            if (OfferLeftOverBackup(picked))
+                SetStatusText(QStringLiteral("バックアップを開きました．"));
         }
     }
     SetFocusForVisibleList();
@@ -187,27 +205,30 @@ void MainForm::MenuFileOpenClick() {
 void MainForm::MenuFileSaveClick() {
     SetCurrentFunctionId(kFnMainFormMenuFileSaveClick);
     SetStatusText(QString());
-    if (m_documentPath.isEmpty()) {
+    if (!m_document.HasPath()) {
         MenuFileAsSaveClick();
         return;
     }
     SetStatusText(kSaving);
-    SaveToDocumentPath(QStringLiteral("保存に失敗しました"));
+    SaveToDocumentPath(DocumentPath(), QStringLiteral("保存に失敗しました"));
 }
 
-void MainForm::SaveToDocumentPath(const QString& failureStatus) {
-    bool saved = false;
+void MainForm::SaveToDocumentPath(const QString& path, const QString& failureStatus) {
+    DocumentOutcome outcome;
     {
         WaitCursor wait;
-        saved = WriteDocumentFile(m_documentPath);
+        outcome = WriteDocument(path);
     }
-    if (saved) {
-        m_modified = false;
-        SetTitleFullPath(m_documentPath);
+    if (outcome.Ok()) {
+        SetTitleFullPath(path);
         SetStatusText(kSaved);
         TellCredentialFailure();
     } else {
-        m_context.prompts->Error(this, kSaveFailed);
+        // The old document is untouched; the message says which file and why.
+        QString text = kSaveFailed + QLatin1Char('\n') + PathText(outcome.File);
+        if (!outcome.Reason.empty())
+            text += QLatin1Char('\n') + QString::fromLocal8Bit(outcome.Reason.c_str());
+        m_context.prompts->Error(this, text);
         SetStatusText(failureStatus);
     }
 }
@@ -216,12 +237,12 @@ void MainForm::MenuFileAsSaveClick() {
     SetCurrentFunctionId(kFnMainFormMenuFileAsSaveClick);
     SetStatusText(QString());
     FileDialogRequest request = DocumentDialog(QStringLiteral("名前を付けて保存"));
-    if (!m_documentPath.isEmpty()) {
-        const QFileInfo info(m_documentPath);
+    if (m_document.HasPath()) {
+        const QFileInfo info(DocumentPath());
         request.fileName = info.fileName();
         request.directory = info.absolutePath();
-    } else if (!m_documentSettings.WorkDirectory.empty()) {
-        request.directory = SjisToQString(m_documentSettings.WorkDirectory);
+    } else if (!m_document.Settings().WorkDirectory.empty()) {
+        request.directory = SjisToQString(m_document.Settings().WorkDirectory);
     }
     SetStatusText(kSaving);
     const QString picked = m_context.prompts->SaveFileName(this, request);
@@ -232,8 +253,7 @@ void MainForm::MenuFileAsSaveClick() {
 
     // The document is written with the extension ".vaz": a file of that name
     // is replaced as surely as the picked one, so either asks first.
-    const QString written = QFile::decodeName(
-        QByteArray::fromStdString(VadodedizDocumentPath(FsPath(picked)).string()));
+    const QString written = PathText(VadodedizDocumentPath(FsPath(picked)));
     if (QFileInfo::exists(picked) || QFileInfo::exists(written)) {
         const Answer answer = m_context.prompts->Message(
             this, MessageLook::Information,
@@ -246,8 +266,7 @@ void MainForm::MenuFileAsSaveClick() {
         }
     }
 
-    m_documentPath = picked;
-    SaveToDocumentPath(QStringLiteral("保存に失敗しました．"));
+    SaveToDocumentPath(picked, QStringLiteral("保存に失敗しました．"));
     SetFocusForVisibleList();
 }
 

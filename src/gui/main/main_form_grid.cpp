@@ -15,19 +15,11 @@
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
 #include "gui/util/waiting_form.h"
+#include "gui/util/wait_cursor.h"
 #include "ui_main_form.h"
 
 namespace kestrel {
 namespace {
-
-// The hourglass cursor for the life of a command.
-class WaitCursor final {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void RunWindowEvents() {
     QCoreApplication::processEvents();
@@ -36,11 +28,9 @@ void RunWindowEvents() {
 }  // namespace
 
 void MainForm::BuildGrid() {
-    m_store = std::make_unique<VadodedizDataSource>();
-    m_store->SetEventPump(RunWindowEvents);
-    m_gridRows = std::make_unique<VadodedizGridRows>(*m_store);
-    m_gridRows->SetEventPump(RunWindowEvents);
-    m_gridModel = new VadodedizGridModel(*m_gridRows, this);
+    m_document.Store().SetEventPump(RunWindowEvents);
+    m_document.Rows().SetEventPump(RunWindowEvents);
+    m_gridModel = new VadodedizGridModel(m_document.Rows(), this);
     m_gridModel->SetInsertBoxNames([this](int id) { return m_gridDocument.InsertBoxNameOfId(id); });
     m_stringGrid = new VadodedizStringGrid(*m_gridModel);
     SetGridWidget(m_stringGrid);
@@ -109,7 +99,7 @@ void MainForm::VadodedizDispButtonClick() {
     {
         WaitCursor wait;
         ApplyGridColumnWidths();
-        VadodedizGridRows& rows = *m_gridRows;
+        VadodedizGridRows& rows = m_document.Rows();
         m_gridModel->Reset([&] {
             rows.ResetGrid();
             rows.InitConsistencyArray();

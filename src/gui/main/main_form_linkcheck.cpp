@@ -32,7 +32,7 @@ void MainForm::ConnectLinkCheckCommands() {
     QAction* condition = Command(QStringLiteral("MenuViewVadodediz"));
     for (QAction* action : {all, selected, condition}) action->setEnabled(true);
     // The tool buttons LinkCheckSpeedButton and SelectLinkCheckSpeedButton
-    // share these actions.
+    // run these actions and grey themselves out meanwhile.
     connect(all, &QAction::triggered, this, &MainForm::MenuExecuteLinkCheckClick);
     connect(selected, &QAction::triggered, this, &MainForm::MenuExecuteSelectLinkCheckClick);
     connect(condition, &QAction::triggered, this, &MainForm::MenuViewVadodedizClick);
@@ -49,7 +49,7 @@ LinkCheckForm* MainForm::LinkCheckWindow() {
 }
 
 LinkConditionForm* MainForm::LinkCondition() {
-    if (!m_linkConditionForm) m_linkConditionForm = new LinkConditionForm(*m_gridRows, this);
+    if (!m_linkConditionForm) m_linkConditionForm = new LinkConditionForm(m_document.Rows(), this);
     return m_linkConditionForm;
 }
 
@@ -65,7 +65,7 @@ void MainForm::MenuExecuteSelectLinkCheckClick() {
 
 void MainForm::RunLinkCheckCommand(int mode) {
     SetStatusText(QString());
-    VadodedizGridRows& rows = *m_gridRows;
+    VadodedizGridRows& rows = m_document.Rows();
     switch (LinkCheckCommandPrecondition(rows)) {
         case LinkCheckCommandCheck::kNoRows:
             return;
@@ -77,11 +77,7 @@ void MainForm::RunLinkCheckCommand(int mode) {
             break;
     }
 
-    // The command (menu item and tool button) stays disabled while it runs.
-    QAction* command = Command(QString::fromLatin1(kRunCommands[mode == 1 ? 1 : 0]));
-    command->setEnabled(false);
-
-    LinkCheckRun run(rows, m_userSite, m_linkCheck->Net(), m_linkCheck->Log());
+    LinkCheckRun run(rows, m_document.Site(), m_linkCheck->Net(), m_linkCheck->Log());
     run.SetEventPump([] { QCoreApplication::processEvents(); });
     run.SetClock(m_linkCheck->Clock());
     run.ResetStop();
@@ -104,7 +100,6 @@ void MainForm::RunLinkCheckCommand(int mode) {
         m_context.prompts->Error(this, QStringLiteral("相互リンクの点検処理に失敗しました！"));
     }
     run.ResetStop();
-    command->setEnabled(true);
     SetFocusForVisibleList();
 }
 

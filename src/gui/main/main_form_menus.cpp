@@ -1,7 +1,9 @@
 // The main window's menu and tool bar. Every command of the program has its
-// menu item here, named as the rest of the program refers to it; the tool
-// buttons share the menu items' actions. Commands whose work lives in other
-// parts of the program stay disabled until those parts connect them.
+// menu item here, named as the rest of the program refers to it. Each tool
+// button has an action of its own that follows its menu item's enabled
+// state and runs the menu item; the link-check buttons also disable
+// themselves while the run they started lasts. Commands whose work lives in
+// other parts of the program stay disabled until those parts connect them.
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -30,6 +32,7 @@ struct ToolButtonSpec {
     QRgb tile;
     QStyle::StandardPixmap standard;  // SP_CustomBase: none
     bool separatorBefore;
+    bool disabledWhileRunning = false;  // greyed out while its command runs
 };
 
 constexpr QStyle::StandardPixmap kNoStandard = QStyle::SP_CustomBase;
@@ -51,9 +54,9 @@ const ToolButtonSpec kToolButtons[] = {
     {"SortSpeedButton", "MenuViewSort", "並べ替え", "並", 0x4682b4, kNoStandard, false},
     {"BrowserSpeedButton", "MenuViewBrowser", "ブラウザ起動", "W", 0x1e90ff, kNoStandard, false},
     {"LinkCheckSpeedButton", "MenuExecuteLinkCheck", "相互リンク点検", "点", 0xdc143c, kNoStandard,
-     true},
+     true, true},
     {"SelectLinkCheckSpeedButton", "MenuExecuteSelectLinkCheck", "選択範囲の相互リンク点検", "選",
-     0xdc143c, kNoStandard, false},
+     0xdc143c, kNoStandard, false, true},
     {"WebMailSpeedButton", "MenuOptionWebMail", "Webメール", "M", 0x8a2be2, kNoStandard, true},
     {"BBSUserSpeedButton", "MenuOptionUserBBS", "ユーザーBBS", "B", 0x8a2be2, kNoStandard, false},
     {"WriteBBSAllSpeedButton", "MenuOptionSequenceWriteBBS",
@@ -183,14 +186,23 @@ void MainForm::BuildToolBar() {
         auto* button = new QToolButton(m_toolBar);
         button->setObjectName(QString::fromLatin1(spec.objectName));
         button->setAutoRaise(true);
-        QIcon icon = spec.standard != kNoStandard
-                         ? style->standardIcon(spec.standard)
-                         : TextIcon(QString::fromUtf8(spec.glyph), QColor(spec.tile));
-        command->setIcon(icon);
-        command->setIconVisibleInMenu(false);
-        // The hint shows on the tool button only; menus show no tool tips.
-        command->setToolTip(QString::fromUtf8(spec.hint));
-        button->setDefaultAction(command);
+        const QIcon icon = spec.standard != kNoStandard
+                               ? style->standardIcon(spec.standard)
+                               : TextIcon(QString::fromUtf8(spec.glyph), QColor(spec.tile));
+        // The button's own action: the hint shows on the tool button only.
+        auto* own = new QAction(icon, QString::fromUtf8(spec.hint), button);
+        own->setObjectName(button->objectName());
+        own->setToolTip(QString::fromUtf8(spec.hint));
+        own->setEnabled(command->isEnabled());
+        connect(command, &QAction::enabledChanged, own, &QAction::setEnabled);
+        const bool disabledWhileRunning = spec.disabledWhileRunning;
+        connect(own, &QAction::triggered, command, [own, command, disabledWhileRunning] {
+            if (!command->isEnabled()) return;
+            if (disabledWhileRunning) own->setEnabled(false);
+            command->trigger();
+            own->setEnabled(command->isEnabled());
+        });
+        button->setDefaultAction(own);
         m_toolBar->addWidget(button);
     }
 }

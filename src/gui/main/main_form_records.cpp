@@ -29,20 +29,20 @@ void MainForm::ConnectRecordCommands() {
 RecordInputForm* MainForm::RecordInput() {
     if (!m_recordInputForm)
         m_recordInputForm =
-            new RecordInputForm(m_context, m_positions, *m_gridRows, m_insertBoxes, this);
+            new RecordInputForm(m_context, m_positions, m_document.Rows(), m_document.InsertBoxes(), this);
     return m_recordInputForm;
 }
 
 ResetNumberForm* MainForm::ResetNumber() {
     if (!m_resetNumberForm)
-        m_resetNumberForm = new ResetNumberForm(m_context, m_documentSettings, this);
+        m_resetNumberForm = new ResetNumberForm(m_context, m_document.Settings(), this);
     return m_resetNumberForm;
 }
 
 void MainForm::RecordEditButtonClick() {
     SetCurrentFunctionId(kFnMainFormRecordEditButtonClick);
     SetStatusText(QString());
-    VadodedizGridRows& rows = *m_gridRows;
+    VadodedizGridRows& rows = m_document.Rows();
     if (rows.Selection.EndRow > rows.Selection.StartRow) {
         m_context.prompts->Information(this, QStringLiteral("1行だけ選択してください！"));
     } else if (rows.GetVadodedizSGRowCount() >= 2) {
@@ -52,7 +52,7 @@ void MainForm::RecordEditButtonClick() {
         editor->SetEditRow(row);
         if (editor->exec() == RecordInputForm::kUpdated &&
             rows.WriteVadodedizRecordToDataSource(row)) {
-            m_modified = true;
+            m_document.MarkModified();
             SetStatusText(QStringLiteral("編集しました"));
         } else {
             SetStatusText(QString());
@@ -69,7 +69,7 @@ void MainForm::MenuSettingResetNumberClick() {
     ResetNumberForm* form = ResetNumber();
     const QString remembered = form->ResetNumberAfterEdit()->text();
     if (form->exec() == ResetNumberForm::kSet) {
-        m_modified = true;
+        m_document.MarkModified();
     } else {
         form->ResetNumberAfterEdit()->setText(remembered);
     }

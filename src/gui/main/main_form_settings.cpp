@@ -21,7 +21,7 @@ void MainForm::ConnectSettingCommands() {
 
 UserSiteInputForm* MainForm::UserSiteInput() {
     if (!m_userSiteInputForm) {
-        m_userSiteInputForm = new UserSiteInputForm(m_userSite, m_positions, this);
+        m_userSiteInputForm = new UserSiteInputForm(m_document.Site(), m_positions, this);
         m_userSiteInputForm->FormCreate();
         connect(m_userSiteInputForm, &UserSiteInputForm::SiteStored, this,
                 &MainForm::ShowSiteLabels);
@@ -32,12 +32,10 @@ UserSiteInputForm* MainForm::UserSiteInput() {
 OtherSettingForm* MainForm::OtherSetting() {
     if (!m_otherSettingForm) {
         m_otherSettingForm =
-            new OtherSettingForm(OtherSettingDocument{m_documentSettings, m_insertBoxes,
-                                                      m_store.get(), m_gridRows.get()},
-                                 *m_context.prompts, m_positions, this);
+            new OtherSettingForm(m_document, *m_context.prompts, m_positions, this);
         m_otherSettingForm->FormCreate();
         connect(m_otherSettingForm, &OtherSettingForm::DocumentChanged, this,
-                [this] { SetModified(true); });
+                [this] { m_document.MarkModified(); });
         connect(m_otherSettingForm, &OtherSettingForm::SettingsStored, this,
                 &MainForm::OtherSettingsStored);
         FillDisplayFilter();
@@ -46,7 +44,7 @@ OtherSettingForm* MainForm::OtherSetting() {
 }
 
 void MainForm::ShowSiteLabels() {
-    SetSiteLabels(m_userSite.SiteName, m_userSite.SiteUrl);
+    SetSiteLabels(m_document.Site().SiteName, m_document.Site().SiteUrl);
 }
 
 void MainForm::OtherSettingsStored() {
@@ -57,14 +55,14 @@ void MainForm::OtherSettingsStored() {
 void MainForm::MenuSettingUserSiteClick() {
     SetCurrentFunctionId(kFnMainFormMenuSettingUserSiteClick);
     SetStatusText({});
-    if (UserSiteInput()->ShowModal() == UserSiteInputForm::kUpdated) SetModified(true);
+    if (UserSiteInput()->ShowModal() == UserSiteInputForm::kUpdated) m_document.MarkModified();
     SetCurrentFunctionId(kFnNone);
 }
 
 void MainForm::MenuSettingOtherClick() {
     SetCurrentFunctionId(kFnMainFormMenuSettingOtherClick);
     SetStatusText({});
-    if (OtherSetting()->ShowModal() == OtherSettingForm::kUpdated) SetModified(true);
+    if (OtherSetting()->ShowModal() == OtherSettingForm::kUpdated) m_document.MarkModified();
     // The insert boxes' names and the IDs in the rows may have changed.
     FillDisplayFilter();
     m_gridModel->AllChanged();

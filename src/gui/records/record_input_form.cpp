@@ -19,6 +19,7 @@
 #include "gui/app/window_positions.h"
 #include "gui/records/memo_byte_limit.h"
 #include "gui/records/regist_check_form.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/radio_group.h"
@@ -56,8 +57,7 @@ int ItemIndexWithin(std::int32_t value, int count) {
 RecordInputForm::RecordInputForm(AppContext& context, WindowPositions& positions,
                                  VadodedizGridRows& rows, const InsertBoxList& insertBoxes,
                                  QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kCloseBox)),
       m_context(context),
       m_positions(positions),
       m_rows(rows),

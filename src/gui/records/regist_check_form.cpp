@@ -8,7 +8,9 @@
 
 #include "core/list/vadodediz_data_source.h"
 #include "gui/app/window_positions.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
+#include "gui/util/wait_cursor.h"
 
 namespace kestrel {
 namespace {
@@ -17,20 +19,10 @@ constexpr int kClientWidth = 185;
 constexpr int kClientHeight = 74;
 
 // The hourglass cursor for the life of the search.
-class WaitCursor final {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
 RegistCheckForm::RegistCheckForm(VadodedizDataSource& store, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_store(store),
-      m_owner(owner) {
+    : QDialog(owner, DialogFrameFlags(DialogFrame::kTitleOnly)), m_store(store), m_owner(owner) {
     setObjectName(QStringLiteral("RegistCheckForm"));
     setWindowTitle(QStringLiteral("登録チェック"));
     setFont(UiFont());

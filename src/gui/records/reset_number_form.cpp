@@ -16,6 +16,7 @@
 #include "core/settings/document_settings.h"
 #include "gui/app/app_context.h"
 #include "gui/app/window_positions.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 
@@ -31,8 +32,7 @@ bool IsDecimalDigits(const QString& text) {
 
 ResetNumberForm::ResetNumberForm(AppContext& context, DocumentSettings& settings,
                                  QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kCloseBox)),
       m_context(context),
       m_settings(settings) {
     setObjectName(QStringLiteral("ResetNumberForm"));

@@ -6,13 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 
 namespace kestrel {
 
 InsertBoxEditForm::InsertBoxEditForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
+    : QDialog(parent, DialogFrameFlags(DialogFrame::kTitleOnly)) {
     setObjectName(QStringLiteral("InsertBoxEditForm"));
     setWindowTitle(QStringLiteral("掲載場所の編集"));
     setFont(UiFont());

@@ -9,12 +9,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/document/vadodediz_list.h"
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
 #include "core/settings/other_setting_check.h"
 #include "gui/app/window_positions.h"
 #include "gui/settings/insert_box_edit_form.h"
 #include "gui/settings/memo_text.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -27,10 +29,9 @@ const QString kDefaultPort = QStringLiteral("25");
 
 }  // namespace
 
-OtherSettingForm::OtherSettingForm(OtherSettingDocument document, Prompts& prompts,
+OtherSettingForm::OtherSettingForm(VadodedizList& document, Prompts& prompts,
                                    WindowPositions& positions, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kCloseBox)),
       m_document(document),
       m_prompts(prompts),
       m_positions(positions),
@@ -54,8 +55,8 @@ OtherSettingForm::~OtherSettingForm() = default;
 
 void OtherSettingForm::FormCreate() {
     m_positions.Place(this, PlacedWindow::OtherSettingForm, m_mainWindow);
-    m_document.settings.Reset();
-    m_document.insertBoxes.Reset();
+    m_document.Settings().Reset();
+    m_document.InsertBoxes().Reset();
     ShowStoredSettings();
     ShowInsertBoxes();
     m_snapshot = TakeSnapshot();
@@ -126,7 +127,7 @@ void OtherSettingForm::RestoreSnapshot(const Snapshot& s) {
 }
 
 void OtherSettingForm::ShowStoredEntryIdAndDirectory() {
-    const DocumentSettings& s = m_document.settings;
+    const DocumentSettings& s = m_document.Settings();
     m_workDirectoryEdit->setText(SjisToQString(s.WorkDirectory));
     m_entryIdNumLengthEdit->setText(QString::number(s.EntryIdDigits));
     m_entryIdSymbolEdit->setText(SjisToQString(s.EntryIdSymbol));
@@ -146,7 +147,7 @@ void OtherSettingForm::FormShow() {
 }
 
 void OtherSettingForm::ShowStoredSettings() {
-    const DocumentSettings& s = m_document.settings;
+    const DocumentSettings& s = m_document.Settings();
     ShowStoredEntryIdAndDirectory();
     Snapshot stored;
     stored.bbsId = SjisToQString(s.BBSId);
@@ -178,7 +179,7 @@ void OtherSettingForm::OtherSettingOkButtonClick() {
     }
 
     CheckWorkDirectory();
-    m_document.settings.EntryIdDigits = check.entryIdDigits;
+    m_document.Settings().EntryIdDigits = check.entryIdDigits;
     StoreControls();
     emit SettingsStored();
     m_updated = true;
@@ -196,12 +197,12 @@ void OtherSettingForm::CheckWorkDirectory() {
         if (QDir().mkdir(path)) return;
         m_prompts.Information(this, QStringLiteral("ディレクトリを作成できませんでした！"));
     }
-    m_document.settings.WorkDirectory.clear();
+    m_document.Settings().WorkDirectory.clear();
     m_workDirectoryEdit->clear();
 }
 
 void OtherSettingForm::StoreControls() {
-    DocumentSettings& s = m_document.settings;
+    DocumentSettings& s = m_document.Settings();
     s.WorkDirectory = QStringToSjis(m_workDirectoryEdit->text());
     s.EntryIdSymbol = QStringToSjis(m_entryIdSymbolEdit->text());
     s.BBSId = QStringToSjis(m_bbsIdEdit->text());

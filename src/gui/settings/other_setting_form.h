@@ -4,7 +4,8 @@
 // (entry-ID format, display options, mail-button function), "メール" (SMTP
 // account, signature) and "掲載場所" (the insert boxes).
 //
-// The window edits the document's holders, which it does not own. "更新"
+// The window edits the open document's settings and insert boxes; deleting
+// an insert box clears its ID in the document's records and grid rows. "更新"
 // checks the fields, then stores them and returns 1; "キャンセル" puts the
 // controls back as they were when the window was shown. Changes of the
 // insert-box list take effect at once, mark the document as changed and make
@@ -33,22 +34,10 @@ class QTabWidget;
 namespace kestrel {
 
 class InsertBoxEditForm;
-class InsertBoxList;
 class Prompts;
-class VadodedizDataSource;
-class VadodedizGridRows;
+class VadodedizList;
 class WaitingForm;
 class WindowPositions;
-struct DocumentSettings;
-
-// What the window edits. store and gridRows (may be null) are reached only
-// by the deletion of insert boxes, which clears the boxes' IDs there.
-struct OtherSettingDocument {
-    DocumentSettings& settings;
-    InsertBoxList& insertBoxes;
-    VadodedizDataSource* store = nullptr;
-    VadodedizGridRows* gridRows = nullptr;
-};
 
 class OtherSettingForm final : public QDialog {
     Q_OBJECT
@@ -60,7 +49,7 @@ public:
     // The deletion's waiting window starts the work this long after it appears.
     static constexpr int kDeleteDelayMs = 200;
 
-    OtherSettingForm(OtherSettingDocument document, Prompts& prompts, WindowPositions& positions,
+    OtherSettingForm(VadodedizList& document, Prompts& prompts, WindowPositions& positions,
                      QWidget* mainWindow);
     ~OtherSettingForm() override;
 
@@ -142,7 +131,7 @@ private:
     void SelectedRows(int& top, int& bottom) const;
     void InsertBoxesChanged();
 
-    OtherSettingDocument m_document;
+    VadodedizList& m_document;
     Prompts& m_prompts;
     WindowPositions& m_positions;
     QWidget* m_mainWindow;

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
+#include "core/document/vadodediz_list.h"
 #include "core/settings/insert_box_list.h"
 #include "core/document/insert_box_operations.h"
 #include "gui/settings/insert_box_edit_form.h"
@@ -28,7 +29,7 @@ EventPump UiPump() {
 }  // namespace
 
 void OtherSettingForm::ShowInsertBoxes() {
-    const InsertBoxList& boxes = m_document.insertBoxes;
+    const InsertBoxList& boxes = m_document.InsertBoxes();
     m_insertBoxGrid->clearSelection();
     m_insertBoxGrid->setRowCount(boxes.RowCount());
     for (int row = 0; row < boxes.RowCount(); ++row) {
@@ -70,7 +71,7 @@ void OtherSettingForm::InsertBoxAddButtonClick() {
     const std::string name = QStringToSjis(m_insertBoxNameEdit->text());
     const std::string url = QStringToSjis(m_insertBoxUrlEdit->text());
     SetInsertBoxButtonsEnabled(false);
-    const InsertBoxAddResult result = AddInsertBox(m_document.insertBoxes, name, url, UiPump());
+    const InsertBoxAddResult result = AddInsertBox(m_document.InsertBoxes(), name, url, UiPump());
     SetInsertBoxButtonsEnabled(true);
     switch (result) {
         case InsertBoxAddResult::kEmptyName:
@@ -94,7 +95,7 @@ void OtherSettingForm::InsertBoxEditButtonClick() {
     int bottom = 0;
     SelectedRows(top, bottom);
     const int current = m_insertBoxGrid->currentRow();
-    switch (CheckInsertBoxEdit(m_document.insertBoxes, current, top, bottom)) {
+    switch (CheckInsertBoxEdit(m_document.InsertBoxes(), current, top, bottom)) {
         case InsertBoxEditCheck::kNoRow:
             m_prompts.Information(this, kChooseName);
             return;
@@ -108,13 +109,13 @@ void OtherSettingForm::InsertBoxEditButtonClick() {
             break;
     }
 
-    const InsertBox& box = m_document.insertBoxes.Row(current);
+    const InsertBox& box = m_document.InsertBoxes().Row(current);
     m_editForm->SetTexts(SjisToQString(box.Name), SjisToQString(box.Url));
     if (m_editForm->ShowModal() != InsertBoxEditForm::kOk) return;
 
     SetInsertBoxButtonsEnabled(false);
     const bool edited =
-        EditInsertBox(m_document.insertBoxes, current, QStringToSjis(m_editForm->Name()),
+        EditInsertBox(m_document.InsertBoxes(), current, QStringToSjis(m_editForm->Name()),
                       QStringToSjis(m_editForm->Url()), UiPump());
     SetInsertBoxButtonsEnabled(true);
     if (edited) InsertBoxesChanged();
@@ -124,7 +125,7 @@ void OtherSettingForm::InsertBoxDeleteButtonClick() {
     int top = 0;
     int bottom = 0;
     SelectedRows(top, bottom);
-    switch (CheckInsertBoxDeletion(m_document.insertBoxes, top)) {
+    switch (CheckInsertBoxDeletion(m_document.InsertBoxes(), top)) {
         case InsertBoxDeleteCheck::kNoSelection:
             m_prompts.Information(this, kChooseName);
             return;
@@ -143,8 +144,8 @@ void OtherSettingForm::InsertBoxDeleteButtonClick() {
         return;
 
     m_deleteForm->Run([this, top, bottom] {
-        DeleteInsertBoxes(m_document.insertBoxes, top, bottom, m_document.store,
-                          m_document.gridRows, UiPump());
+        DeleteInsertBoxes(m_document.InsertBoxes(), top, bottom, &m_document.Store(),
+                          &m_document.Rows(), UiPump());
     });
     InsertBoxesChanged();
 }

@@ -13,6 +13,7 @@
 #include "core/settings/user_site.h"
 #include "gui/app/window_positions.h"
 #include "gui/settings/memo_text.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/sjis_byte_validator.h"
 #include "gui/util/sjis_qstring.h"
@@ -55,8 +56,7 @@ constexpr int kFirstMemo = 10;
 
 UserSiteInputForm::UserSiteInputForm(UserSite& site, WindowPositions& positions,
                                      QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kCloseBox)),
       m_site(site),
       m_positions(positions),
       m_mainWindow(mainWindow) {

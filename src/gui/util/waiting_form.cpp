@@ -1,5 +1,7 @@
 #include "gui/util/waiting_form.h"
 
+#include "gui/util/dialog_frame.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QShowEvent>
@@ -11,7 +13,7 @@
 namespace kestrel {
 
 WaitingForm::WaitingForm(const Look& look, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), m_owner(owner) {
+    : QDialog(owner, DialogFrameFlags(DialogFrame::kBorderless)), m_owner(owner) {
     setObjectName(look.objectName);
     setWindowTitle(look.caption);
     setModal(true);

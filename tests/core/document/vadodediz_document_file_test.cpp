@@ -1,4 +1,4 @@
-// The list document on disk: the backup protocol and the passwords.
+// The list document on disk: safe replacement and the passwords.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -47,7 +47,7 @@ TEST(VadodedizDocumentFileTest, OverwritingLeavesNoBackup) {
     EXPECT_FALSE(fs::exists(dir / kDocumentBackupName));
 }
 
-TEST(VadodedizDocumentFileTest, LeftOverBackupBesideTheDocumentRefusesTheWrite) {
+TEST(VadodedizDocumentFileTest, LeftOverBackupBesideTheDocumentNeverBlocksTheWrite) {
     ScratchDir dir("docfile_backup_taken");
     DocumentHolders old, changed;
     WithRecord(old, "old");
@@ -57,8 +57,8 @@ TEST(VadodedizDocumentFileTest, LeftOverBackupBesideTheDocumentRefusesTheWrite) 
     WriteBytes(dir / kDocumentBackupName, "left over");
 
     EXPECT_EQ(WriteVadodedizDocument(dir / "a.vaz", changed.Parts(), nullptr),
-              DocumentResult::kBackupFailed);
-    EXPECT_EQ(ReadBytes(dir / "a.vaz"), oldBytes);
+              DocumentResult::kOk);
+    EXPECT_NE(ReadBytes(dir / "a.vaz"), oldBytes);
     EXPECT_EQ(ReadBytes(dir / kDocumentBackupName), "left over");
 }
 
@@ -72,12 +72,13 @@ TEST(VadodedizDocumentFileTest, BackupInTheWorkingFolderDoesNotMatter) {
     WithRecord(d, "again");
     ASSERT_EQ(WriteVadodedizDocument(docs / "a.vaz", d.Parts(), nullptr), DocumentResult::kOk);
     EXPECT_EQ(ReadBytes(cwd / kDocumentBackupName), "someone else's");
-    // A relative path puts the backup beside the document too.
+    // A relative path writes beside the working folder's files, twice over.
     ASSERT_EQ(WriteVadodedizDocument("b.vaz", d.Parts(), nullptr), DocumentResult::kOk);
-    EXPECT_EQ(WriteVadodedizDocument("b.vaz", d.Parts(), nullptr), DocumentResult::kBackupFailed);
+    EXPECT_EQ(WriteVadodedizDocument("b.vaz", d.Parts(), nullptr), DocumentResult::kOk);
+    EXPECT_EQ(ReadBytes(cwd / "b.vaz"), EncodeVadodedizDocument(d.Parts()));
 }
 
-TEST(VadodedizDocumentFileTest, WriteFailureRestoresTheBackup) {
+TEST(VadodedizDocumentFileTest, WriteFailureLeavesTheOldDocumentUntouched) {
     ScratchDir dir("docfile_write_fail");
     DocumentHolders old, changed;
     WithRecord(old, "old");
@@ -87,15 +88,16 @@ TEST(VadodedizDocumentFileTest, WriteFailureRestoresTheBackup) {
 
     // A writer that gets half way through a piece and then fails, as a full
     // disk would.
-    bool backupSeen = false;
+    bool oldInPlace = false;
     const DocumentChunkWriter failing = [&](std::FILE* file, std::string_view chunk) {
-        backupSeen = fs::exists(dir / kDocumentBackupName);
+        // The document's name holds the old document while the new one is written.
+        oldInPlace = ReadBytes(dir / "a.vaz") == oldBytes;
         std::fwrite(chunk.data(), 1, chunk.size() / 2, file);
         return false;
     };
     EXPECT_EQ(WriteVadodedizDocument(dir / "a.vaz", changed.Parts(), nullptr, failing),
               DocumentResult::kWriteFailed);
-    EXPECT_TRUE(backupSeen);
+    EXPECT_TRUE(oldInPlace);
     EXPECT_EQ(ReadBytes(dir / "a.vaz"), oldBytes);
     EXPECT_FALSE(fs::exists(dir / kDocumentBackupName));
 
@@ -126,7 +128,7 @@ TEST(VadodedizDocumentFileTest, LargeDocumentIsWrittenInPieces) {
     EXPECT_GT(pieces, 2);
     EXPECT_EQ(bytes, EncodeVadodedizDocument(d.Parts()));
 
-    // A failure in the second piece still restores the first document.
+    // A failure in the second piece still keeps the first document.
     int calls = 0;
     const DocumentChunkWriter failSecond = [&](std::FILE* file, std::string_view chunk) {
         return ++calls < 2 && std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();

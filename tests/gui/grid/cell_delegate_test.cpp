@@ -108,7 +108,7 @@ void CellDelegateTest::PaintsFixedCellsStateSymbolsAndSelection() {
     QVERIFY(HasColour(after, mainRect(4, kColLinkState), QColor(0x00CC00)));
     QVERIFY(HasRed(after, mainRect(4, kColCheckEnable)));
     // The first fold option folds column 9 (the second insert box).
-    QCOMPARE(g.grid.ColumnWidth(kColInsertBox2), 4);
+    QCOMPARE(g.grid.ColumnWidth(kColInsertBox2), g.grid.ShownWidth(4));
 }
 
 QTEST_MAIN(CellDelegateTest)

@@ -65,7 +65,7 @@ struct Window {
     }
     QStringList EntryIds() {
         QStringList ids;
-        VadodedizGridRows& rows = form.GridRows();
+        VadodedizGridRows& rows = form.Document().Rows();
         for (int r = 1; r < rows.GetVadodedizSGRowCount(); ++r)
             ids << SjisToQString(rows.Cell(kColEntryId, r));
         return ids;
@@ -89,7 +89,7 @@ void DisplayCommandTest::FilterHoldsAllAndTheInsertBoxes() {
 
 void DisplayCommandTest::NoChoiceAsksForOne() {
     Window w;
-    AddNumberedRecords(w.form.Store(), 3);
+    AddNumberedRecords(w.form.Document().Store(), 3);
     w.form.SetStatusText(QStringLiteral("前の表示"));
     w.Display(-1);
     QCOMPARE(w.t.prompts.Messages().size(), 1);
@@ -101,7 +101,7 @@ void DisplayCommandTest::NoChoiceAsksForOne() {
 
 void DisplayCommandTest::AllRecordsSortedByEntryId() {
     Window w;
-    VadodedizDataSource& store = w.form.Store();
+    VadodedizDataSource& store = w.form.Document().Store();
     AddRecord(store, Record({.siteName = "三番", .entryId = "08AB00003"}));
     AddRecord(store, Record({.siteName = "一番", .entryId = "08AB00001"}));
     AddRecord(store, Record({.siteName = "二番", .entryId = "08AB00002"}));
@@ -111,11 +111,11 @@ void DisplayCommandTest::AllRecordsSortedByEntryId() {
     QCOMPARE(w.form.GridModel().rowCount(), 3);
     QCOMPARE(w.form.StatusText(), QStringLiteral("検索しました"));
     QCOMPARE(w.form.StringGrid()->CursorRow(), 1);
-    QCOMPARE(w.form.GridRows().Selection.CurrentRow, 1);
+    QCOMPARE(w.form.Document().Rows().Selection.CurrentRow, 1);
     QVERIFY(!w.form.Searching1()->isVisible());
 
     // Every row writes back into its own record.
-    VadodedizGridRows& rows = w.form.GridRows();
+    VadodedizGridRows& rows = w.form.Document().Rows();
     for (int r = 1; r <= 3; ++r) {
         rows.SetCell(kColNote, r, "note" + std::to_string(r));
         QVERIFY(rows.WriteVadodedizRecordToDataSource(r));
@@ -132,7 +132,7 @@ void DisplayCommandTest::AllRecordsSortedByEntryId() {
 
 void DisplayCommandTest::OneInsertBox() {
     Window w;
-    VadodedizDataSource& store = w.form.Store();
+    VadodedizDataSource& store = w.form.Document().Store();
     AddRecord(store, Record({.entryId = "08AB00004", .insertBoxes = {5, 0, 0, 0}}));
     AddRecord(store, Record({.entryId = "08AB00002", .insertBoxes = {7, 0, 0, 0}}));
     AddRecord(store, Record({.entryId = "08AB00003", .insertBoxes = {7, 5, 0, 0}}));
@@ -151,7 +151,7 @@ void DisplayCommandTest::OneInsertBox() {
 
 void DisplayCommandTest::NoneShowsRecordsWithAnEmptyBox() {
     Window w;
-    VadodedizDataSource& store = w.form.Store();
+    VadodedizDataSource& store = w.form.Document().Store();
     AddRecord(store, Record({.entryId = "08AB00002", .insertBoxes = {5, 7, 5, 7}}));
     AddRecord(store, Record({.entryId = "08AB00003", .insertBoxes = {5, 7, 5, 0}}));
     AddRecord(store, Record({.entryId = "08AB00001", .insertBoxes = {0, 0, 0, 0}}));
@@ -161,7 +161,7 @@ void DisplayCommandTest::NoneShowsRecordsWithAnEmptyBox() {
     store.Initialize();
     w.Display(0);
     QCOMPARE(w.form.GridModel().rowCount(), 0);
-    QCOMPARE(w.form.GridRows().GetVadodedizSGRowCount(), 1);
+    QCOMPARE(w.form.Document().Rows().GetVadodedizSGRowCount(), 1);
     QCOMPARE(w.form.StatusText(), QStringLiteral("検索しました"));
 }
 
@@ -195,11 +195,12 @@ void DisplayCommandTest::ColumnWidthsComeFromTheDisplayOptions() {
     Window w;
     w.document.settings.WideDispSiteName = true;
     w.document.settings.FoldInsertBox2 = true;
-    QCOMPARE(w.form.StringGrid()->ColumnWidth(0), 180);  // not until displayed
+    QCOMPARE(w.form.StringGrid()->ColumnWidth(0),
+             w.form.StringGrid()->ShownWidth(180));  // not until displayed
     w.Display(0);
-    QCOMPARE(w.form.StringGrid()->ColumnWidth(0), 240);
-    QCOMPARE(w.form.StringGrid()->ColumnWidth(9), 64);
-    QCOMPARE(w.form.StringGrid()->ColumnWidth(10), 4);
+    QCOMPARE(w.form.StringGrid()->ColumnWidth(0), w.form.StringGrid()->ShownWidth(240));
+    QCOMPARE(w.form.StringGrid()->ColumnWidth(9), w.form.StringGrid()->ShownWidth(64));
+    QCOMPARE(w.form.StringGrid()->ColumnWidth(10), w.form.StringGrid()->ShownWidth(4));
 }
 
 void DisplayCommandTest::LetterKeysReachTheCommands() {

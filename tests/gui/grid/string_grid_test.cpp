@@ -8,7 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
+#include "core/list/entry_id.h"
 #include "grid/grid_fixture.h"
 
 using namespace kestrel;
@@ -29,12 +31,22 @@ private slots:
     void DragFromOtherColumnsDoesNotAutoScroll();
     void DoubleClickEditsOnce();
     void ModelResetKeepsTheCursorInside();
+    void ScrollsByWholeRows();
 };
 
 namespace {
 
 QPoint CellCentre(QTableView& view, int gridRow, int column) {
     return view.visualRect(view.model()->index(gridRow - 1, column)).center();
+}
+
+// The top row shown starts right under the header in both views, and the
+// left-most scrolled column at the left edge of the cells.
+bool OnWholeRows(VadodedizStringGrid& grid) {
+    const int top = grid.TopRow() - 1;
+    return grid.rowViewportPosition(top) == 0 &&
+           grid.FixedColumnView()->rowViewportPosition(top) == 0 &&
+           grid.columnViewportPosition(grid.LeftColumn()) == 0;
 }
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
@@ -64,7 +76,7 @@ void StringGridTest::HasFixedSizesAndTheFixedColumn() {
     QTableView* fixed = g.grid.FixedColumnView();
     QVERIFY(g.grid.isColumnHidden(0));
     QVERIFY(fixed->isVisible());
-    QCOMPARE(g.grid.ColumnWidth(0), 180);
+    QCOMPARE(g.grid.ColumnWidth(0), g.grid.ShownWidth(180));
     QCOMPARE(fixed->geometry().right() + 1, g.grid.viewport()->geometry().left());
     QCOMPARE(g.grid.columnViewportPosition(1), 0);
 
@@ -88,15 +100,15 @@ void StringGridTest::ColumnWidthsFollowTheDisplayOptions() {
     ShownGrid g;
     g.grid.ApplyColumnWidths(
         {.wideSiteName = true, .foldInsertBox1 = true, .foldInsertBox3 = true});
-    QCOMPARE(g.grid.ColumnWidth(0), 240);
-    QCOMPARE(g.grid.ColumnWidth(8), 64);
-    QCOMPARE(g.grid.ColumnWidth(9), 4);
-    QCOMPARE(g.grid.ColumnWidth(10), 64);
-    QCOMPARE(g.grid.ColumnWidth(11), 4);
-    QCOMPARE(g.grid.ColumnWidth(14), 160);
+    QCOMPARE(g.grid.ColumnWidth(0), g.grid.ShownWidth(240));
+    QCOMPARE(g.grid.ColumnWidth(8), g.grid.ShownWidth(64));
+    QCOMPARE(g.grid.ColumnWidth(9), g.grid.ShownWidth(4));
+    QCOMPARE(g.grid.ColumnWidth(10), g.grid.ShownWidth(64));
+    QCOMPARE(g.grid.ColumnWidth(11), g.grid.ShownWidth(4));
+    QCOMPARE(g.grid.ColumnWidth(14), g.grid.ShownWidth(160));
     g.grid.ApplyColumnWidths({});
-    QCOMPARE(g.grid.ColumnWidth(0), 180);
-    QCOMPARE(g.grid.ColumnWidth(9), 64);
+    QCOMPARE(g.grid.ColumnWidth(0), g.grid.ShownWidth(180));
+    QCOMPARE(g.grid.ColumnWidth(9), g.grid.ShownWidth(64));
 }
 
 void StringGridTest::ShiftDownExtendsAndUpResets() {
@@ -359,6 +371,58 @@ void StringGridTest::ModelResetKeepsTheCursorInside() {
     QVERIFY(g.grid.CursorRow() >= g.grid.TopRow());
     QVERIFY(g.grid.CursorRow() < g.grid.TopRow() + g.grid.VisibleRowCount());
     QCOMPARE(g.grid.currentIndex().row(), g.grid.CursorRow() - 1);
+}
+
+void StringGridTest::ScrollsByWholeRows() {
+    // The viewport holds ten rows and a few pixels more, so a view that lines
+    // the last row up with its bottom would cut the top row.
+    ShownGrid g;
+    g.Fill(30);
+    g.grid.setFocus();
+    QVERIFY(OnWholeRows(g.grid));
+
+    // A record added at the end becomes the cursor row, shown at the bottom.
+    EntryIdCounter counter;
+    g.model.Reset([&] { g.rows.VadodedizInsertFreshRecordSub(counter, 2008); });
+    g.grid.SetCursorRow(31);
+    g.grid.AdjustVadodedizSGTopRow();
+    QApplication::processEvents();
+    QCOMPARE(g.grid.TopRow(), 31 - ShownGrid::kVisibleRows + 1);
+    QVERIFY(OnWholeRows(g.grid));
+
+    // The keys, the wheel and the scroll bar, up and down to either end.
+    QTest::keyClick(&g.grid, Qt::Key_PageUp);
+    QVERIFY(OnWholeRows(g.grid));
+    for (int i = 0; i < 4; ++i) QTest::keyClick(&g.grid, Qt::Key_PageDown);
+    QCOMPARE(g.grid.CursorRow(), 31);
+    QVERIFY(OnWholeRows(g.grid));
+    for (int delta : {120, -120, -120, -360}) {
+        const QPoint at = g.grid.viewport()->rect().center();
+        QWheelEvent wheel(at, g.grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(g.grid.viewport(), &wheel);
+        QVERIFY(OnWholeRows(g.grid));
+    }
+    QScrollBar* bar = g.grid.verticalScrollBar();
+    for (auto action : {QAbstractSlider::SliderToMinimum, QAbstractSlider::SliderSingleStepAdd,
+                        QAbstractSlider::SliderToMaximum, QAbstractSlider::SliderPageStepSub,
+                        QAbstractSlider::SliderToMaximum}) {
+        bar->triggerAction(action);
+        QVERIFY(OnWholeRows(g.grid));
+    }
+    // At the end every row from the top one on is shown whole.
+    QCOMPARE(bar->value(), bar->maximum());
+    const int lastRowBottom = g.grid.rowViewportPosition(30) + g.grid.rowHeight(30);
+    QVERIFY(lastRowBottom <= g.grid.viewport()->height());
+
+    // Sideways the same, to the last left-most column.
+    g.grid.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCOMPARE(g.grid.LeftColumn(), g.grid.LastLeftColumn());
+    QVERIFY(OnWholeRows(g.grid));
+    QTest::keyClick(&g.grid, Qt::Key_Home);
+    QVERIFY(OnWholeRows(g.grid));
+    QTest::keyClick(&g.grid, Qt::Key_End);
+    QVERIFY(OnWholeRows(g.grid));
 }
 
 QTEST_MAIN(StringGridTest)

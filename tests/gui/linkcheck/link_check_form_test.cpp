@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -21,6 +22,18 @@ using Lines = std::vector<std::string>;
 
 QString Text(LinkCheckForm* form, int label) {
     return form->Label(label)->text();
+}
+
+// The names of the run's menu items and tool buttons that are disabled now.
+QStringList DisabledRunControls(MainForm& form) {
+    QStringList disabled;
+    for (const char* name : {"MenuExecuteLinkCheck", "MenuExecuteSelectLinkCheck"})
+        if (!form.Command(QString::fromLatin1(name))->isEnabled())
+            disabled += QString::fromLatin1(name);
+    for (const char* name : {"LinkCheckSpeedButton", "SelectLinkCheckSpeedButton"})
+        if (!form.findChild<QToolButton*>(QString::fromLatin1(name))->isEnabled())
+            disabled += QString::fromLatin1(name);
+    return disabled;
 }
 
 }  // namespace
@@ -80,16 +93,17 @@ void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
     QVERIFY(w.form.Command(QStringLiteral("MenuExecuteLinkCheck"))->isEnabled());
 
     QString statusWhileRunning;
-    bool commandEnabledWhileRunning = true;
+    // A run started from the menu greys out neither the menu item nor the
+    // tool buttons: only a tool button that starts a run disables itself.
+    QStringList disabledWhileRunning;
     w.Run("MenuExecuteLinkCheck", [&] {
         statusWhileRunning = w.form.StatusText();
-        commandEnabledWhileRunning =
-            w.form.Command(QStringLiteral("MenuExecuteLinkCheck"))->isEnabled();
+        disabledWhileRunning += DisabledRunControls(w.form);
     });
 
     QCOMPARE(statusWhileRunning, QStringLiteral("相互リンクの点検中..."));
-    QVERIFY(!commandEnabledWhileRunning);
-    QVERIFY(w.form.Command(QStringLiteral("MenuExecuteLinkCheck"))->isEnabled());
+    QCOMPARE(disabledWhileRunning, QStringList());
+    QCOMPARE(DisabledRunControls(w.form), QStringList());
     QCOMPARE(w.form.StatusText(), QStringLiteral("相互リンクの点検正常終了．"));
     QCOMPARE(w.Progress()->result(), LinkCheckForm::kRunDone);
     QVERIFY(w.t.prompts.Messages().isEmpty());
@@ -108,7 +122,7 @@ void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
     QCOMPARE(lastRowTold, 3);
     QCOMPARE(w.form.GridModel().data(w.form.GridModel().index(0, kColCompleteDate)).toString(),
              QStringLiteral("2026/12/14"));
-    QVERIFY(!w.form.IsModified());
+    QVERIFY(!w.form.Document().IsModified());
     QCOMPARE(Text(w.Progress(), 4), QStringLiteral("3 / 3"));
     QCOMPARE(Text(w.Progress(), 3), QStringLiteral("100 % 完了     "));
     QCOMPARE(w.Progress()->ProgressBar1()->value(), 3);
@@ -157,18 +171,25 @@ void LinkCheckFormTest::SelectedRowsThreeToFive() {
             res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
         });
     }
-    GridSelection& selection = w.form.GridRows().Selection;
+    GridSelection& selection = w.form.Document().Rows().Selection;
     selection.StartRow = 3;
     selection.EndRow = 5;
     QStringList counts;
     QStringList percents;
     QStringList names;
-    w.Run("MenuExecuteSelectLinkCheck", [&] {
-        LinkCheckForm* f = w.Progress();
-        if (counts.isEmpty() || counts.last() != Text(f, 4)) counts.append(Text(f, 4));
-        if (percents.isEmpty() || percents.last() != Text(f, 3)) percents.append(Text(f, 3));
-        if (names.isEmpty() || names.last() != Text(f, 1)) names.append(Text(f, 1));
-    });
+    // Started by its tool button, which alone is greyed out meanwhile.
+    auto* button = w.form.findChild<QToolButton*>(QStringLiteral("SelectLinkCheckSpeedButton"));
+    QSet<QString> disabledWhileRunning;
+    w.RunBy([button] { button->click(); },
+            [&] {
+                for (const QString& name : DisabledRunControls(w.form))
+                    disabledWhileRunning.insert(name);
+                LinkCheckForm* f = w.Progress();
+                if (counts.isEmpty() || counts.last() != Text(f, 4)) counts.append(Text(f, 4));
+                if (percents.isEmpty() || percents.last() != Text(f, 3))
+                    percents.append(Text(f, 3));
+                if (names.isEmpty() || names.last() != Text(f, 1)) names.append(Text(f, 1));
+            });
     // The watch may also have seen the labels before the first partner and
     // after the last; those are checked below.
     counts.removeAll(QString());
@@ -186,6 +207,8 @@ void LinkCheckFormTest::SelectedRowsThreeToFive() {
     for (int row : {3, 4, 5}) QCOMPARE(w.State(row), kLinkStateListed);
     QCOMPARE(w.MemoLines().size(), std::size_t{5});
     QCOMPARE(w.form.StatusText(), QStringLiteral("相互リンクの点検正常終了．"));
+    QCOMPARE(disabledWhileRunning, QSet<QString>{QStringLiteral("SelectLinkCheckSpeedButton")});
+    QCOMPARE(DisabledRunControls(w.form), QStringList());
 }
 
 void LinkCheckFormTest::MinimisedProgramShowsProgressInTheTitle() {
@@ -279,7 +302,7 @@ void LinkCheckFormTest::FailedPreconditionsWarnAndReportFailure() {
         LinkCheckWindow w;
         w.Show(w.Partners(2));
         w.probe->reachable = c.reachable;
-        w.form.Site().SiteUrl = c.siteUrl;
+        w.form.Document().Site().SiteUrl = c.siteUrl;
         w.form.ResultMemo()->setPlainText(QStringLiteral("前回の結果"));
         w.Run("MenuExecuteLinkCheck");
         QCOMPARE(w.t.prompts.Messages().size(), 2);

@@ -45,8 +45,8 @@ struct LinkCheckWindow {
         net->SetConnectivityProbe(probe);
         form.LinkCheck().SetInternet(std::move(net));
         form.LinkCheck().SetClock([] { return LocalNoon(2026, 12, 14); });
-        form.Site().SiteName = S("猫の森");
-        form.Site().SiteUrl = "http://neko.example.jp/";
+        form.Document().Site().SiteName = S("猫の森");
+        form.Document().Site().SiteUrl = "http://neko.example.jp/";
     }
 
     // Partners "P1".."Pn", each with its own page linking back.
@@ -63,7 +63,7 @@ struct LinkCheckWindow {
     // Puts the partners into the store (entry IDs 08AB0001 ...) and shows
     // them all in the grid.
     void Show(const std::vector<Partner>& partners, const std::vector<int>& insertBoxes = {}) {
-        VadodedizDataSource& store = form.Store();
+        VadodedizDataSource& store = form.Document().Store();
         for (std::size_t i = 0; i < partners.size(); ++i) {
             const Partner& p = partners[i];
             VadodedizDataSet r;
@@ -84,7 +84,7 @@ struct LinkCheckWindow {
         Display(std::nullopt);
     }
     void Display(std::optional<std::int32_t> insertBox) {
-        form.GridModel().Reset([&] { form.GridRows().DisplayRecords(insertBox); });
+        form.GridModel().Reset([&] { form.Document().Rows().DisplayRecords(insertBox); });
     }
 
     LinkCheckForm* Progress() { return form.LinkCheckWindow(); }
@@ -93,6 +93,10 @@ struct LinkCheckWindow {
     // after a second. While the run goes on, watch runs whenever events are let
     // run (every few milliseconds).
     void Run(const char* command, const std::function<void()>& watch = {}) {
+        RunBy([this, command] { form.Command(QString::fromLatin1(command))->trigger(); }, watch);
+    }
+    // The same, started by start (a tool button's click, say).
+    void RunBy(const std::function<void()>& start, const std::function<void()>& watch = {}) {
         LinkCheckForm* progress = Progress();
         QTimer poll;
         if (watch) {
@@ -103,7 +107,7 @@ struct LinkCheckWindow {
             if (watch) poll.start();
             progress->Timer1Timer();
         });
-        form.Command(QString::fromLatin1(command))->trigger();
+        start();
         poll.stop();
     }
 
@@ -115,7 +119,7 @@ struct LinkCheckWindow {
             lines.push_back(line.toStdString());
         return lines;
     }
-    std::int32_t State(int row) { return form.GridRows().NumberCell(kColLinkState, row); }
+    std::int32_t State(int row) { return form.Document().Rows().NumberCell(kColLinkState, row); }
 };
 
 }  // namespace kestrel::test

@@ -61,7 +61,7 @@ void LinkConditionFormTest::WindowLayout() {
     LinkCheckWindow w;
     w.form.resize(800, 600);
     w.form.move(100, 50);
-    LinkConditionForm* form = new LinkConditionForm(w.form.GridRows(), &w.form);
+    LinkConditionForm* form = new LinkConditionForm(w.form.Document().Rows(), &w.form);
     QCOMPARE(form->windowTitle(), QStringLiteral("リンクの状況"));
     QCOMPARE(form->size(), QSize(310, 191));
     QCOMPARE(form->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
@@ -103,7 +103,7 @@ void LinkConditionFormTest::CountsTheShownRowsByState() {
     // The status stays after the window closed, with modal result 1.
     QCOMPARE(w.form.StatusText(), QStringLiteral("リンク状況表示．"));
     QCOMPARE(w.form.LinkCondition()->result(), LinkConditionForm::kClosed);
-    QVERIFY(!w.form.IsModified());
+    QVERIFY(!w.form.Document().IsModified());
 }
 
 void LinkConditionFormTest::SubsetDisplayCountsOnlyTheSubset() {

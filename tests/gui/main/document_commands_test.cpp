@@ -45,17 +45,17 @@ struct Window {
 
     Window() { QVERIFY(form.FormCreate()); }
     QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
-    int StoreCount() { return form.Store().RecordCount(); }
+    int StoreCount() { return form.Document().Store().RecordCount(); }
 };
 
 // A store of a few partners with a user site and an insert box.
 void FillDocument(MainForm& form, int records) {
-    AddNumberedRecords(form.Store(), records);
-    form.Site().SiteName = Sjis("わたしのサイト");
-    form.Site().SiteUrl = "http://mine.example.jp/";
-    form.InsertBoxes().SetRows({{Sjis("なし"), ""}, {Sjis("トップ"), "http://mine.example.jp/"}});
-    form.InsertBoxes().SetIdEntry(1, 1);
-    form.SetModified(true);
+    AddNumberedRecords(form.Document().Store(), records);
+    form.Document().Site().SiteName = Sjis("わたしのサイト");
+    form.Document().Site().SiteUrl = "http://mine.example.jp/";
+    form.Document().InsertBoxes().SetRows({{Sjis("なし"), ""}, {Sjis("トップ"), "http://mine.example.jp/"}});
+    form.Document().InsertBoxes().SetIdEntry(1, 1);
+    form.Document().SetModified(true);
 }
 
 // A failing keyring: nothing can be stored or read.
@@ -90,7 +90,7 @@ void DocumentCommandsTest::SaveAsNewOpenKeepTitleAndModifiedFlag() {
     QCOMPARE(request.defaultSuffix, QStringLiteral("vaz"));
     QCOMPARE(request.directory, QString());
     QVERIFY(QFile::exists(path));
-    QVERIFY(!w.form.IsModified());
+    QVERIFY(!w.form.Document().IsModified());
     QCOMPARE(w.form.DocumentPath(), path);
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Kestrel - ") + path);
     QCOMPARE(w.form.StatusText(), QStringLiteral("保存しました．"));
@@ -100,16 +100,16 @@ void DocumentCommandsTest::SaveAsNewOpenKeepTitleAndModifiedFlag() {
     QSignalSpy started(&w.form, &MainForm::DocumentStarted);
     QLineEdit* resetNumberAfter = w.form.ResetNumber()->ResetNumberAfterEdit();
     resetNumberAfter->setText(QStringLiteral("12"));
-    w.form.SetModified(true);
+    w.form.Document().SetModified(true);
     w.t.prompts.QueueAnswer(Answer::Yes);
     w.form.MenuFileNewClick();
     QCOMPARE(w.t.prompts.Messages().size(), 1);
     QCOMPARE(w.t.prompts.LastText(), QStringLiteral("新規作成しますか？"));
     QCOMPARE(w.t.prompts.Messages()[0].look, MessageLook::Plain);
     QCOMPARE(w.StoreCount(), 0);
-    QCOMPARE(w.form.InsertBoxes().RowCount(), 1);
-    QCOMPARE(w.form.Site(), UserSite{});
-    QVERIFY(!w.form.IsModified());
+    QCOMPARE(w.form.Document().InsertBoxes().RowCount(), 1);
+    QCOMPARE(w.form.Document().Site(), UserSite{});
+    QVERIFY(!w.form.Document().IsModified());
     QVERIFY(w.form.DocumentPath().isEmpty());
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Kestrel"));
     QCOMPARE(w.form.StatusText(), QStringLiteral("新規作成しました．"));
@@ -126,12 +126,12 @@ void DocumentCommandsTest::SaveAsNewOpenKeepTitleAndModifiedFlag() {
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Kestrel - 相互リンク.vaz"));
     QCOMPARE(w.form.DocumentPath(), path);
     QCOMPARE(w.StoreCount(), 3);
-    QCOMPARE(w.form.GridRows().ShownRecordCount(), 0);
+    QCOMPARE(w.form.Document().Rows().ShownRecordCount(), 0);
     QCOMPARE(w.form.DisplayFilter()->count(), 3);
     QCOMPARE(w.form.DisplayFilter()->itemText(2), QStringLiteral("トップ"));
     QCOMPARE(w.form.DisplayFilter()->currentIndex(), -1);
     QVERIFY(w.form.ResultMemo()->toPlainText().isEmpty());
-    QVERIFY(!w.form.IsModified());
+    QVERIFY(!w.form.Document().IsModified());
     QCOMPARE(started.count(), 2);
     QCOMPARE(resetNumberAfter->text(), QStringLiteral("0"));
     QCOMPARE(w.form.findChild<QWidget*>(QStringLiteral("LabelSiteName"))->property("text"),
@@ -150,7 +150,7 @@ void DocumentCommandsTest::OpenAsksToSaveAChangedDocumentFirst() {
     FillDocument(w.form, 2);
     const QString path = w.Path("a.vaz");
     w.form.SetDocumentPath(path);
-    w.form.Settings().WorkDirectory = w.dir.path().toStdString();
+    w.form.Document().Settings().WorkDirectory = w.dir.path().toStdString();
 
     w.t.prompts.QueueAnswer(Answer::Yes);  // save first
     w.t.prompts.QueueFileName(QString());  // then cancel the open dialog
@@ -160,7 +160,7 @@ void DocumentCommandsTest::OpenAsksToSaveAChangedDocumentFirst() {
              QStringLiteral("データが変更されています。保存しますか？"));
     QCOMPARE(w.t.prompts.Messages()[0].look, MessageLook::Information);
     QVERIFY(QFile::exists(path));
-    QVERIFY(!w.form.IsModified());
+    QVERIFY(!w.form.Document().IsModified());
     // The open dialog starts in the work directory.
     QCOMPARE(w.t.prompts.FileDialogs().size(), 1);
     QVERIFY(!w.t.prompts.FileDialogs()[0].save);
@@ -205,11 +205,11 @@ void DocumentCommandsTest::SaveAsAsksBeforeOverwriting() {
     if (overwrite) {
         QVERIFY(FileBytes(existingPath).startsWith("Thistlewood"));
         QCOMPARE(w.form.StatusText(), QStringLiteral("保存しました．"));
-        QVERIFY(!w.form.IsModified());
+        QVERIFY(!w.form.Document().IsModified());
     } else {
         QCOMPARE(FileBytes(existingPath), QByteArray("old"));
         QCOMPARE(w.form.StatusText(), QString());
-        QVERIFY(w.form.IsModified());
+        QVERIFY(w.form.Document().IsModified());
         QVERIFY(w.form.DocumentPath().isEmpty());
     }
 }
@@ -217,8 +217,8 @@ void DocumentCommandsTest::SaveAsAsksBeforeOverwriting() {
 void DocumentCommandsTest::OpenFailureResetsTheDocument() {
     Window w;
     FillDocument(w.form, 2);
-    w.form.Settings().WorkDirectory = "/work/dir";
-    w.form.Settings().EntryIdSymbol = "AB";
+    w.form.Document().Settings().WorkDirectory = "/work/dir";
+    w.form.Document().Settings().EntryIdSymbol = "AB";
     const QString damaged = w.Path("damaged.vaz");
     {
         QFile file(damaged);
@@ -236,12 +236,12 @@ void DocumentCommandsTest::OpenFailureResetsTheDocument() {
     QVERIFY(w.form.DocumentPath().isEmpty());
     QCOMPARE(reset.count(), 1);
     QCOMPARE(w.StoreCount(), 0);
-    QCOMPARE(w.form.Site(), UserSite{});
-    QCOMPARE(w.form.InsertBoxes().RowCount(), 1);
-    QCOMPARE(w.form.Settings().EntryIdSymbol, std::string());
+    QCOMPARE(w.form.Document().Site(), UserSite{});
+    QCOMPARE(w.form.Document().InsertBoxes().RowCount(), 1);
+    QCOMPARE(w.form.Document().Settings().EntryIdSymbol, std::string());
     // The work directory survives the reset.
-    QCOMPARE(w.form.Settings().WorkDirectory, std::string("/work/dir"));
-    QVERIFY(!w.form.IsModified());
+    QCOMPARE(w.form.Document().Settings().WorkDirectory, std::string("/work/dir"));
+    QVERIFY(!w.form.Document().IsModified());
 }
 
 void DocumentCommandsTest::SaveFailureIsReported() {
@@ -250,23 +250,25 @@ void DocumentCommandsTest::SaveFailureIsReported() {
     const QString unwritable = w.Path("missing/folder/list.vaz");
     w.form.SetDocumentPath(unwritable);
     w.form.MenuFileSaveClick();
-    QCOMPARE(w.t.prompts.LastText(), QStringLiteral("ファイルの保存に失敗しました！"));
+    // The message names the file and the reason.
+    QCOMPARE(w.t.prompts.LastText(), QStringLiteral("ファイルの保存に失敗しました！\n") +
+                                         unwritable + QStringLiteral("\nNo such file or directory"));
     QCOMPARE(w.t.prompts.Messages().last().look, MessageLook::Error);
     QCOMPARE(w.form.StatusText(), QStringLiteral("保存に失敗しました"));
-    QVERIFY(w.form.IsModified());
+    QVERIFY(w.form.Document().IsModified());
 
     w.t.prompts.QueueFileName(unwritable);
     w.form.MenuFileAsSaveClick();
     QCOMPARE(w.form.StatusText(), QStringLiteral("保存に失敗しました．"));
     QCOMPARE(w.form.DocumentPath(), unwritable);
-    QVERIFY(w.form.IsModified());
+    QVERIFY(w.form.Document().IsModified());
 }
 
 void DocumentCommandsTest::PasswordsGoToTheCredentialStore() {
     Window w;
     FillDocument(w.form, 1);
-    w.form.Settings().BBSPassword = "bbs-secret";
-    w.form.Settings().WebMailPassword = "mail-secret";
+    w.form.Document().Settings().BBSPassword = "bbs-secret";
+    w.form.Document().Settings().WebMailPassword = "mail-secret";
     const QString path = w.Path("pw.vaz");
     w.t.prompts.QueueFileName(path);
     w.form.MenuFileAsSaveClick();
@@ -278,11 +280,11 @@ void DocumentCommandsTest::PasswordsGoToTheCredentialStore() {
 
     w.t.prompts.QueueAnswer(Answer::Yes);
     w.form.MenuFileNewClick();
-    QVERIFY(w.form.Settings().BBSPassword.empty());
+    QVERIFY(w.form.Document().Settings().BBSPassword.empty());
     w.t.prompts.QueueFileName(path);
     w.form.MenuFileOpenClick();
-    QCOMPARE(w.form.Settings().BBSPassword, std::string("bbs-secret"));
-    QCOMPARE(w.form.Settings().WebMailPassword, std::string("mail-secret"));
+    QCOMPARE(w.form.Document().Settings().BBSPassword, std::string("bbs-secret"));
+    QCOMPARE(w.form.Document().Settings().WebMailPassword, std::string("mail-secret"));
 }
 
 void DocumentCommandsTest::PasswordsStayInMemoryWhenTheKeyringFails() {
@@ -293,7 +295,7 @@ void DocumentCommandsTest::PasswordsStayInMemoryWhenTheKeyringFails() {
     QTemporaryDir dir;
     MainForm form(t.context);
     QVERIFY(form.FormCreate());
-    form.Settings().BBSPassword = "bbs-secret";
+    form.Document().Settings().BBSPassword = "bbs-secret";
     const QString path = dir.filePath(QStringLiteral("pw.vaz"));
     form.SetDocumentPath(path);
 
@@ -310,7 +312,7 @@ void DocumentCommandsTest::PasswordsStayInMemoryWhenTheKeyringFails() {
     form.MenuFileNewClick();
     t.prompts.QueueFileName(path);
     form.MenuFileOpenClick();
-    QCOMPARE(form.Settings().BBSPassword, std::string("bbs-secret"));
+    QCOMPARE(form.Document().Settings().BBSPassword, std::string("bbs-secret"));
 }
 
 void DocumentCommandsTest::CommandLineOpensTheDocumentWithItsFullPath() {
@@ -326,7 +328,7 @@ void DocumentCommandsTest::CommandLineOpensTheDocumentWithItsFullPath() {
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Kestrel - ") + path);
     QCOMPARE(w.form.DocumentPath(), path);
     QCOMPARE(w.StoreCount(), 4);
-    QVERIFY(!w.form.IsModified());
+    QVERIFY(!w.form.Document().IsModified());
     QVERIFY(w.t.prompts.Messages().isEmpty());
 }
 

@@ -25,6 +25,7 @@ private slots:
     void NewRecordTakesTheNextEntryId();
     void NewRecordOpensTheEditorWhenAsked();
     void NewRecordInAFullStoreIsRefused();
+    void NewRecordIsRefusedWhenTheEntryNumbersRunOut();
     void DeleteOneRow();
     void DeleteARangeMovesTheRowsBelowUp();
     void DeleteAnsweredNoKeepsEverything();
@@ -44,7 +45,7 @@ struct Window {
     MainForm form{t.context};
 
     Window() { QVERIFY(form.FormCreate()); }
-    VadodedizGridRows& Rows() { return form.GridRows(); }
+    VadodedizGridRows& Rows() { return form.Document().Rows(); }
     // Shows every record ("全て") or those of one filter item.
     void Display(int item = 0) {
         form.DisplayFilter()->setCurrentIndex(item);
@@ -71,7 +72,7 @@ struct Window {
             rows.SetCell(kColNote, r, "note-" + std::to_string(r));
             QVERIFY(rows.WriteVadodedizRecordToDataSource(r));
         }
-        VadodedizDataSource& store = form.Store();
+        VadodedizDataSource& store = form.Document().Store();
         for (int r = 1; r < rows.GetVadodedizSGRowCount(); ++r) {
             store.ReadRecord(rows.RecordIndexOfRow(r));
             QCOMPARE(SjisToQString(store.DataSet.SiteName), Cell(kColSiteName, r));
@@ -89,7 +90,7 @@ void EditCommandsTest::NewRecordTakesTheNextEntryId_data() {
     QTest::addColumn<QString>("id");
     QTest::newRow("AB, 5 digits, 12th") << "AB" << 5 << 12 << "08AB00012";
     QTest::newRow("no symbol, 7 digits") << "" << 7 << 1 << "080000001";
-    QTest::newRow("4 digits cut the leading digit") << "" << 4 << 12345 << "082345";
+    QTest::newRow("4 digits, the last number they show") << "" << 4 << 9999 << "089999";
 }
 
 void EditCommandsTest::NewRecordTakesTheNextEntryId() {
@@ -98,11 +99,11 @@ void EditCommandsTest::NewRecordTakesTheNextEntryId() {
     QFETCH(int, next);
     QFETCH(QString, id);
     Window w;
-    w.form.Settings().OpenWindowCreateNewRecord = false;
-    w.form.Settings().EntryIdSymbol = symbol.toStdString();
-    w.form.Settings().EntryIdDigits = digits;
-    w.form.Settings().NextEntryNumber = next;
-    AddNumberedRecords(w.form.Store(), 2);
+    w.form.Document().Settings().OpenWindowCreateNewRecord = false;
+    w.form.Document().Settings().EntryIdSymbol = symbol.toStdString();
+    w.form.Document().Settings().EntryIdDigits = digits;
+    w.form.Document().Settings().NextEntryNumber = next;
+    AddNumberedRecords(w.form.Document().Store(), 2);
     w.Display();
 
     w.form.findChild<QPushButton*>(QStringLiteral("FreshInsertButton"))->click();
@@ -110,12 +111,12 @@ void EditCommandsTest::NewRecordTakesTheNextEntryId() {
     QCOMPARE(w.Cell(kColEntryId, 3), id);
     QCOMPARE(w.Cell(kColSiteUrl, 3), QStringLiteral("http://"));
     QCOMPARE(w.Rows().Cell(kColLinkState, 3), std::string_view("0"));
-    QCOMPARE(w.form.Settings().NextEntryNumber, next + 1);
+    QCOMPARE(w.form.Document().Settings().NextEntryNumber, next + 1);
     QCOMPARE(w.Rows().Selection.CurrentRow, 3);
     QCOMPARE(w.form.StringGrid()->CursorRow(), 3);
-    QVERIFY(w.form.IsModified());
+    QVERIFY(w.form.Document().IsModified());
     QCOMPARE(w.form.StatusText(), QStringLiteral("新規レコードを挿入しました"));
-    VadodedizDataSource& store = w.form.Store();
+    VadodedizDataSource& store = w.form.Document().Store();
     QCOMPARE(store.RecordCount(), 3);
     store.ReadRecord(w.Rows().RecordIndexOfRow(3));
     QCOMPARE(QString::fromStdString(store.DataSet.EntryId), id);
@@ -126,12 +127,12 @@ void EditCommandsTest::NewRecordOpensTheEditorWhenAsked() {
     Window w;
     int edits = 0;
     w.form.GridCommands().recordEdit = [&] { ++edits; };
-    QVERIFY(w.form.Settings().OpenWindowCreateNewRecord);
+    QVERIFY(w.form.Document().Settings().OpenWindowCreateNewRecord);
     w.form.Command(QStringLiteral("MenuEditNewInsert"))->trigger();
     QCOMPARE(edits, 1);
     QCOMPARE(w.Rows().ShownRecordCount(), 1);
     // The grid's N key is the same command.
-    w.form.Settings().OpenWindowCreateNewRecord = false;
+    w.form.Document().Settings().OpenWindowCreateNewRecord = false;
     w.form.StringGrid()->VadodedizStringGridKeyDown(Qt::Key_N, Qt::NoModifier);
     QCOMPARE(edits, 1);
     QCOMPARE(w.Rows().ShownRecordCount(), 2);
@@ -142,7 +143,7 @@ void EditCommandsTest::NewRecordInAFullStoreIsRefused() {
     Window w;
     int edits = 0;
     w.form.GridCommands().recordEdit = [&] { ++edits; };
-    VadodedizDataSource& store = w.form.Store();
+    VadodedizDataSource& store = w.form.Document().Store();
     while (store.RecordCount() < VadodedizGridRows::kConsistencySize) store.AddRecord();
     w.form.FreshInsertButtonClick();
     QCOMPARE(w.t.prompts.Messages().size(), 1);
@@ -152,14 +153,31 @@ void EditCommandsTest::NewRecordInAFullStoreIsRefused() {
     QCOMPARE(w.form.StatusText(), QStringLiteral("新規レコードを作成できませんでした"));
     QCOMPARE(w.Rows().ShownRecordCount(), 0);
     QCOMPARE(store.RecordCount(), VadodedizGridRows::kConsistencySize);
-    QCOMPARE(w.form.Settings().NextEntryNumber, 1);
-    QVERIFY(!w.form.IsModified());
+    QCOMPARE(w.form.Document().Settings().NextEntryNumber, 1);
+    QVERIFY(!w.form.Document().IsModified());
     QCOMPARE(edits, 0);
+}
+
+void EditCommandsTest::NewRecordIsRefusedWhenTheEntryNumbersRunOut() {
+    // 4 digits show numbers up to 9999; a further ID would repeat "0800000"
+    // and the ones after it.
+    Window w;
+    w.form.Document().Settings().EntryIdDigits = 4;
+    w.form.Document().Settings().NextEntryNumber = 10000;
+    w.form.FreshInsertButtonClick();
+    QCOMPARE(w.t.prompts.Messages().size(), 1);
+    QCOMPARE(w.t.prompts.Messages()[0].look, MessageLook::Warning);
+    QVERIFY(w.t.prompts.LastText().startsWith(QStringLiteral("登録IDの連番が上限に達しました！")));
+    QCOMPARE(w.form.StatusText(), QStringLiteral("新規レコードを作成できませんでした"));
+    QCOMPARE(w.Rows().ShownRecordCount(), 0);
+    QCOMPARE(w.form.Document().Store().RecordCount(), 0);
+    QCOMPARE(w.form.Document().Settings().NextEntryNumber, 10000);
+    QVERIFY(!w.form.Document().IsModified());
 }
 
 void EditCommandsTest::DeleteOneRow() {
     Window w;
-    AddNumberedRecords(w.form.Store(), 5);
+    AddNumberedRecords(w.form.Document().Store(), 5);
     w.Display();
     w.Select(2, 2);
     w.t.prompts.QueueAnswer(Answer::Yes);
@@ -170,15 +188,15 @@ void EditCommandsTest::DeleteOneRow() {
     QCOMPARE(w.t.prompts.LastText(), QStringLiteral("レコードを削除します。よろしいですか？\n"
                                                     "登録ID：08AB00002  サイト名：サイト2"));
     QCOMPARE(w.SiteNames(), QStringList({"サイト1", "サイト3", "サイト4", "サイト5"}));
-    QCOMPARE(w.form.Store().RecordCount(), 4);
+    QCOMPARE(w.form.Document().Store().RecordCount(), 4);
     QCOMPARE(w.form.StatusText(), QStringLiteral("選択範囲のレコードを削除しました"));
-    QVERIFY(w.form.IsModified());
+    QVERIFY(w.form.Document().IsModified());
     w.CheckRowsWriteIntoTheirRecords();
 }
 
 void EditCommandsTest::DeleteARangeMovesTheRowsBelowUp() {
     Window w;
-    AddNumberedRecords(w.form.Store(), 10);
+    AddNumberedRecords(w.form.Document().Store(), 10);
     w.Display();
     w.Select(3, 5);
     w.t.prompts.QueueAnswer(Answer::Yes);
@@ -188,7 +206,7 @@ void EditCommandsTest::DeleteARangeMovesTheRowsBelowUp() {
                                                     "登録ID：08AB00005  サイト名：サイト5まで\n"));
     QCOMPARE(w.SiteNames(), QStringList({"サイト1", "サイト2", "サイト6", "サイト7", "サイト8",
                                          "サイト9", "サイト10"}));
-    QCOMPARE(w.form.Store().RecordCount(), 7);
+    QCOMPARE(w.form.Document().Store().RecordCount(), 7);
     QCOMPARE(w.Rows().Selection.CurrentRow, 3);
     QCOMPARE(w.Rows().Selection.StartRow, 3);
     QCOMPARE(w.Rows().Selection.EndRow, 3);
@@ -206,7 +224,7 @@ void EditCommandsTest::DeleteARangeMovesTheRowsBelowUp() {
 
 void EditCommandsTest::DeleteAnsweredNoKeepsEverything() {
     Window w;
-    AddNumberedRecords(w.form.Store(), 4);
+    AddNumberedRecords(w.form.Document().Store(), 4);
     w.Display();
     w.Select(1, 4);
     w.t.prompts.QueueAnswer(Answer::No);
@@ -214,9 +232,9 @@ void EditCommandsTest::DeleteAnsweredNoKeepsEverything() {
     QCOMPARE(w.t.prompts.LastText(),
              QStringLiteral("全てのレコードを削除します。よろしいですか？"));
     QCOMPARE(w.form.StatusText(), QString());
-    QCOMPARE(w.form.Store().RecordCount(), 4);
+    QCOMPARE(w.form.Document().Store().RecordCount(), 4);
     QCOMPARE(w.Rows().ShownRecordCount(), 4);
-    QVERIFY(!w.form.IsModified());
+    QVERIFY(!w.form.Document().IsModified());
 
     // An empty grid asks nothing.
     Window empty;
@@ -228,8 +246,8 @@ void EditCommandsTest::DeleteAnsweredNoKeepsEverything() {
 void EditCommandsTest::DeleteAllShownKeepsFilteredRecords() {
     Window w;
     // Insert box "トップ" (ID 1) lists records 2 and 4 of six.
-    w.form.InsertBoxes().SetRows({{Sjis("なし"), ""}, {Sjis("トップ"), ""}});
-    w.form.InsertBoxes().SetIdEntry(1, 1);
+    w.form.Document().InsertBoxes().SetRows({{Sjis("なし"), ""}, {Sjis("トップ"), ""}});
+    w.form.Document().InsertBoxes().SetIdEntry(1, 1);
     w.form.FillDisplayFilter();
     for (int i = 1; i <= 6; ++i) {
         Partner p;
@@ -238,7 +256,7 @@ void EditCommandsTest::DeleteAllShownKeepsFilteredRecords() {
         p.siteName = name.c_str();
         p.entryId = id.c_str();
         if (i % 2 == 0) p.insertBoxes = {1, 0, 0, 0};
-        AddRecord(w.form.Store(), Record(p));
+        AddRecord(w.form.Document().Store(), Record(p));
     }
     w.Display(2);  // "トップ"
     QCOMPARE(w.SiteNames(), QStringList({"サイト2", "サイト4", "サイト6"}));
@@ -250,7 +268,7 @@ void EditCommandsTest::DeleteAllShownKeepsFilteredRecords() {
     QCOMPARE(w.form.StatusText(), QStringLiteral("全てのレコードを削除しました"));
     QCOMPARE(w.Rows().ShownRecordCount(), 0);
     QCOMPARE(w.Rows().Selection.CurrentRow, 1);
-    QVERIFY(w.form.IsModified());
+    QVERIFY(w.form.Document().IsModified());
     w.Display(0);
     QCOMPARE(w.SiteNames(), QStringList({"サイト1", "サイト3", "サイト5"}));
     w.CheckRowsWriteIntoTheirRecords();
@@ -258,7 +276,7 @@ void EditCommandsTest::DeleteAllShownKeepsFilteredRecords() {
 
 void EditCommandsTest::DeleteFromMenuAndKey() {
     Window w;
-    AddNumberedRecords(w.form.Store(), 4);
+    AddNumberedRecords(w.form.Document().Store(), 4);
     w.Display();
     w.Select(1, 1);
     w.t.prompts.QueueAnswer(Answer::Yes);
@@ -301,13 +319,13 @@ void EditCommandsTest::ClipboardCommandsOnTheMemo() {
     QCOMPARE(w.form.StatusText(), QStringLiteral("貼り付け．"));
 
     // Records are never put on the clipboard.
-    AddNumberedRecords(w.form.Store(), 1);
+    AddNumberedRecords(w.form.Document().Store(), 1);
     w.Display();
     w.form.StringGrid()->setFocus();
     const int sets = w.t.clipboard.SetCount();
     w.form.MenuEditCopyClick();
     QCOMPARE(w.t.clipboard.SetCount(), sets);
-    QCOMPARE(w.form.Store().RecordCount(), 1);
+    QCOMPARE(w.form.Document().Store().RecordCount(), 1);
 }
 
 void EditCommandsTest::BrowserOpensThePartnersPage_data() {
@@ -336,7 +354,7 @@ void EditCommandsTest::BrowserOpensThePartnersPage() {
     QFETCH(QString, message);
     QFETCH(QString, status);
     Window w;
-    AddNumberedRecords(w.form.Store(), 2);
+    AddNumberedRecords(w.form.Document().Store(), 2);
     w.Display();
     w.Rows().SetCell(kColSiteUrl, 2, url.toStdString());
     w.Select(2, 2);
@@ -358,7 +376,7 @@ void EditCommandsTest::BrowserWantsOneRow() {
     QVERIFY(w.t.prompts.Messages().isEmpty());
     QCOMPARE(w.form.StatusText(), QString());
 
-    AddNumberedRecords(w.form.Store(), 3);
+    AddNumberedRecords(w.form.Document().Store(), 3);
     w.Display();
     w.Select(1, 2);
     w.form.VadodedizBrowser();
@@ -375,7 +393,7 @@ void EditCommandsTest::HomePageOpensTheUserSite() {
     QVERIFY(w.t.shell.Urls().isEmpty());
 
     w.t.prompts.Clear();
-    w.form.Site().SiteUrl = "http://mine.example.jp/";
+    w.form.Document().Site().SiteUrl = "http://mine.example.jp/";
     w.form.MenuViewHomePageClick();
     QVERIFY(w.t.prompts.Messages().isEmpty());
     QCOMPARE(w.form.StatusText(), QStringLiteral("ユーザーホームページ．"));

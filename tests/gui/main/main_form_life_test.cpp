@@ -139,7 +139,7 @@ void MainFormLifeTest::ClosingAsksToSaveAChangedDocument() {
     form.SetHooks(log.Hooks());
     QVERIFY(form.FormCreate());
     form.show();
-    form.SetModified(modified);  // a new document: the save hook is the save-as command
+    form.Document().SetModified(modified);  // a new document: the save hook is the save-as command
     form.SetStatusText(QStringLiteral("検索しました"));
     t.prompts.QueueAnswer(Answer(answer));
 

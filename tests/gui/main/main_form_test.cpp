@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -58,7 +59,7 @@ void MainFormTest::FirstStartCreatesIniAndCentresTheWindow() {
     QCOMPARE(form.size(), QSize(790, 590));
     QCOMPARE(form.pos(), QPoint(245, 217));
     QCOMPARE(form.windowTitle(), QStringLiteral("Kestrel"));
-    QVERIFY(!form.IsModified());
+    QVERIFY(!form.Document().IsModified());
     QVERIFY(form.DocumentPath().isEmpty());
     QVERIFY(form.IsFirstShow());
     QVERIFY(form.WasActive());
@@ -269,14 +270,26 @@ void MainFormTest::ToolBarButtonsCarryTheirHints() {
         auto* button = form.findChild<QToolButton*>(QString::fromLatin1(b.name));
         QVERIFY2(button, b.name);
         QCOMPARE(button->toolTip(), QString::fromUtf8(b.hint));
-        QCOMPARE(button->defaultAction(), form.Command(QString::fromLatin1(b.command)));
+        // Each button has its own action, which follows its menu item.
+        QAction* command = form.Command(QString::fromLatin1(b.command));
+        QVERIFY(button->defaultAction() != command);
+        QCOMPARE(button->isEnabled(), command->isEnabled());
     }
-    // A disabled command disables its button; enabling it enables both.
+    // A disabled command disables its button; enabling it enables both, and
+    // the button runs the command.
     auto* search = form.findChild<QToolButton*>(QStringLiteral("SearchSpeedButton"));
+    QAction* command = form.Command(QStringLiteral("MenuViewSearch"));
     QVERIFY(!search->isEnabled());
-    form.Command(QStringLiteral("MenuViewSearch"))->setEnabled(true);
+    QSignalSpy triggered(command, &QAction::triggered);
+    command->setEnabled(true);
     QVERIFY(search->isEnabled());
     QCOMPARE(search->toolTip(), QStringLiteral("検索"));
+    search->click();
+    QCOMPARE(triggered.count(), 1);
+    command->setEnabled(false);
+    QVERIFY(!search->isEnabled());
+    search->click();
+    QCOMPARE(triggered.count(), 1);
 }
 
 void MainFormTest::TitleAndSiteLabelsFollowTheDocument() {

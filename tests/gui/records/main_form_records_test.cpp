@@ -32,7 +32,7 @@ struct Window {
 
     // Records with entry IDs 08AB00001.. and site names サイトN, all shown.
     void ShowRecords(int count) {
-        VadodedizDataSource& store = form.Store();
+        VadodedizDataSource& store = form.Document().Store();
         for (int i = 1; i <= count; ++i) {
             store.AddRecord();
             store.DataSet = VadodedizDataSet{};
@@ -40,14 +40,14 @@ struct Window {
             store.DataSet.SiteName = QStringToSjis(QStringLiteral("サイト%1").arg(i));
             store.WriteRecord(store.CurrentIndex());
         }
-        form.GridModel().Reset([&] { form.GridRows().DisplayRecords(std::nullopt); });
+        form.GridModel().Reset([&] { form.Document().Rows().DisplayRecords(std::nullopt); });
     }
     void Select(int row) {
-        GridSelection& selection = form.GridRows().Selection;
+        GridSelection& selection = form.Document().Rows().Selection;
         selection.CurrentRow = selection.StartRow = selection.EndRow = selection.AnchorRow = row;
     }
     std::string StoredSiteName(int row) {
-        return form.Store().TextAt(kSlotSiteName, form.GridRows().RecordIndexOfRow(row));
+        return form.Document().Store().TextAt(kSlotSiteName, form.Document().Rows().RecordIndexOfRow(row));
     }
 };
 
@@ -105,15 +105,15 @@ void MainFormRecordsTest::EditUpdatesTheRecordAndMarksTheDocument() {
     QCOMPARE(visit.entryId, QStringLiteral("08AB00002"));
     QCOMPARE(visit.status, QStringLiteral("編集中..."));
     QCOMPARE(w.form.StatusText(), QStringLiteral("編集しました"));
-    QVERIFY(w.form.IsModified());
+    QVERIFY(w.form.Document().IsModified());
     // The row and its record carry the change; the other records do not.
-    QCOMPARE(SjisToQString(w.form.GridRows().Cell(kColSiteName, 2)), QStringLiteral("新しい名前"));
+    QCOMPARE(SjisToQString(w.form.Document().Rows().Cell(kColSiteName, 2)), QStringLiteral("新しい名前"));
     QCOMPARE(SjisToQString(w.StoredSiteName(2)), QStringLiteral("新しい名前"));
     QCOMPARE(SjisToQString(w.StoredSiteName(1)), QStringLiteral("サイト1"));
     QCOMPARE(w.form.GridModel().data(w.form.GridModel().index(1, kColSiteName)).toString(),
              QStringLiteral("新しい名前"));
     // A record without entry date got today's.
-    QCOMPARE(w.form.Store().TextAt(kSlotEntryDate, w.form.GridRows().RecordIndexOfRow(2)),
+    QCOMPARE(w.form.Document().Store().TextAt(kSlotEntryDate, w.form.Document().Rows().RecordIndexOfRow(2)),
              QStringToSjis(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
 }
 
@@ -131,9 +131,9 @@ void MainFormRecordsTest::EditCancelledChangesNothing() {
     QVERIFY(visit.shown);
     QCOMPARE(visit.status, QStringLiteral("編集中..."));
     QCOMPARE(w.form.StatusText(), QString());
-    QVERIFY(!w.form.IsModified());
+    QVERIFY(!w.form.Document().IsModified());
     QCOMPARE(SjisToQString(w.StoredSiteName(1)), QStringLiteral("サイト1"));
-    QCOMPARE(SjisToQString(w.form.GridRows().Cell(kColSiteName, 1)), QStringLiteral("サイト1"));
+    QCOMPARE(SjisToQString(w.form.Document().Rows().Cell(kColSiteName, 1)), QStringLiteral("サイト1"));
 }
 
 void MainFormRecordsTest::EditNeedsOneRowAndARecord() {
@@ -141,20 +141,20 @@ void MainFormRecordsTest::EditNeedsOneRowAndARecord() {
         Window w;
         w.ShowRecords(3);
         w.Select(1);
-        w.form.GridRows().Selection.EndRow = 2;
+        w.form.Document().Rows().Selection.EndRow = 2;
         w.form.SetStatusText(QStringLiteral("前の状態"));
         w.form.RecordEditButtonClick();
         QCOMPARE(w.t.prompts.LastText(), QStringLiteral("1行だけ選択してください！"));
         QCOMPARE(w.t.prompts.Messages().first().look, MessageLook::Information);
         QCOMPARE(w.form.StatusText(), QString());
-        QVERIFY(!w.form.IsModified());
+        QVERIFY(!w.form.Document().IsModified());
     }
     {
         Window w;  // an empty list: nothing to edit, nothing said
         w.form.RecordEditButtonClick();
         QVERIFY(w.t.prompts.Messages().isEmpty());
         QCOMPARE(w.form.StatusText(), QString());
-        QVERIFY(!w.form.IsModified());
+        QVERIFY(!w.form.Document().IsModified());
     }
 }
 
@@ -171,7 +171,7 @@ void MainFormRecordsTest::GridKeyAndDoubleClickRunTheEditCommand() {
 
     visit = WhileEditorOpen(w, "RenewalButton", [&] { emit grid->EditRecordRequested(); });
     QVERIFY(visit.shown);
-    QVERIFY(w.form.IsModified());
+    QVERIFY(w.form.Document().IsModified());
 }
 
 void MainFormRecordsTest::EditorTakesItsPlaceFromTheIni() {
@@ -183,7 +183,7 @@ void MainFormRecordsTest::EditorTakesItsPlaceFromTheIni() {
 
 void MainFormRecordsTest::CounterResetSetsTheNumberOrRestoresTheInput() {
     Window w;
-    w.form.Settings().NextEntryNumber = 34;
+    w.form.Document().Settings().NextEntryNumber = 34;
     QAction* command = w.form.Command(QStringLiteral("MenuSettingResetNumber"));
     QVERIFY(command->isEnabled());
     ResetNumberForm* reset = w.form.ResetNumber();
@@ -200,8 +200,8 @@ void MainFormRecordsTest::CounterResetSetsTheNumberOrRestoresTheInput() {
     QCOMPARE(before, QStringLiteral("34"));
     QCOMPARE(w.form.StatusText(), QString());
     QCOMPARE(reset->ResetNumberAfterEdit()->text(), QStringLiteral("0"));
-    QCOMPARE(w.form.Settings().NextEntryNumber, 34);
-    QVERIFY(!w.form.IsModified());
+    QCOMPARE(w.form.Document().Settings().NextEntryNumber, 34);
+    QVERIFY(!w.form.Document().IsModified());
 
     // Set: the next entry number and the modified flag.
     QTimer::singleShot(0, reset, [&] {
@@ -209,8 +209,8 @@ void MainFormRecordsTest::CounterResetSetsTheNumberOrRestoresTheInput() {
         reset->ResetNumberSetButton()->click();
     });
     command->trigger();
-    QCOMPARE(w.form.Settings().NextEntryNumber, 12);
-    QVERIFY(w.form.IsModified());
+    QCOMPARE(w.form.Document().Settings().NextEntryNumber, 12);
+    QVERIFY(w.form.Document().IsModified());
     QCOMPARE(reset->ResetNumberAfterEdit()->text(), QStringLiteral("00012"));
 }
 

@@ -23,6 +23,7 @@
 #include "gui/settings/insert_box_edit_form.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/util/waiting_form.h"
+#include "core/document/vadodediz_list.h"
 
 using namespace kestrel;
 using namespace kestrel::test;
@@ -31,13 +32,13 @@ namespace {
 
 struct Fixture {
     FakePrompts prompts;
-    DocumentSettings settings;
-    InsertBoxList boxes;
-    VadodedizDataSource store;
-    VadodedizGridRows grid{store};
+    VadodedizList document;
+    DocumentSettings& settings = document.Settings();
+    InsertBoxList& boxes = document.InsertBoxes();
+    VadodedizDataSource& store = document.Store();
+    VadodedizGridRows& grid = document.Rows();
     WindowPositions positions;
-    OtherSettingForm form{OtherSettingDocument{settings, boxes, &store, &grid}, prompts, positions,
-                          nullptr};
+    OtherSettingForm form{document, prompts, positions, nullptr};
     QSignalSpy changed{&form, &OtherSettingForm::DocumentChanged};
 
     Fixture() {

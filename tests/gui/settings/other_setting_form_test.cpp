@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/document/vadodediz_list.h"
 #include "core/list/grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/document_settings.h"
@@ -41,10 +42,11 @@ namespace {
 // A window over its own holders.
 struct Fixture {
     FakePrompts prompts;
-    DocumentSettings settings;
-    InsertBoxList boxes;
+    VadodedizList document;
+    DocumentSettings& settings = document.Settings();
+    InsertBoxList& boxes = document.InsertBoxes();
     WindowPositions positions;
-    OtherSettingForm form{OtherSettingDocument{settings, boxes}, prompts, positions, nullptr};
+    OtherSettingForm form{document, prompts, positions, nullptr};
 
     Fixture() { form.FormCreate(); }
 
@@ -109,13 +111,13 @@ void OtherSettingFormTest::GridFollowsTheSettingsAndTheDeletion() {
         form->OtherSettingOkButtonClick();
     });
     command->trigger();
-    QCOMPARE(main.StringGrid()->ColumnWidth(0), 240);
-    QCOMPARE(main.StringGrid()->ColumnWidth(9), 64);
-    QCOMPARE(main.StringGrid()->ColumnWidth(10), 4);
+    QCOMPARE(main.StringGrid()->ColumnWidth(0), main.StringGrid()->ShownWidth(240));
+    QCOMPARE(main.StringGrid()->ColumnWidth(9), main.StringGrid()->ShownWidth(64));
+    QCOMPARE(main.StringGrid()->ColumnWidth(10), main.StringGrid()->ShownWidth(4));
 
-    const int top = main.InsertBoxes().IdOfRow(1);    // トップ
-    const int links = main.InsertBoxes().IdOfRow(2);  // リンク集
-    VadodedizDataSource& store = main.Store();
+    const int top = main.Document().InsertBoxes().IdOfRow(1);    // トップ
+    const int links = main.Document().InsertBoxes().IdOfRow(2);  // リンク集
+    VadodedizDataSource& store = main.Document().Store();
     store.AddRecord();
     store.DataSet.SiteName = "site";
     store.DataSet.InsertBox1 = links;
@@ -127,7 +129,7 @@ void OtherSettingFormTest::GridFollowsTheSettingsAndTheDeletion() {
     QCOMPARE(main.GridModel().DisplayText(1, kColInsertBox2), QStringLiteral("トップ"));
 
     // Deleting "トップ" reaches the record and the grid row.
-    main.SetModified(false);
+    main.Document().SetModified(false);
     t.prompts.QueueAnswer(Answer::Yes);
     QTimer::singleShot(0, &main, [&] {
         OtherSettingForm* form = main.OtherSetting();
@@ -137,9 +139,9 @@ void OtherSettingFormTest::GridFollowsTheSettingsAndTheDeletion() {
         form->OtherSettingCancelButtonClick();
     });
     command->trigger();
-    QVERIFY(main.IsModified());
+    QVERIFY(main.Document().IsModified());
     QCOMPARE(store.NumbersAt(0).InsertBox, (std::array<std::int32_t, 4>{links, 0, 0, 0}));
-    QCOMPARE(main.GridRows().Cell(kColInsertBox2, 1), std::string_view());
+    QCOMPARE(main.Document().Rows().Cell(kColInsertBox2, 1), std::string_view());
     QCOMPARE(main.GridModel().DisplayText(1, kColInsertBox1), QStringLiteral("リンク集"));
     QCOMPARE(main.DisplayFilter()->count(), 3);
     QCOMPARE(main.DisplayFilter()->itemText(2), QStringLiteral("リンク集"));
@@ -147,17 +149,18 @@ void OtherSettingFormTest::GridFollowsTheSettingsAndTheDeletion() {
 
 void OtherSettingFormTest::FormCreateStartsFromTheDefaults() {
     FakePrompts prompts;
-    DocumentSettings settings;
+    VadodedizList document;
+    DocumentSettings& settings = document.Settings();
     settings.WorkDirectory = "/kept";
     settings.SmtpPort = "587";
     settings.WideDispSiteName = true;
-    InsertBoxList boxes;
+    InsertBoxList& boxes = document.InsertBoxes();
     boxes.SetRows({{InsertBoxList::kNoneName, ""}, {"x", ""}});
     boxes.SetIdEntry(1, 1);
     WindowPositions positions;
     QWidget main;
     main.setGeometry(0, 0, 1000, 800);
-    OtherSettingForm form(OtherSettingDocument{settings, boxes}, prompts, positions, &main);
+    OtherSettingForm form(document, prompts, positions, &main);
     form.FormCreate();
     DocumentSettings expected;
     expected.WorkDirectory = "/kept";
@@ -497,7 +500,7 @@ void OtherSettingFormTest::CommandRefillsTheFilterAndMarksModified() {
     // Cancelled without changes: nothing marked.
     QTimer::singleShot(0, &main, [&] { main.OtherSetting()->OtherSettingCancelButtonClick(); });
     command->trigger();
-    QVERIFY(!main.IsModified());
+    QVERIFY(!main.Document().IsModified());
 
     // An insert box added, then "キャンセル": still 1, the filter holds the box.
     QTimer::singleShot(0, &main, [&] {
@@ -506,12 +509,12 @@ void OtherSettingFormTest::CommandRefillsTheFilterAndMarksModified() {
         form->findChild<QLineEdit*>(QStringLiteral("InsertBoxNameEdit"))
             ->setText(QStringLiteral("トップ"));
         form->InsertBoxAddButtonClick();
-        QVERIFY(main.IsModified());  // at once
+        QVERIFY(main.Document().IsModified());  // at once
         form->OtherSettingCancelButtonClick();
     });
     main.SetStatusText(QStringLiteral("前"));
     command->trigger();
-    QVERIFY(main.IsModified());
+    QVERIFY(main.Document().IsModified());
     QCOMPARE(main.StatusText(), QString());
     QCOMPARE(filter->count(), 3);
     QCOMPARE(filter->itemText(0), QStringLiteral("全て"));
@@ -519,7 +522,7 @@ void OtherSettingFormTest::CommandRefillsTheFilterAndMarksModified() {
     QCOMPARE(filter->itemText(2), QStringLiteral("トップ"));
 
     // "更新" stores into the main window's settings.
-    main.SetModified(false);
+    main.Document().SetModified(false);
     QTimer::singleShot(0, &main, [&] {
         OtherSettingForm* form = main.OtherSetting();
         form->findChild<QLineEdit*>(QStringLiteral("EntryIdSymbolEdit"))
@@ -527,9 +530,9 @@ void OtherSettingFormTest::CommandRefillsTheFilterAndMarksModified() {
         form->OtherSettingOkButtonClick();
     });
     command->trigger();
-    QVERIFY(main.IsModified());
-    QCOMPARE(main.Settings().EntryIdSymbol, std::string("KS"));
-    QCOMPARE(main.InsertBoxes().RowCount(), 2);
+    QVERIFY(main.Document().IsModified());
+    QCOMPARE(main.Document().Settings().EntryIdSymbol, std::string("KS"));
+    QCOMPARE(main.Document().InsertBoxes().RowCount(), 2);
 }
 
 QTEST_MAIN(OtherSettingFormTest)

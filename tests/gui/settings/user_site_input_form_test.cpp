@@ -230,18 +230,18 @@ void UserSiteInputFormTest::CommandMarksModifiedAndRefreshesLabels() {
         form->RenewalButtonClick();
     });
     command->trigger();
-    QVERIFY(main.IsModified());
+    QVERIFY(main.Document().IsModified());
     QCOMPARE(main.StatusText(), QString());
-    QCOMPARE(main.Site().SiteName.size(), std::size_t{40});
+    QCOMPARE(main.Document().Site().SiteName.size(), std::size_t{40});
     QCOMPARE(main.findChild<QLabel*>(QStringLiteral("LabelSiteName"))->text(), name.left(18));
     QCOMPARE(main.findChild<QLabel*>(QStringLiteral("LabelUrl"))->text(),
              QStringLiteral("http://kamome.example.jp/"));
 
     // "更新" without any change still marks the document.
-    main.SetModified(false);
+    main.Document().SetModified(false);
     QTimer::singleShot(0, &main, [&] { main.UserSiteInput()->RenewalButtonClick(); });
     command->trigger();
-    QVERIFY(main.IsModified());
+    QVERIFY(main.Document().IsModified());
 }
 
 void UserSiteInputFormTest::CommandCancelledLeavesEverything() {
@@ -259,8 +259,8 @@ void UserSiteInputFormTest::CommandCancelledLeavesEverything() {
                 form->CancelButtonClick();
         });
         command->trigger();
-        QVERIFY(!main.IsModified());
-        QVERIFY(main.Site() == UserSite{});
+        QVERIFY(!main.Document().IsModified());
+        QVERIFY(main.Document().Site() == UserSite{});
         QCOMPARE(main.findChild<QLabel*>(QStringLiteral("LabelSiteName"))->text(), QString());
     }
 }

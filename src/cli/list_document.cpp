@@ -1,0 +1,35 @@
+#include "cli/list_document.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "core/document/vadodediz_list.h"
+
+namespace kestrel::cli {
+
+bool OpenListDocument(VadodedizList& list, const std::filesystem::path& path) {
+    const DocumentOutcome outcome = list.Open(path);
+    if (outcome.Ok()) return true;
+    std::string reason(DocumentResultText(outcome.Result));
+    if (!outcome.Reason.empty()) reason += " (" + outcome.Reason + ")";
+    std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n", outcome.File.c_str(), reason.c_str());
+    if (const std::optional<std::filesystem::path> backup = LeftOverDocumentBackup(path)) {
+        std::fprintf(stderr,
+                     "kestrel-cli: %s beside it may hold the document from an interrupted save\n",
+                     backup->c_str());
+    }
+    return false;
+}
+
+bool SaveListDocument(VadodedizList& list) {
+    const DocumentOutcome outcome = list.Save();
+    if (outcome.Ok()) return true;
+    std::string reason(DocumentResultText(outcome.Result));
+    if (!outcome.Reason.empty()) reason += " (" + outcome.Reason + ")";
+    std::fprintf(stderr, "kestrel-cli: cannot write %s: %s; the old document is unchanged\n",
+                 outcome.File.c_str(), reason.c_str());
+    return false;
+}
+
+}  // namespace kestrel::cli

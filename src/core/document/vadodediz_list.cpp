@@ -1,0 +1,126 @@
+#include "core/document/vadodediz_list.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "core/util/function_id.h"
+
+namespace kestrel {
+namespace {
+
+// Why a file could not be opened for reading.
+std::string OpenFailureReason(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return std::strerror(EISDIR);
+    if (std::filesystem::file_size(file, ec) > kMaxDocumentFileSize) return std::strerror(EFBIG);
+    return {};
+}
+
+}  // namespace
+
+std::string DocumentOutcome::Describe() const {
+    std::string text(DocumentResultText(Result));
+    if (!File.empty()) text += ": " + File.string();
+    if (!Reason.empty()) text += " (" + Reason + ")";
+    return text;
+}
+
+VadodedizList::VadodedizList(CredentialStore* credentials)
+    : m_credentials(credentials),
+      m_store(std::make_unique<VadodedizDataSource>()),
+      m_rows(std::make_unique<VadodedizGridRows>(*m_store)) {}
+
+VadodedizList::~VadodedizList() = default;
+
+template <typename F>
+void VadodedizList::Notify(F&& f) {
+    // A listener may remove itself while it is told.
+    const std::vector<VadodedizListListener*> listeners = m_listeners;
+    for (VadodedizListListener* listener : listeners) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+            f(*listener);
+    }
+}
+
+void VadodedizList::AddListener(VadodedizListListener* listener) {
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void VadodedizList::RemoveListener(VadodedizListListener* listener) {
+    std::erase(m_listeners, listener);
+}
+
+void VadodedizList::MarkModified() {
+    if (m_modified) return;
+    m_modified = true;
+    Notify([](VadodedizListListener& l) { l.DocumentChanged(); });
+}
+
+void VadodedizList::SetModified(bool modified) {
+    if (modified) {
+        MarkModified();
+    } else {
+        m_modified = false;
+    }
+}
+
+void VadodedizList::EmptyRows() {
+    m_rows->ResetGrid();
+    m_rows->InitConsistencyArray();
+}
+
+DocumentOutcome VadodedizList::Open(const std::filesystem::path& path) {
+    // No row may point into the store while it is read.
+    EmptyRows();
+    DocumentOutcome outcome;
+    outcome.File = VadodedizDocumentPath(path);
+    outcome.Result = ReadVadodedizDocument(path, Parts(), m_credentials);
+    m_modified = false;
+    if (!outcome.Ok()) {
+        if (outcome.Result == DocumentResult::kCannotOpen) outcome.Reason = OpenFailureReason(outcome.File);
+        Reset();
+        m_path.clear();
+        return outcome;
+    }
+    m_path = path;
+    Notify([](VadodedizListListener& l) { l.DocumentOpened(); });
+    return outcome;
+}
+
+DocumentOutcome VadodedizList::SaveAs(const std::filesystem::path& path) {
+    DocumentOutcome outcome;
+    outcome.File = VadodedizDocumentPath(path);
+    outcome.Result =
+        WriteVadodedizDocument(path, Parts(), m_credentials, m_chunkWriter, &outcome.Reason);
+    if (!outcome.Ok()) return outcome;
+    m_path = path;
+    m_modified = false;
+    Notify([](VadodedizListListener& l) { l.DocumentSaved(); });
+    return outcome;
+}
+
+DocumentOutcome VadodedizList::Save() {
+    return SaveAs(m_path);
+}
+
+void VadodedizList::Reset() {
+    SetCurrentFunctionId(kFnMainFormSubInitializeAllData);
+    EmptyRows();
+    m_modified = false;
+    // Settings (the work directory keeps its value), insert boxes, store and
+    // user site back to a new document's; the rows' record table too.
+    ResetVadodedizDocument(Parts());
+    m_rows->InitConsistencyArray();
+    Notify([](VadodedizListListener& l) { l.DocumentReset(); });
+}
+
+}  // namespace kestrel

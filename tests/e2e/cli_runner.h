@@ -1,0 +1,62 @@
+#pragma once
+// Runs kestrel-cli as a child process for the end-to-end tests, with its
+// standard output and error caught in files of a scratch folder.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/support/document_holders.h"
+
+extern char** environ;
+
+namespace kestrel {
+
+using test::ReadBytes;
+using test::ScratchDir;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines;  // stdout split at line feeds
+};
+
+// Runs kestrel-cli with args; pid holds the child's pid while it runs.
+inline RunResult RunCli(const std::vector<std::string>& args, const ScratchDir& dir,
+                 std::atomic<pid_t>* pid = nullptr) {
+    const std::string outFile = (dir / "stdout.txt").string();
+    const std::string errFile = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> all = {KESTREL_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    RunResult result;
+    const int rc = posix_spawn(&child, KESTREL_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return result;
+    if (pid) pid->store(child);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (pid) pid->store(0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadBytes(outFile);
+    result.err = ReadBytes(errFile);
+    std::istringstream in(result.out);
+    for (std::string line; std::getline(in, line);) result.lines.push_back(line);
+    return result;
+}
+
+}  // namespace kestrel
