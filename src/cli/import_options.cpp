@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "cli/command.h"
+#include "cli/list_document.h"
 #include "core/import/import_texts.h"
-#include "core/settings/credential_store.h"
 #include "core/text/codec.h"
 
 namespace kestrel::cli {
@@ -139,45 +139,29 @@ bool ImportSettingOptions::CheckRows(const InsertBoxList& boxes, std::string& er
 }
 
 bool ImportDocument::Read(const std::string& path) {
-    m_path = path;
-    MemoryCredentialStore credentials;
-    const DocumentResult read =
-        ReadVadodedizDocument(path, {m_store, m_settings, m_boxes, m_site}, &credentials);
-    if (read != DocumentResult::kOk) {
-        std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n",
-                     VadodedizDocumentPath(path).c_str(),
-                     std::string(DocumentResultText(read)).c_str());
-        return false;
-    }
-    m_counter = EntryIdCounter{m_settings.EntryIdSymbol, m_settings.EntryIdDigits,
-                               m_settings.NextEntryNumber};
+    if (!OpenListDocument(m_list, path)) return false;
+    const DocumentSettings& settings = m_list.Settings();
+    m_counter =
+        EntryIdCounter{settings.EntryIdSymbol, settings.EntryIdDigits, settings.NextEntryNumber};
     return true;
 }
 
 ImportTarget ImportDocument::Target() {
-    return {m_store, m_boxes, m_counter, Today()};
+    return {m_list.Store(), m_list.InsertBoxes(), m_counter, Today()};
 }
 
-bool ImportDocument::Write() {
+int ImportDocument::Write() {
     // The tool has no keyring: passwords the file itself holds would be lost
     // by writing it (the writer never puts them into the file).
-    if (!m_settings.BBSPassword.empty() || !m_settings.WebMailPassword.empty()) {
+    const DocumentSettings& settings = m_list.Settings();
+    if (!settings.BBSPassword.empty() || !settings.WebMailPassword.empty()) {
         std::fprintf(stderr,
                      "kestrel-cli: %s keeps login passwords inside the file; not saved so that "
                      "they are not lost (save it once in Kestrel first)\n",
-                     VadodedizDocumentPath(m_path).c_str());
-        return false;
+                     m_list.Path().c_str());
+        return kExitUsage;
     }
-    MemoryCredentialStore credentials;
-    const DocumentResult written =
-        WriteVadodedizDocument(m_path, {m_store, m_settings, m_boxes, m_site}, &credentials);
-    if (written != DocumentResult::kOk) {
-        std::fprintf(stderr, "kestrel-cli: cannot write %s: %s\n",
-                     VadodedizDocumentPath(m_path).c_str(),
-                     std::string(DocumentResultText(written)).c_str());
-        return false;
-    }
-    return true;
+    return SaveListDocument(m_list) ? kExitOk : kExitWriteFailed;
 }
 
 void PrintImportMessage(std::string_view utf8) {
@@ -212,8 +196,8 @@ int FinishImport(const ImportOutcome& outcome, ImportDocument& document,
     if (outcome.result == ImportResult::kFull)
         std::printf("stopped: the list is full (%d partners)\n", VadodedizDataSource::kMaxRecords);
     std::fflush(stdout);
-    if (outcome.counts.added + outcome.counts.completed > 0 && !document.Write()) return kExitUsage;
-    return kExitOk;
+    if (outcome.counts.added + outcome.counts.completed == 0) return kExitOk;
+    return document.Write();
 }
 
 }  // namespace kestrel::cli

@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/document/vadodediz_document.h"
+#include "core/document/vadodediz_list.h"
 #include "core/import/import_fields.h"
 #include "core/import/row_import.h"
+#include "core/settings/credential_store.h"
 
 namespace kestrel::cli {
 
@@ -37,26 +38,26 @@ inline constexpr const char* kImportSettingUsage =
     "[--thank-mail on|off] [--which-hail N] [--top-sub N] [--link-kind N]\n"
     "       [--insert-box1 ROW] ... [--insert-box4 ROW]";
 
-// The document an import works on, read from and written back to its file.
+// The document an import works on, opened from and saved back to its file.
 class ImportDocument final {
 public:
-    // Reads path; false (with a message on stderr) when it cannot be read.
+    ImportDocument() : m_list(&m_credentials) {}
+
+    // Opens path; false (with a message on stderr) when it cannot be read.
     bool Read(const std::string& path);
-    // Writes the document back in place; false with a message on stderr.
-    bool Write();
+    // Saves the document in place: kExitOk, or the exit code of the failure
+    // (with a message on stderr).
+    int Write();
 
     ImportTarget Target();
     // The counter of Target() back into the settings.
-    void KeepEntryCounter() { m_settings.NextEntryNumber = m_counter.NextNumber; }
-    const InsertBoxList& InsertBoxes() const { return m_boxes; }
-    const UserSite& Site() const { return m_site; }
+    void KeepEntryCounter() { m_list.Settings().NextEntryNumber = m_counter.NextNumber; }
+    const InsertBoxList& InsertBoxes() const { return m_list.InsertBoxes(); }
+    const UserSite& Site() const { return m_list.Site(); }
 
 private:
-    std::string m_path;
-    VadodedizDataSource m_store;
-    DocumentSettings m_settings;
-    InsertBoxList m_boxes;
-    UserSite m_site;
+    MemoryCredentialStore m_credentials;  // no keyring here
+    VadodedizList m_list;
     EntryIdCounter m_counter;
 };
 

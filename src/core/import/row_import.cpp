@@ -120,6 +120,8 @@ RowImporter::RowResult RowImporter::Import(std::span<const std::string> cells) {
 
 RowImporter::RowResult RowImporter::AddNew(RowValues& values, std::string key) {
     VadodedizDataSource& store = m_target.store;
+    // A further record would repeat an entry ID already given out.
+    if (!m_target.entryIds.CanIssue()) return RowResult::kFailed;
     const int added = store.AddRecord();
     if (added == kAddStoreFull) return RowResult::kFull;
     if (added != kAddDone) return RowResult::kFailed;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 
+#include "core/document/vadodediz_list.h"
 #include "core/util/function_id.h"
 #include "gui/import/import_csv_form.h"
 #include "gui/import/import_html_form.h"
@@ -21,18 +22,20 @@ ImportCommands::ImportCommands(MainForm& form) : QObject(&form), m_form(form) {
     connect(html, &QAction::triggered, this, &ImportCommands::MenuFileImportHtmlClick);
 }
 
+ImportDocumentParts ImportCommands::Parts() {
+    VadodedizList& document = m_form.Document();
+    return {document.Store(), document.InsertBoxes(), document.Settings()};
+}
+
 ImportCSVForm* ImportCommands::CsvForm() {
-    if (!m_csvForm)
-        m_csvForm = new ImportCSVForm(
-            m_form.Context(), {m_form.Store(), m_form.InsertBoxes(), m_form.Settings()}, &m_form);
+    if (!m_csvForm) m_csvForm = new ImportCSVForm(m_form.Context(), Parts(), &m_form);
     return m_csvForm;
 }
 
 ImportHtmlForm* ImportCommands::HtmlForm() {
     if (!m_htmlForm)
-        m_htmlForm = new ImportHtmlForm(m_form.Context(),
-                                        {m_form.Store(), m_form.InsertBoxes(), m_form.Settings()},
-                                        m_form.Site(), &m_form);
+        m_htmlForm =
+            new ImportHtmlForm(m_form.Context(), Parts(), m_form.Document().Site(), &m_form);
     return m_htmlForm;
 }
 
@@ -63,7 +66,7 @@ void ImportCommands::AfterImport(bool ok, bool changed, int displayRow) {
     // Item 0 of the display filter is "全て"; item k is insert-box row k - 1.
     m_form.DisplayFilter()->setCurrentIndex(displayRow + 1);
     m_form.VadodedizDispButtonClick();
-    m_form.SetModified(true);
+    m_form.Document().MarkModified();
 }
 
 }  // namespace kestrel

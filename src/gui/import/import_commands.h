@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include "gui/import/import_document.h"
+
 namespace kestrel {
 
 class ImportCSVForm;
@@ -26,6 +28,7 @@ public slots:
     void MenuFileImportHtmlClick();
 
 private:
+    ImportDocumentParts Parts();
     // The main window's reaction to a closed import window.
     void AfterImport(bool ok, bool changed, int displayRow);
 

@@ -11,6 +11,7 @@
 #include "core/import/import_texts.h"
 #include "gui/app/app_context.h"
 #include "gui/import/import_columns_panel.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 
@@ -24,8 +25,7 @@ QString Text(const char* utf8) {
 }  // namespace
 
 ImportCSVForm::ImportCSVForm(AppContext& context, ImportDocumentParts parts, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kCloseBox)),
       m_context(context),
       m_parts(parts) {
     setObjectName(QStringLiteral("ImportCSVForm"));

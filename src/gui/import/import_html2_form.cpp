@@ -9,14 +9,14 @@
 #include "core/import/import_texts.h"
 #include "gui/app/app_context.h"
 #include "gui/import/import_columns_panel.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 
 namespace kestrel {
 
 ImportHtml2Form::ImportHtml2Form(AppContext& context, ImportDocumentParts parts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, DialogFrameFlags(DialogFrame::kCloseBox)),
       m_context(context),
       m_parts(parts) {
     setObjectName(QStringLiteral("ImportHtml2Form"));

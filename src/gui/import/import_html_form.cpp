@@ -18,6 +18,7 @@
 #include "core/settings/user_site.h"
 #include "gui/app/app_context.h"
 #include "gui/import/import_html2_form.h"
+#include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -47,8 +48,7 @@ QTableWidget* ReadOnlyGrid(const QString& name, QWidget* parent) {
 
 ImportHtmlForm::ImportHtmlForm(AppContext& context, ImportDocumentParts parts, const UserSite& site,
                                QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kCloseBox)),
       m_context(context),
       m_parts(parts),
       m_site(site),

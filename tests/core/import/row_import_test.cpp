@@ -128,6 +128,17 @@ TEST_F(RowImportTest, UrlWithoutPathIsAlwaysNewAndBlankRowsChangeNothing) {
     EXPECT_EQ(d.Records()[1].EntryId, "26AB006");
 }
 
+TEST_F(RowImportTest, ExhaustedEntryIdsStopThePassButStillCompleteKnownPartners) {
+    counter.NextNumber = 999;  // three digits: one ID left
+    const ImportOutcome out =
+        Run({{"a", "http://a/x/"}, {"a2", "http://a/x/i.html"}, {"b", "http://b/y/"}});
+    EXPECT_EQ(out.result, ImportResult::kFailed);
+    EXPECT_EQ(out.counts.added, 1);
+    EXPECT_EQ(out.counts.completed, 1);
+    EXPECT_EQ(d.Store.RecordCount(), 1);
+    EXPECT_EQ(d.Records()[0].EntryId, "26AB999");
+}
+
 TEST_F(RowImportTest, RowsOfTheSamePassFindEachOther) {
     const Rows rows = {{"a", "http://x/d/1.html"}, {"b", "http://x/d/2.html", "http://x/l"}};
     const ImportOutcome out = Run(rows);

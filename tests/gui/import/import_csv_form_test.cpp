@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/document/vadodediz_list.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
@@ -173,9 +174,11 @@ void ImportCsvFormTest::MainWindowShowsTheChosenInsertBoxAndMarksTheDocument() {
     TestContext t;
     MainForm main(t.context);
     QVERIFY(main.FormCreate());
-    main.InsertBoxes().SetRows({{InsertBoxList::kNoneName, ""}, {S("リンク集"), "http://me/l/"}});
-    main.InsertBoxes().SetIdEntry(5, 1);
-    main.SetGridDocument(main.GridDoc());
+    VadodedizList& document = main.Document();
+    document.InsertBoxes().SetRows(
+        {{InsertBoxList::kNoneName, ""}, {S("リンク集"), "http://me/l/"}});
+    document.InsertBoxes().SetIdEntry(5, 1);
+    main.FillDisplayFilter();
     QTemporaryDir dir;
     const QString path = WriteFile(dir, "p.csv", kCsv);
     auto* commands = main.findChild<ImportCommands*>(QStringLiteral("ImportCommands"));
@@ -187,7 +190,7 @@ void ImportCsvFormTest::MainWindowShowsTheChosenInsertBoxAndMarksTheDocument() {
     // Closing without an import changes nothing.
     QTimer::singleShot(0, commands, [commands] { commands->CsvForm()->CancelButton()->click(); });
     action->trigger();
-    QVERIFY(!main.IsModified());
+    QVERIFY(!document.IsModified());
 
     QTimer::singleShot(0, commands, [&] {
         ImportCSVForm* form = commands->CsvForm();
@@ -200,11 +203,11 @@ void ImportCsvFormTest::MainWindowShowsTheChosenInsertBoxAndMarksTheDocument() {
         form->CancelButton()->click();
     });
     action->trigger();
-    QCOMPARE(main.Store().RecordCount(), 6);
-    QVERIFY(main.IsModified());
+    QCOMPARE(document.Store().RecordCount(), 6);
+    QVERIFY(document.IsModified());
     QCOMPARE(main.DisplayFilter()->currentText(), QStringLiteral("リンク集"));
-    main.Store().ReadRecord(0);
-    QCOMPARE(main.Store().DataSet.InsertBox2, 5);
+    document.Store().ReadRecord(0);
+    QCOMPARE(document.Store().DataSet.InsertBox2, 5);
 }
 
 QTEST_MAIN(ImportCsvFormTest)
