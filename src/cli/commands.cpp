@@ -7,6 +7,8 @@
 #include "cli/duplicates_command.h"
 #include "cli/list_command.h"
 #include "cli/mail_command.h"
+#include "cli/import_csv_command.h"
+#include "cli/import_html_command.h"
 
 namespace kestrel::cli {
 
@@ -39,6 +41,13 @@ std::span<const Command> Commands() {
                 "fill a fixed document for one partner (or the test mail) and send it\n"
                 "                      with the document's mail settings; --dry-run prints it",
                 &RunMail},
+        Command{"import-csv",
+                "import-csv LIST.vaz FILE.csv --columns \"1=サイト名,4=トップURL,...\" [options]",
+                "add partners from a CSV file or complete known ones, and save", &RunImportCsv},
+        Command{
+            "import-html",
+            "import-html LIST.vaz PAGE.html --list-blocks | --arrange | --columns ... [options]",
+            "list the link blocks of a link page, arrange one block, or import it", &RunImportHtml},
     };
     return kCommands;
 }

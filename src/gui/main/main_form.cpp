@@ -23,6 +23,7 @@
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/search/search_commands.h"
+#include "gui/import/import_commands.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -75,6 +76,7 @@ MainForm::MainForm(AppContext& context, VadodedizList* document, QWidget* parent
     m_searchCommands = new SearchCommands(*this);
     InstallBasicSettingsHooks();
     m_mailCommands = new MailCommands(*this);
+    new ImportCommands(*this);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);

@@ -32,10 +32,20 @@ inline CliResult RunShell(const std::string& command, const ScratchDir& dir) {
     return result;
 }
 
+// Single quotes around text for the shell.
+inline std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 #ifdef KESTREL_CLI_PATH
 // Runs kestrel-cli with the given (shell-safe) arguments.
 inline CliResult RunCli(const std::string& args, const ScratchDir& dir) {
     return RunShell(std::string(KESTREL_CLI_PATH) + " " + args, dir);
+}
+inline CliResult RunCliCommand(const std::string& args, const ScratchDir& dir) {
+    return RunCli(args, dir);
 }
 #endif
 
