@@ -61,7 +61,7 @@ HtmlBlockListResult HtmlLinkImport::ListBlocks(int charsetChoice, bool separate,
                             : charsetChoice;
     if (charset < kCharsetShiftJis || charset > kCharsetUtf8)
         return HtmlBlockListResult::kNoCharset;
-    const int length = m_internet->Internet_ConvertDocument(charset);
+    const int length = m_internet->Internet_ConvertDocument(static_cast<CharsetCode>(charset));
     const bool analysed = m_lexer.SetSource(m_internet->DocumentBuffer(), kPageBufferSize,
                                             static_cast<std::size_t>(length)) &&
                           m_lexer.Analyze(false);
