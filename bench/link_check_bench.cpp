@@ -1,9 +1,15 @@
 // Speed of the link check: the engine's own work on one partner page that is
-// already in DocumentBuffer (tokenise, search, decide, write back), and a
-// whole run over 300 partners served on 127.0.0.1 without delay.
+// already in DocumentBuffer (tokenise, search, decide, write back), a whole
+// run over 300 partners served on 127.0.0.1 without delay, and runs over 1000
+// partners whose server answers each request after 100 ms, with 1, 16 and 64
+// pages fetched at once (the partners spread over 40 host names that all lead
+// to 127.0.0.1). Run the 64-job case alone
+// (--benchmark_filter=Delayed/64) for its own peak memory figure.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -136,7 +142,7 @@ void BM_LinkCheckRun300PartnersLocal(benchmark::State& state) {
     LinkCheckRun run(rows, site, net, log);
     for (auto _ : state) {
         run.ResetStop();
-        if (run.Engine_MutualLinkCheck(0) != LinkCheckRunResult::kDone) {
+        if (run.Engine_MutualLinkCheck(LinkCheckMode::kAllRows) != LinkCheckRunResult::kDone) {
             state.SkipWithError("the run did not take place");
             break;
         }
@@ -148,6 +154,65 @@ BENCHMARK(BM_LinkCheckRun300PartnersLocal)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The process's peak resident memory so far, in MB.
+double PeakMemoryMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+// 1000 partners, every answer after 100 ms; state.range(0) pages at once.
+void BM_LinkCheckRun1000PartnersDelayed(benchmark::State& state) {
+    constexpr int kPartners = 1000;
+    constexpr int kHosts = 40;
+    const int jobs = static_cast<int>(state.range(0));
+    test::LocalHttpServer server(test::LocalHttpServer::Scheme::kHttp, "127.0.0.1", 160);
+    const std::string page = Utf8ToSjis(
+        "<html><head><meta charset=\"Shift_JIS\"><title>リンク集</title></head><body>"
+        "<a href=\"http://www.hoshikuzu.example.jp/\">星屑の小部屋</a></body></html>");
+    FetchLimits limits;
+    for (int h = 0; h < kHosts; ++h)
+        limits.resolve.push_back("h" + std::to_string(h) + ".bench.test:" +
+                                 std::to_string(server.Port()) + ":127.0.0.1");
+    VadodedizDataSource store;
+    for (int n = 0; n < kPartners; ++n) {
+        const std::string path = "/p" + std::to_string(n) + "/link.html";
+        server.Route(path, [&server, &page](const httplib::Request&, httplib::Response& res) {
+            server.SleepUnlessStopping(std::chrono::milliseconds(100));
+            res.set_content(page, "text/html; charset=Shift_JIS");
+        });
+        AddPartner(store, n,
+                   "http://h" + std::to_string(n % kHosts) + ".bench.test:" +
+                       std::to_string(server.Port()) + path);
+    }
+    VadodedizGridRows rows(store);
+    rows.DisplayRecords(std::nullopt);
+    const UserSite site = BenchUserSite();
+    ResultLog log;
+    Internet net(limits);
+    LinkCheckRun run(rows, site, net, log);
+    run.SetJobs(jobs);
+    for (auto _ : state) {
+        run.ResetStop();
+        if (run.Engine_MutualLinkCheck(LinkCheckMode::kAllRows) != LinkCheckRunResult::kDone) {
+            state.SkipWithError("the run did not take place");
+            break;
+        }
+    }
+    state.counters["jobs"] = jobs;
+    state.counters["log_lines"] = static_cast<double>(log.LineCount());
+    state.counters["peak_rss_mb"] = PeakMemoryMb();
+}
+BENCHMARK(BM_LinkCheckRun1000PartnersDelayed)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 #endif
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <exception>
 
@@ -43,6 +45,11 @@ int main(int argc, char** argv) {
     SingleInstance instance(dataDir);
     if (!instance.TryAcquire() && instance.HeldElsewhere()) return EXIT_SUCCESS;
 
+    // The export preview is a Qt WebEngine view: it shares the OpenGL
+    // contexts, and its sandbox cannot run under root.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     KestrelApplication app(argc, argv);
     QApplication::setFont(UiFont());
 

@@ -26,7 +26,7 @@ namespace kestrel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history]\n";
+    "Usage: kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N]\n";
 
 // Set by the first Ctrl+C; the run stops before its next partner. The
 // handler is installed once-only, so a second Ctrl+C ends the program.
@@ -41,6 +41,7 @@ struct CheckArgs {
     std::optional<std::pair<int, int>> rows;
     bool save = true;
     bool history = true;  // record the run in the document's check history
+    int jobs = LinkCheckRun::kDefaultJobs;
 };
 
 std::optional<int> ParsePositive(std::string_view text) {
@@ -76,6 +77,17 @@ std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
         } else if (arg.starts_with("--rows=")) {
             out.rows = ParseRange(arg.substr(7));
             if (!out.rows) return std::nullopt;
+        } else if (arg == "--jobs" || arg.starts_with("--jobs=")) {
+            std::string_view value;
+            if (arg == "--jobs") {
+                if (i + 1 >= args.size()) return std::nullopt;
+                value = args[++i];
+            } else {
+                value = arg.substr(7);
+            }
+            const auto jobs = ParsePositive(value);
+            if (!jobs || *jobs > ParallelFetch::kMaxJobs) return std::nullopt;
+            out.jobs = *jobs;
         } else if (arg.starts_with("-") || !out.path.empty()) {
             return std::nullopt;
         } else {
@@ -130,7 +142,7 @@ int RunCheck(std::span<char* const> args) {
         case LinkCheckCommandCheck::kProceed:
             break;
     }
-    int mode = 0;
+    LinkCheckMode mode = LinkCheckMode::kAllRows;
     if (a.rows) {
         if (a.rows->second > rows.ShownRecordCount()) {
             std::fprintf(stderr, "kestrel-cli: the list has %d rows\n", rows.ShownRecordCount());
@@ -139,7 +151,7 @@ int RunCheck(std::span<char* const> args) {
         }
         rows.Selection.StartRow = a.rows->first;
         rows.Selection.EndRow = a.rows->second;
-        mode = 1;
+        mode = LinkCheckMode::kSelectedRows;
     }
     const std::vector<VadodedizDataSet> before = Snapshot(store);
 
@@ -152,6 +164,7 @@ int RunCheck(std::span<char* const> args) {
     CheckHistorySession history(list.Path(), a.history, rows, list.Site(), internet, log);
     if (!history.OpenNotice().empty()) PrintWarning(history.OpenNotice());
     run.SetPartnerListener(&history.Recorder());
+    run.SetJobs(a.jobs);
     run.SetEventPump([&run] {
         if (g_interrupted) run.RequestStop();
     });

@@ -14,8 +14,8 @@ void TerminalProgress::OnProgressPosition(int position) {
     DrawBar();
 }
 
-void TerminalProgress::OnLabel(int label, std::string_view text) {
-    if (label != 1) return;
+void TerminalProgress::OnLabel(ProgressLabel label, std::string_view text) {
+    if (label != ProgressLabel::kSiteName) return;
     m_name = SjisToUtf8(text);
     DrawBar();
 }

@@ -20,7 +20,7 @@ public:
     // LinkCheckObserver
     void OnProgressRange(int maximum) override;
     void OnProgressPosition(int position) override;
-    void OnLabel(int label, std::string_view text) override;
+    void OnLabel(ProgressLabel label, std::string_view text) override;
 
     // ResultLogListener
     void OnLineAppended(std::string_view line) override;

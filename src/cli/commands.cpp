@@ -4,6 +4,12 @@
 #include "cli/command.h"
 #include "cli/dump_command.h"
 #include "cli/history_command.h"
+#include "cli/export_command.h"
+#include "cli/duplicates_command.h"
+#include "cli/list_command.h"
+#include "cli/mail_command.h"
+#include "cli/import_csv_command.h"
+#include "cli/import_html_command.h"
 
 namespace kestrel::cli {
 
@@ -11,16 +17,44 @@ std::span<const Command> Commands() {
     static const std::array kCommands = {
         Command{"dump", "dump LIST.vaz", "print the document's settings and records as UTF-8 text",
                 &RunDump},
-        Command{"check", "check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history]",
+        Command{"check", "check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N]",
                 "check the mutual links of every partner (or of grid rows FIRST..LAST),\n"
                 "                      print the result log, save the new states and record\n"
-                "                      the run in the document's check history",
+                "                      the run in the document's check history;\n"
+                "                      --jobs: pages fetched at once, 1 to 64 (default 16)",
                 &RunCheck},
         Command{"history", "history LIST.vaz [--entry-id ID] [--streak N] [--format tsv|json]",
                 "print the check history: every run's counts per link state and the\n"
                 "                      partners whose last N checks (3) missed the link back,\n"
                 "                      or the checks of one partner, newest first",
                 &RunHistory},
+        Command{"export",
+                "export LIST.vaz --style NAME [--basic-settings FILE.pcn] [--out FILE]",
+                "write the HTML code of a link page for every partner in the style NAME\n"
+                "                      (CR LF lines, Shift_JIS) to stdout or FILE",
+                &RunExport},
+        Command{"list", "list LIST.vaz [criteria] [--format tsv|csv|json]",
+                "print the rows the search window shows for the criteria (all records\n"
+                "                      without criteria), sorted by entry ID;\n"
+                "                      \"list --help\" names the criteria",
+                &RunList},
+        Command{"duplicates", "duplicates LIST.vaz",
+                "print the partners registered twice (same top-page directory), group by group",
+                &RunDuplicates},
+        Command{"mail",
+                "mail LIST.vaz --entry-id ID --document TITLE [--basic-settings FILE.pcn] "
+                "[--dry-run]\n"
+                "  mail LIST.vaz --test [--dry-run]",
+                "fill a fixed document for one partner (or the test mail) and send it\n"
+                "                      with the document's mail settings; --dry-run prints it",
+                &RunMail},
+        Command{"import-csv",
+                "import-csv LIST.vaz FILE.csv --columns \"1=サイト名,4=トップURL,...\" [options]",
+                "add partners from a CSV file or complete known ones, and save", &RunImportCsv},
+        Command{
+            "import-html",
+            "import-html LIST.vaz PAGE.html --list-blocks | --arrange | --columns ... [options]",
+            "list the link blocks of a link page, arrange one block, or import it", &RunImportHtml},
     };
     return kCommands;
 }

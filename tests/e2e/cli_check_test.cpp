@@ -114,6 +114,31 @@ TEST_F(CliCheckTest, ChecksEveryPartnerInGridOrderPrintsTheLogAndSaves) {
     EXPECT_FALSE(std::filesystem::exists(dir / kDocumentBackupName));
 }
 
+// A page that names Shift_JIS by another of its labels is read like one
+// that says "Shift_JIS"; a Western page is still "？".
+TEST_F(CliCheckTest, PagesDeclaringOtherLabelsOfTheirCharsetAreChecked) {
+    const auto page = [](const std::string& charset) {
+        return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
+               charset + "\"></head><body>" + S(kLinkText) + "</body></html>";
+    };
+    server.Page("/w31j.html", page("Windows-31J"), "text/html");
+    server.Page("/cp1252.html", page("windows-1252"), "text/html");
+    DocumentHolders d;
+    d.Site = doc.Site;
+    d.Add(Partner("08AB0001", "兎の庭", server.Url("/w31j.html"), 0, 0));
+    d.Add(Partner("08AB0002", "犬の丘", server.Url("/cp1252.html"), 0, 0));
+    MemoryCredentialStore credentials;
+    ASSERT_EQ(WriteVadodedizDocument(path, d.Parts(), &credentials), DocumentResult::kOk);
+    const RunResult r = RunCli({"check", path, "--no-save"}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "相互リンク点検処理開始...",
+                           "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0001) 兎の庭",
+                           "？" + std::string(26, ' ') + ": (08AB0002) 犬の丘" + std::string(54, ' '),
+                           "相互リンク点検処理終了",
+                       }));
+}
+
 TEST_F(CliCheckTest, NoSaveLeavesTheFileAndRowsLimitTheRun) {
     Write();
     const std::string original = ReadBytes(path);
@@ -157,7 +182,8 @@ TEST_F(CliCheckTest, CtrlCStopsBetweenPartnersAndStillSaves) {
         res.set_content(S("<html><body><iframe src='frame.html'></iframe></body></html>"),
                         "text/html; charset=Shift_JIS");
     });
-    const RunResult r = RunCli({"check", path}, dir, &pid);
+    // One page at a time: the partner being fetched is finished.
+    const RunResult r = RunCli({"check", path, "--jobs", "1"}, dir, &pid);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.lines, (std::vector<std::string>{
                            "相互リンク点検処理開始...",
@@ -170,6 +196,31 @@ TEST_F(CliCheckTest, CtrlCStopsBetweenPartnersAndStillSaves) {
     const std::vector<VadodedizDataSet> records = Reread();
     EXPECT_EQ(records[2].LinkKind, 7);   // saved
     EXPECT_EQ(records[0].LinkState, 0);  // never reached
+}
+
+// Many pages at once give the log and the document of one page at a time.
+TEST_F(CliCheckTest, JobsChangeNothingButTime) {
+    for (int i = 0; i < 30; ++i) {
+        const std::string p = "/m" + std::to_string(i) + ".html";
+        Serve(p, i % 3 == 0 ? kLinkText : "<a href='http://inu.example.jp/'>犬</a>");
+        doc.Add(Partner("09AB" + std::to_string(1000 + i), "森" + std::to_string(i), server.Url(p),
+                        i % 4, i % 2 == 0 ? 0 : 3));
+    }
+    Write();
+    const std::string original = ReadBytes(path);
+    const RunResult one = RunCli({"check", path, "--jobs", "1"}, dir);
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    const std::string afterOne = ReadBytes(path);
+    EXPECT_NE(afterOne, original);
+    EXPECT_EQ(one.lines.size(), 2u + 4u + 30u);
+    for (const std::string jobs : {"32", "--jobs=64"}) {
+        test::WriteBytes(path, original);
+        const RunResult many = jobs.starts_with("--") ? RunCli({"check", path, jobs}, dir)
+                                                      : RunCli({"check", "--jobs", jobs, path}, dir);
+        EXPECT_EQ(many.exitCode, 0) << many.err;
+        EXPECT_EQ(many.out, one.out) << jobs;
+        EXPECT_EQ(ReadBytes(path), afterOne) << jobs;
+    }
 }
 
 TEST_F(CliCheckTest, PreconditionsExitWithOneAndTheWarning) {
@@ -219,6 +270,10 @@ TEST_F(CliCheckTest, BadUsageAndUnreadableDocumentsExitWithTwo) {
         {"check", path, "--rows", "2"},
         {"check", path, "--rows", "4-6"},  // five rows only
         {"check", path, "--verbose"},
+        {"check", path, "--jobs", "0"},
+        {"check", path, "--jobs", "65"},
+        {"check", path, "--jobs", "x"},
+        {"check", path, "--jobs"},
         {"check", (dir / "missing.vaz").string()},
         {"check", (dir / "garbage.vaz").string()},
     };
@@ -231,6 +286,7 @@ TEST_F(CliCheckTest, BadUsageAndUnreadableDocumentsExitWithTwo) {
     const RunResult help = RunCli({"--help"}, dir);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("check LIST.vaz [--rows FIRST-LAST] [--no-save]"), std::string::npos);
+    EXPECT_NE(help.out.find("--jobs"), std::string::npos);
 }
 
 TEST_F(CliCheckTest, PasswordsKeptInTheFileAreNotLostBySaving) {

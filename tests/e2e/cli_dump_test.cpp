@@ -1,45 +1,21 @@
 // kestrel-cli dump on documents written by the core.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-
 #include "core/document/vadodediz_document.h"
+#include "core/support/cli_runner.h"
 #include "core/support/document_holders.h"
 #include "core/support/sjis_literal.h"
 
 namespace kestrel {
 namespace {
 
+using test::CliResult;
 using test::DocumentHolders;
 using test::ReadBytes;
+using test::RunCli;
 using test::S;
 using test::ScratchDir;
 using test::WriteBytes;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs kestrel-cli with the given (shell-safe) arguments.
-RunResult RunCli(const std::string& args, const ScratchDir& dir) {
-    const std::filesystem::path errFile = dir / "stderr.txt";
-    const std::string command =
-        std::string(KESTREL_CLI_PATH) + " " + args + " 2>" + errFile.string();
-    RunResult result;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadBytes(errFile);
-    return result;
-}
 
 void FillDocument(DocumentHolders& d) {
     d.Settings.BBSId = "bbs-user";
@@ -74,7 +50,7 @@ TEST(CliDumpTest, PrintsSettingsThenEveryRecordAsUtf8) {
     ASSERT_EQ(WriteVadodedizDocument(dir / "links.vaz", d.Parts(), &credentials),
               DocumentResult::kOk);
 
-    const RunResult r = RunCli("dump " + (dir / "links.vaz").string(), dir);
+    const CliResult r = RunCli("dump " + (dir / "links.vaz").string(), dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string& out = r.out;
@@ -98,7 +74,7 @@ TEST(CliDumpTest, PasswordHeldInTheFileIsShownOnlyAsSet) {
     bytes.replace(34, 1, std::string("\x0d") + "very-secret-2");  // item 3, the BBS password
     WriteBytes(dir / "old.vaz", bytes);
 
-    const RunResult r = RunCli("dump " + (dir / "old.vaz").string(), dir);
+    const CliResult r = RunCli("dump " + (dir / "old.vaz").string(), dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("BBSPassword: (set)"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("very-secret"), std::string::npos);
@@ -121,7 +97,7 @@ TEST(CliDumpTest, BadUsageAndUnreadableDocumentsExitWithTwo) {
         "no-such-command",
     };
     for (const std::string& args : cases) {
-        const RunResult r = RunCli(args, dir);
+        const CliResult r = RunCli(args, dir);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(r.out, "") << args;
         EXPECT_NE(r.err, "") << args;

@@ -36,6 +36,7 @@ const LinkCheckTexts& CheckTexts() {
 
         t.AnalyzeFailure = Utf8ToSjis("[不明] analyze failure : ");
         t.AccessFailure = Utf8ToSjis("[不明] access failure : ");
+        t.RedirectRefused = Utf8ToSjis("[不明] access failure (redirect to a private address) : ");
 
         t.CodeTimeOut = "TimeOut";
         t.CodeNotFound = "not found";

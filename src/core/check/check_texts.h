@@ -31,6 +31,8 @@ struct LinkCheckTexts {
 
     std::string AnalyzeFailure;  // "[不明] analyze failure : "
     std::string AccessFailure;   // "[不明] access failure : "
+    // An access failure because a redirect to an internal address was refused.
+    std::string RedirectRefused;  // "[不明] access failure (redirect to a private address) : "
 
     // Codes of the display-only lines.
     std::string CodeTimeOut;           // "TimeOut"

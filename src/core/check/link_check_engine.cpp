@@ -62,6 +62,9 @@ void LinkCheckEngine::CheckOnePartner(int i) {
             case kReadAccessFailure:
                 Engine_SetAccessFailure(i);
                 break;
+            case kReadRedirectRefused:
+                SetUnclear(i, CheckTexts().RedirectRefused);
+                break;
             case kReadTimeOut:
                 Engine_DisplayTenkenTimeOut(row);
                 break;
@@ -244,25 +247,21 @@ bool LinkCheckEngine::Engine_ReflectToVadodedizListAboutIFrame(int i) {
 
 void LinkCheckEngine::Engine_SetAnalyzeFailure(int i) {
     SetCurrentFunctionId(kFnEngineSetAnalyzeFailure);
-    const int row = i + 1;
-    const std::string before = Engine_GetBeforeLinkStateString(i);
-    const std::string id = Engine_GetEntryIdString(i);
-    m_rows.SetNumberCell(kColLinkState, row, kLinkStateUnclear);
-    Engine_RestrictResultMemoLineCount();
-    m_log.Append(before + CheckTexts().AnalyzeFailure + id +
-                 std::string(m_rows.Cell(kColSiteName, row)));
-    WriteBack(row);
+    SetUnclear(i, CheckTexts().AnalyzeFailure);
 }
 
 void LinkCheckEngine::Engine_SetAccessFailure(int i) {
     SetCurrentFunctionId(kFnEngineSetAccessFailure);
+    SetUnclear(i, CheckTexts().AccessFailure);
+}
+
+void LinkCheckEngine::SetUnclear(int i, const std::string& reason) {
     const int row = i + 1;
     const std::string before = Engine_GetBeforeLinkStateString(i);
     const std::string id = Engine_GetEntryIdString(i);
     m_rows.SetNumberCell(kColLinkState, row, kLinkStateUnclear);
     Engine_RestrictResultMemoLineCount();
-    m_log.Append(before + CheckTexts().AccessFailure + id +
-                 std::string(m_rows.Cell(kColSiteName, row)));
+    m_log.Append(before + reason + id + std::string(m_rows.Cell(kColSiteName, row)));
     WriteBack(row);
 }
 

@@ -112,6 +112,8 @@ private:
     // writes back.
     void SetListed(int i, std::int32_t kind, const std::string& stateAndKind);
     void DisplayOnly(int row, std::string_view code);
+    // The two failures and a refused redirect: state 不明, the line, write-back.
+    void SetUnclear(int i, const std::string& reason);
     void WriteBack(int row);
 
     VadodedizGridRows& m_rows;

@@ -1,6 +1,6 @@
 #pragma once
-// A link-check run: the check of every partner row of the grid (mode 0) or
-// of the selected rows (mode 1), one after the other, on the calling
+// A link-check run: the check of every partner row of the grid
+// (LinkCheckMode::kAllRows) or of the selected rows (kSelectedRows), one after the other, on the calling
 // (user-interface) thread. The progress window, or the command-line tool,
 // connects through a LinkCheckObserver and the result log's listener.
 //
@@ -14,7 +14,10 @@
 //     ... run.EndReason() ... ; log.Append(CheckTexts().RunEnd); run.ResetStop();
 //
 // The stop button calls RequestStop; the run notices it before the next
-// partner (a partner being checked is always finished). The run does not mark
+// partner. With one job a partner being checked is always finished; with more
+// (SetJobs) a partner still waiting for a page gets no result, every transfer
+// ends at once, and the log and records equal a one-job run stopped before
+// that partner. The run does not mark
 // the document as changed: the states it writes into the records reach the
 // file when the document is saved.
 
@@ -33,6 +36,26 @@
 
 namespace kestrel {
 
+// The rows a run checks.
+enum class LinkCheckMode : int {
+    kAllRows = 0,       // every partner row the grid shows
+    kSelectedRows = 1,  // the grid's selected row range
+};
+
+// The labels of the progress window, by their number.
+enum class ProgressLabel : int {
+    kSiteName = 1,  // Label1: the partner's site name
+    kUrl = 2,       // Label2: the URL being fetched
+    kPercent = 3,   // Label3: "NN % 完了     "
+    kCount = 4,     // Label4: "done / total"
+};
+
+// End reasons of a run.
+enum class LinkCheckEndReason : int {
+    kNormal = 0,
+    kStopped = 2,  // stopped by the user
+};
+
 // What the progress window shows. All texts are Shift_JIS.
 class LinkCheckObserver {
 public:
@@ -40,8 +63,7 @@ public:
     // The progress bar: minimum 0, this maximum; then the position.
     virtual void OnProgressRange(int /*maximum*/) {}
     virtual void OnProgressPosition(int /*position*/) {}
-    // Label1 site name, Label2 URL, Label3 percentage, Label4 "done / total".
-    virtual void OnLabel(int /*label*/, std::string_view /*text*/) {}
+    virtual void OnLabel(ProgressLabel /*label*/, std::string_view /*text*/) {}
     // The program's title ("点検=NN%" while minimised, else "Kestrel").
     virtual void OnTitle(std::string_view /*title*/) {}
     // True when the program is minimised.
@@ -66,10 +88,6 @@ enum class LinkCheckCommandCheck : int {
 };
 LinkCheckCommandCheck LinkCheckCommandPrecondition(const VadodedizGridRows& rows);
 
-// End reasons of a run.
-inline constexpr int kEndNormal = 0;
-inline constexpr int kEndStopped = 2;
-
 class LinkCheckRun final {
 public:
     LinkCheckRun(VadodedizGridRows& rows, const UserSite& site, Internet& internet, ResultLog& log);
@@ -83,6 +101,13 @@ public:
     void SetClock(DateClock clock) { m_clock = std::move(clock); }
     // Handed to the engine: told of every page and partner (optional).
     void SetPartnerListener(PartnerCheckListener* listener) { m_listener = listener; }
+    // Pages fetched at once, 1 to ParallelFetch::kMaxJobs (clamped). With 1
+    // the run fetches one page after the other; with more, the pages of the
+    // partners ahead are fetched while earlier partners are decided, and
+    // every result is still applied in grid order, so the log and the
+    // records do not depend on the number (core/net/parallel_fetch.h).
+    void SetJobs(int jobs);
+    int Jobs() const { return m_jobs; }
 
     // The stop button: stop request set, end reason 2. Only lock-free atomics
     // are touched, so a signal handler may call it.
@@ -90,18 +115,21 @@ public:
     // Before and after a run: stop request cleared, end reason 0.
     void ResetStop();
     bool StopRequested() const { return m_stopRequest.load(); }
-    int EndReason() const { return m_endReason.load(); }
+    LinkCheckEndReason EndReason() const { return m_endReason.load(); }
     // True when the last run left its loop because of the stop request.
     bool WasStopped() const { return m_stopped; }
 
-    // Mode 0: every partner row; mode 1: the selected rows.
-    LinkCheckRunResult Engine_MutualLinkCheck(int mode);
+    LinkCheckRunResult Engine_MutualLinkCheck(LinkCheckMode mode);
     // The title while running: "点検=" + percent + "%" when minimised, else
     // the product name.
     void Engine_DisplayTaskBarTitleAboutLinkCheck(std::string_view percentText);
 
+    // The default number of pages fetched at once.
+    static constexpr int kDefaultJobs = 16;
+
 private:
-    void Label(int label, std::string_view text);
+    struct Prefetch;
+    void Label(ProgressLabel label, std::string_view text);
 
     VadodedizGridRows& m_rows;
     const UserSite& m_site;
@@ -112,9 +140,11 @@ private:
     DateClock m_clock;
     PartnerCheckListener* m_listener = nullptr;
     std::atomic<bool> m_stopRequest{false};
-    std::atomic<int> m_endReason{kEndNormal};
+    std::atomic<LinkCheckEndReason> m_endReason{LinkCheckEndReason::kNormal};
     bool m_stopped = false;
-    static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+    int m_jobs = 1;
+    static_assert(std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<LinkCheckEndReason>::is_always_lock_free);
 };
 
 }  // namespace kestrel

@@ -303,6 +303,8 @@ DocumentResult ReadVadodedizDocument(const fs::path& path, const VadodedizDocume
         TakeStoredPassword(*credentials, source, kBBSPasswordKeyName, parts.Settings.BBSPassword);
         TakeStoredPassword(*credentials, source, kWebMailPasswordKeyName,
                            parts.Settings.WebMailPassword);
+        TakeStoredPassword(*credentials, source, kSmtpPasswordKeyName,
+                           parts.Settings.SmtpPassword);
     }
     return DocumentResult::kOk;
 }

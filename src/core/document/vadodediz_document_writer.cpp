@@ -244,6 +244,8 @@ DocumentResult WriteVadodedizDocument(const fs::path& path, const VadodedizDocum
                      parts.Settings.BBSPassword);
         HandPassword(*credentials, DocumentCredentialKey(target, kWebMailPasswordKeyName),
                      parts.Settings.WebMailPassword);
+        HandPassword(*credentials, DocumentCredentialKey(target, kSmtpPasswordKeyName),
+                     parts.Settings.SmtpPassword);
     }
     return DocumentResult::kOk;
 }

@@ -8,7 +8,8 @@
 //     CheckHistoryRecorder recorder(rows, site, internet, log, store.get());
 //     run.SetPartnerListener(&recorder);
 //     recorder.BeginRun(mode);
-//     if (run.Engine_MutualLinkCheck(mode) == kDone) recorder.EndRun(run.EndReason());
+//     if (run.Engine_MutualLinkCheck(mode) == kDone)
+//         recorder.EndRun(static_cast<int>(run.EndReason()));
 //     else recorder.DiscardRun();
 //     if (recorder.WriteFailed()) ... one notice ...
 //

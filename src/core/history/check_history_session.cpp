@@ -20,9 +20,9 @@ CheckHistorySession::CheckHistorySession(const std::filesystem::path& documentPa
     : m_store(OpenStore(documentPath, record, m_openNotice)),
       m_recorder(rows, site, net, log, m_store.get()) {}
 
-void CheckHistorySession::End(bool ran, int endReason) {
+void CheckHistorySession::End(bool ran, LinkCheckEndReason endReason) {
     if (ran) {
-        m_recorder.EndRun(endReason);
+        m_recorder.EndRun(static_cast<int>(endReason));
     } else {
         m_recorder.DiscardRun();
     }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "core/check/link_check_run.h"
 #include "core/history/check_history_recorder.h"
 #include "core/history/check_history_store.h"
 
@@ -35,9 +36,9 @@ public:
     // Shift_JIS; empty when the history opened (or was not asked for).
     const std::string& OpenNotice() const { return m_openNotice; }
 
-    void Begin(int mode) { m_recorder.BeginRun(mode); }
+    void Begin(LinkCheckMode mode) { m_recorder.BeginRun(static_cast<int>(mode)); }
     // ran: the run took place (its result was kDone).
-    void End(bool ran, int endReason);
+    void End(bool ran, LinkCheckEndReason endReason);
     // Shift_JIS; empty unless a write failed during the run.
     const std::string& EndNotice() const;
 

@@ -240,7 +240,10 @@ void VadodedizDataSource::InitializeSearchCondition() {
 }
 
 bool VadodedizDataSource::IsSearchConditionSet() const {
-    const VadodedizSearchCondition& c = SearchCondition;
+    return IsConditionSet(SearchCondition);
+}
+
+bool IsConditionSet(const VadodedizSearchCondition& c) {
     for (const std::string* text :
          {&c.EntryIdLow, &c.EntryDateLow, &c.SiteName, &c.CatchCopy, &c.MasterName, &c.SiteUrl,
           &c.LinkUrl, &c.MailAddress, &c.ContactForm, &c.BannerUrl, &c.Summary, &c.CompleteDateLow,
@@ -354,11 +357,20 @@ int VadodedizDataSource::FindByConditionNext() {
 
 // ---- URL directory search ----
 
+bool SiteUrlDirectoryKey(std::string_view url, std::string& key) {
+    const FlagText directory = GetUrlDirectory(url);
+    if (!directory.ok) {
+        key.clear();
+        return false;
+    }
+    key = DecodedOrSelf(directory.text);
+    return !key.empty();
+}
+
 bool VadodedizDataSource::MatchSiteUrl(std::int32_t i) const {
     if (m_searchUrl.empty()) return false;
-    const FlagText directory = GetUrlDirectory(m_texts[kSlotSiteUrl][i]);
-    if (!directory.ok) return false;
-    return DecodedOrSelf(directory.text) == m_searchUrl;
+    std::string key;
+    return SiteUrlDirectoryKey(m_texts[kSlotSiteUrl][i], key) && key == m_searchUrl;
 }
 
 int VadodedizDataSource::ScanSiteUrl(std::int32_t from) {
@@ -379,9 +391,7 @@ int VadodedizDataSource::ScanSiteUrl(std::int32_t from) {
 int VadodedizDataSource::FindBySiteUrlFirst() {
     RunPendingEvents(m_events);
     if (!IsSearchConditionSet() || m_recordCount <= 0) return kNotFound;
-    const FlagText directory = GetUrlDirectory(SearchCondition.SiteUrl);
-    if (!directory.ok) return kNotFound;
-    m_searchUrl = DecodedOrSelf(directory.text);
+    if (!SiteUrlDirectoryKey(SearchCondition.SiteUrl, m_searchUrl)) return kNotFound;
     return ScanSiteUrl(0);
 }
 

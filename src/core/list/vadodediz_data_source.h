@@ -116,6 +116,12 @@ private:
     EventPump m_events;
 };
 
+// The directory of a top-page URL as the URL search compares it: the URL cut
+// after its last "/" (only "http:"/"https:" URLs whose directory is longer
+// than 8 bytes), with character references and percent escapes decoded.
+// False (key empty) when the URL has no such directory.
+bool SiteUrlDirectoryKey(std::string_view url, std::string& key);
+
 // The trailing decimal digits of text as a number (saturated at the largest
 // int64 for very long digit runs); false when there are none.
 bool GetTailNumber(std::string_view text, std::int64_t& number);

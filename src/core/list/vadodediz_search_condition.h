@@ -40,4 +40,9 @@ struct VadodedizSearchCondition {
     bool UseInsertBox = false;
 };
 
+// True when the condition holds a criterion: one of the 14 texts other than
+// the four upper range bounds, or one of the seven enabled values. An upper
+// bound alone is no criterion.
+bool IsConditionSet(const VadodedizSearchCondition& condition);
+
 }  // namespace kestrel

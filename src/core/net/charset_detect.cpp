@@ -1,5 +1,6 @@
 #include "core/net/charset_detect.h"
 
+#include <span>
 #include <string>
 
 #include "core/text/sjis.h"
@@ -12,6 +13,14 @@ constexpr bool IsBlank(unsigned char c) {
 }
 constexpr bool IsC(unsigned char c) {
     return c == 'c' || c == 'C';
+}
+constexpr bool IsQuote(unsigned char c) {
+    return c == '"' || c == '\'';
+}
+// The bytes a charset label is made of; any other byte ends it.
+constexpr bool IsLabelByte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '-' || c == '_' || c == '.' || c == ':';
 }
 
 // Reads the page byte by byte; a read that finds nothing left ends the scan.
@@ -61,18 +70,47 @@ bool SkipSpacedEquals(ByteReader& r) {
 
 }  // namespace
 
-int CharsetCodeFromName(std::string_view name) {
-    const std::string v = LowerAscii(name.substr(0, 9));
-    const std::string_view s(v);
-    if (s == "shift_jis") return kCharsetShiftJis;
-    if (s.starts_with("x-euc-jp")) return kCharsetEucJp;
-    if (s.starts_with("x-sjis")) return kCharsetShiftJis;
-    if (s.starts_with("euc-jp")) return kCharsetEucJp;
-    if (s.starts_with("utf-8")) return kCharsetUtf8;
+std::span<const CharsetLabel> CharsetLabels() {
+    // The labels the WHATWG Encoding Standard gives the three encodings.
+    // The first five are the names pages have always been read by: they also
+    // match as the start of a longer name ("shift_jisx0213", "utf-8n").
+    static constexpr CharsetLabel kLabels[] = {
+        {"shift_jis", kCharsetShiftJis, true},
+        {"x-euc-jp", kCharsetEucJp, true},
+        {"x-sjis", kCharsetShiftJis, true},
+        {"euc-jp", kCharsetEucJp, true},
+        {"utf-8", kCharsetUtf8, true},
+        {"csshiftjis", kCharsetShiftJis, false},
+        {"ms932", kCharsetShiftJis, false},
+        {"ms_kanji", kCharsetShiftJis, false},
+        {"shift-jis", kCharsetShiftJis, false},
+        {"sjis", kCharsetShiftJis, false},
+        {"windows-31j", kCharsetShiftJis, false},
+        {"cseucpkdfmtjapanese", kCharsetEucJp, false},
+        {"unicode-1-1-utf-8", kCharsetUtf8, false},
+        {"unicode11utf8", kCharsetUtf8, false},
+        {"unicode20utf8", kCharsetUtf8, false},
+        {"utf8", kCharsetUtf8, false},
+        {"x-unicode20utf8", kCharsetUtf8, false},
+    };
+    return kLabels;
+}
+
+CharsetCode CharsetCodeFromName(std::string_view name) {
+    while (!name.empty() && (IsBlank(static_cast<unsigned char>(name.front())) ||
+                             IsQuote(static_cast<unsigned char>(name.front()))))
+        name.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < name.size() && IsLabelByte(static_cast<unsigned char>(name[end]))) ++end;
+    const std::string label = LowerAscii(name.substr(0, end));
+    for (const CharsetLabel& entry : CharsetLabels()) {
+        if (label == entry.label || (entry.asPrefix && label.starts_with(entry.label)))
+            return entry.code;
+    }
     return kCharsetOther;
 }
 
-int ScanCharsetDeclaration(std::string_view page, const EventPump& pump) {
+CharsetCode ScanCharsetDeclaration(std::string_view page, const EventPump& pump) {
     if (page.empty()) return kCharsetNone;
     ByteReader r(page, pump);
     unsigned char b = 0;
@@ -125,16 +163,24 @@ int ScanCharsetDeclaration(std::string_view page, const EventPump& pump) {
         if (!declaration) continue;
         unsigned char quote = 0;
         if (r.Peek(quote) && (quote == '"' || quote == '\'')) r.SetPos(r.Pos() + 1);
+        // The value: nine bytes as always (a page that ends before them
+        // gives 0), then on to the end of a longer label.
         std::string value;
-        for (int k = 0; k < 9; ++k) {
+        for (std::size_t k = 0; k < kCharsetValueBytes; ++k) {
             if (!r.Read(b)) return kCharsetNone;
+            value.push_back(static_cast<char>(b));
+        }
+        bool inLabel = true;
+        for (unsigned char c : value) inLabel = inLabel && IsLabelByte(c);
+        while (inLabel && value.size() < kCharsetLabelMaxBytes && r.Peek(b) && IsLabelByte(b)) {
+            r.Read(b);
             value.push_back(static_cast<char>(b));
         }
         return CharsetCodeFromName(value);
     }
 }
 
-int CharsetFromContentType(std::string_view contentType) {
+CharsetCode CharsetFromContentType(std::string_view contentType) {
     const std::string lowered = LowerAscii(contentType);
     std::size_t pos = 0;
     while ((pos = lowered.find("charset", pos)) != std::string::npos) {
@@ -201,10 +247,10 @@ bool IsValidUtf8Text(std::string_view text, const EventPump& pump) {
     return true;
 }
 
-int DiscernCharset(std::string_view page, std::optional<std::string_view> contentType,
+CharsetCode DiscernCharset(std::string_view page, std::optional<std::string_view> contentType,
                    const EventPump& pump) {
     if (page.empty()) return kCharsetNone;
-    int code = ScanCharsetDeclaration(page, pump);
+    CharsetCode code = ScanCharsetDeclaration(page, pump);
     if (code != kCharsetNone) return code;
     if (contentType) {
         code = CharsetFromContentType(*contentType);

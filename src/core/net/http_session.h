@@ -11,6 +11,20 @@
 
 namespace kestrel {
 
+// Once per program, before the first handle.
+void InitCurlOnce();
+// The request headers that make every request go to the server (caches on
+// the way bypassed); the caller frees the list with curl_slist_free_all.
+curl_slist* NoCacheHeaders();
+// The fixed name lookups of limits.resolve as a list for CURLOPT_RESOLVE
+// (nullptr when there are none); freed with curl_slist_free_all.
+curl_slist* ResolveList(const FetchLimits& limits);
+// Sets the agent, time-outs, redirects, protocols, piece size, the given
+// headers and name lookups (both must outlive the handle's use; resolve may
+// be nullptr) on easy; false when libcurl refused a setting.
+bool ConfigureEasy(CURL* easy, const FetchLimits& limits, curl_slist* headers,
+                   curl_slist* resolve);
+
 class HttpSession final {
 public:
     // A configured session, or nullptr when libcurl refused a setting.
@@ -29,6 +43,7 @@ private:
     CURLM* m_multi = nullptr;
     CURL* m_easy = nullptr;
     curl_slist* m_headers = nullptr;
+    curl_slist* m_resolve = nullptr;
 };
 
 }  // namespace kestrel

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/net/http_session.h"
+#include "core/net/thread_download.h"
 #include "core/text/euc_jp_to_sjis.h"
 #include "core/text/utf8_to_sjis_converter.h"
 #include "core/util/function_id.h"
@@ -18,9 +19,19 @@ constexpr auto kPollInterval = std::chrono::milliseconds(1);
 
 }  // namespace
 
-int ReadResultFromDownload(int download) {
+struct Internet::DownloadState {
+    std::unique_ptr<HttpSession> session;
+    DownloadShared shared;
+};
+
+bool IsFetchableUrl(std::string_view url) {
+    return url.size() > 6 && url.starts_with("http");
+}
+
+ReadResult ReadResultFromDownload(int download) {
     if (download == kDownloadAccessFailure) return kReadAccessFailure;
     if (download == kDownloadTimeOut) return kReadTimeOut;
+    if (download == kDownloadRedirectRefused) return kReadRedirectRefused;
     if (download == 0) return kReadStatusZero;
     if (download >= 100 && download <= 199) return kReadStatus1xx;
     if (download >= 200 && download <= 299) return kReadSuccess;
@@ -46,9 +57,10 @@ Internet::Internet() : Internet(FetchLimits{}) {}
 Internet::Internet(const FetchLimits& limits)
     : m_limits(limits),
       m_probe(std::make_shared<AlwaysReachableProbe>()),
+      m_state(std::make_unique<DownloadState>()),
       m_download(std::make_unique<char[]>(kPageBufferSize)),
       m_document(std::make_unique<char[]>(kPageBufferSize)) {
-    m_shared.buffer = m_download.get();
+    m_state->shared.buffer = m_download.get();
 }
 
 Internet::~Internet() {
@@ -66,23 +78,27 @@ bool Internet::Internet_TestAccessInternet() {
 
 bool Internet::Internet_OpenSession() {
     Internet_CloseSession();
-    m_session = HttpSession::Open(m_limits);
-    return m_session != nullptr;
+    m_state->session = HttpSession::Open(m_limits);
+    return m_state->session != nullptr;
 }
 
 void Internet::Internet_CloseSession() {
-    m_session.reset();
+    m_state->session.reset();
 }
 
-int Internet::Internet_ReadHtmlFromInternet(std::string_view url) {
+bool Internet::HasSession() const {
+    return m_state->session != nullptr;
+}
+
+ReadResult Internet::Internet_ReadHtmlFromInternet(std::string_view url) {
     SetCurrentFunctionId(kFnInternetReadHtmlFromInternet);
-    if (url.size() <= 6 || !url.starts_with("http")) return kReadBadUrl;
-    const int code = ReadResultFromDownload(
+    if (!IsFetchableUrl(url)) return kReadBadUrl;
+    const ReadResult code = ReadResultFromDownload(
         Internet_DownloadPage(url, static_cast<int>(m_limits.pageWait.count())));
     m_documentLength = 0;
     if (code != kReadSuccess) return code;
     if (m_downloadLength == 0) return kReadEmpty;
-    const int charset = Internet_DescernDocumentCharset();
+    const CharsetCode charset = Internet_DescernDocumentCharset();
     if (charset < kCharsetShiftJis || charset > kCharsetUtf8) return kReadNoCharset;
     Internet_ConvertDocument(charset);
     return kReadSuccess;
@@ -99,23 +115,67 @@ bool Internet::WaitWithEvents(std::chrono::milliseconds limit, Done done) {
     return true;
 }
 
+void Internet::UseParallelFetch(ParallelFetch* fetch, std::function<bool()> cancelled) {
+    m_parallel = fetch;
+    m_cancelled = std::move(cancelled);
+    m_expected.reset();
+}
+
+void Internet::ExpectPrefetched(std::string url, ParallelFetch::Ticket ticket) {
+    m_expected.emplace(std::move(url), ticket);
+}
+
+int Internet::DownloadThroughParallelFetch(std::string_view url) {
+    ParallelFetch::Ticket ticket = 0;
+    if (m_expected && m_expected->first == url) {
+        ticket = m_expected->second;
+    } else {
+        ticket = m_parallel->Submit(std::string(url), true);
+    }
+    m_expected.reset();
+    // The fetch enforces every time limit itself.
+    while (!m_parallel->IsDone(ticket)) {
+        if (m_cancelled && m_cancelled()) throw FetchCancelled{};
+        RunPendingEvents(m_pump);
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    FetchedPage page = m_parallel->Take(ticket);
+    const std::size_t n = std::min(page.body.size(), kPageBufferSize);
+    std::memcpy(m_download.get(), page.body.data(), n);
+    m_downloadLength = static_cast<int>(n);
+    if (page.download >= 0) {
+        m_contentType = std::move(page.contentType);
+        m_robotsTag = std::move(page.robotsTag);
+        m_status = page.download;
+    }
+    return page.download;
+}
+
 int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
+    if (m_parallel) {
+        m_contentType.reset();
+        m_status = 0;
+        m_robotsTag.clear();
+        return DownloadThroughParallelFetch(url);
+    }
+    DownloadShared& shared = m_state->shared;
+    const std::unique_ptr<HttpSession>& session = m_state->session;
     m_contentType.reset();
     m_status = 0;
     m_robotsTag.clear();
-    m_shared.Reset();
+    shared.Reset();
     const std::string target(url);
-    if (!m_session ||
-        curl_easy_setopt(m_session->Easy(), CURLOPT_URL, target.c_str()) != CURLE_OK) {
+    if (!session ||
+        curl_easy_setopt(session->Easy(), CURLOPT_URL, target.c_str()) != CURLE_OK) {
         m_downloadLength = 0;
         return kDownloadAccessFailure;
     }
 
-    TThreadDownload worker(m_session->Multi(), m_session->Easy(), m_shared, m_limits.connectRetries,
-                           m_limits.maxRedirects);
+    TThreadDownload worker(session->Multi(), session->Easy(), shared, m_limits.connectRetries,
+                           m_limits.maxRedirects, m_limits.isInternalAddress);
     worker.Start();
-    const auto finished = [this] { return m_shared.finished.load(std::memory_order_acquire); };
-    const auto opened = [this] { return m_shared.opened.load(std::memory_order_acquire); };
+    const auto finished = [&shared] { return shared.finished.load(std::memory_order_acquire); };
+    const auto opened = [&shared] { return shared.opened.load(std::memory_order_acquire); };
 
     // Opening: connect (with retries), send the request, receive the header
     // of the final response. libcurl's own time-outs bound this; the limit
@@ -129,7 +189,7 @@ int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
     if (!opened()) {  // finished without a response
         worker.Join();
         m_downloadLength = 0;
-        return kDownloadAccessFailure;
+        return shared.redirectRefused ? kDownloadRedirectRefused : kDownloadAccessFailure;
     }
 
     // Reading the body within the limit.
@@ -138,32 +198,33 @@ int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
         const bool stopped = WaitWithEvents(m_limits.stopGrace, finished);
         if (!stopped) worker.CloseRequest();
         worker.Join();
-        m_downloadLength = stopped ? m_shared.length : 0;
+        m_downloadLength = stopped ? shared.length : 0;
         return kDownloadTimeOut;
     }
     worker.Join();
-    m_downloadLength = m_shared.length;
-    if (m_shared.result == 0) return kDownloadAccessFailure;
+    m_downloadLength = shared.length;
+    if (shared.result == WorkerResult::kFailed) return kDownloadAccessFailure;
     return Internet_GetHttpStatusCode();
 }
 
 int Internet::Internet_GetHttpStatusCode() {
     SetCurrentFunctionId(kFnInternetGetHttpStatusCode);
-    if (!m_shared.opened.load(std::memory_order_acquire)) return kDownloadAccessFailure;
-    m_contentType = m_shared.contentType;
-    m_robotsTag = m_shared.robotsTag;
-    m_status = static_cast<int>(m_shared.status);
+    const DownloadShared& shared = m_state->shared;
+    if (!shared.opened.load(std::memory_order_acquire)) return kDownloadAccessFailure;
+    m_contentType = shared.contentType;
+    m_robotsTag = shared.robotsTag;
+    m_status = static_cast<int>(shared.status);
     return m_status;
 }
 
-int Internet::Internet_DescernDocumentCharset() {
+CharsetCode Internet::Internet_DescernDocumentCharset() {
     SetCurrentFunctionId(kFnInternetDescernDocumentCharset);
     std::optional<std::string_view> header;
     if (m_contentType) header = *m_contentType;
     return DiscernCharset(Downloaded(), header, m_pump);
 }
 
-int Internet::Internet_ConvertDocument(int charset) {
+int Internet::Internet_ConvertDocument(CharsetCode charset) {
     int length = 0;
     switch (charset) {
         case kCharsetShiftJis:

@@ -36,6 +36,9 @@
 //   12 status 2xx but no usable charset (none found, or a name other than
 //      Shift_JIS, EUC-JP or UTF-8)
 //   13 success: DocumentBuffer holds DocumentLength bytes of Shift_JIS
+//   14 access failure because a redirect from a public address to an
+//      internal one (loopback, private, link-local) was not followed; the
+//      address libcurl connects to is judged by FetchLimits::isInternalAddress
 // Without an open session every fetch gives 3.
 //
 // Charset (Internet_DescernDocumentCharset, codes in core/net/charset_detect.h):
@@ -53,21 +56,21 @@
 // run on 127.0.0.1 (tests/core/support/local_http_server.h).
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/net/charset_detect.h"
 #include "core/net/connectivity_probe.h"
 #include "core/net/fetch_limits.h"
-#include "core/net/thread_download.h"
+#include "core/net/parallel_fetch.h"
 #include "core/util/events.h"
 
 namespace kestrel {
-
-class HttpSession;
 
 enum ReadResult : int {
     kReadBadUrl = 1,
@@ -82,15 +85,16 @@ enum ReadResult : int {
     kReadEmpty = 11,
     kReadNoCharset = 12,
     kReadSuccess = 13,
+    kReadRedirectRefused = 14,
 };
 
-// Results of Internet_DownloadPage other than a status code.
-inline constexpr int kDownloadAccessFailure = -1;
-inline constexpr int kDownloadTimeOut = -2;
+// The first test of Internet_ReadHtmlFromInternet: longer than 6 bytes and
+// beginning with exactly "http" (anything else gives kReadBadUrl unfetched).
+bool IsFetchableUrl(std::string_view url);
 
-// The read result of a download result (status code, -1 or -2), before the
-// body is looked at: 2xx gives kReadSuccess.
-int ReadResultFromDownload(int download);
+// The read result of a download result (status code, -1, -2 or -10), before
+// the body is looked at: 2xx gives kReadSuccess.
+ReadResult ReadResultFromDownload(int download);
 
 // The plain copy of a Shift_JIS page: min(in, out) bytes, the event pump
 // running every 16384 bytes. Returns the bytes copied.
@@ -115,23 +119,31 @@ public:
     // Opens and configures the session; false when that failed.
     bool Internet_OpenSession();
     void Internet_CloseSession();
-    bool HasSession() const { return m_session != nullptr; }
+    bool HasSession() const;
 
-    // Download, detect, convert; a ReadResult code.
-    int Internet_ReadHtmlFromInternet(std::string_view url);
+    // Download, detect, convert.
+    ReadResult Internet_ReadHtmlFromInternet(std::string_view url);
     // Fills DownloadBuffer; the HTTP status, kDownloadAccessFailure or
     // kDownloadTimeOut. limitMs is the wait for the body once the response
     // has begun.
     int Internet_DownloadPage(std::string_view url, int limitMs);
 
     // Charset code 0-4 of DownloadBuffer (and the last response's header).
-    int Internet_DescernDocumentCharset();
+    CharsetCode Internet_DescernDocumentCharset();
     // 1 plain copy, 2 EUC-JP, 3 UTF-8 into DocumentBuffer; any other code
     // gives 0. The result is also stored as DocumentLength.
-    int Internet_ConvertDocument(int charset);
+    int Internet_ConvertDocument(CharsetCode charset);
     int Internet_InternetSaveToFile();
     int Internet_ConvertStringEucToShiftJis();
     int Internet_ConvertStringUtf8ToShiftJis();
+
+    // A parallel run: every download goes through fetch (nullptr: back to
+    // the session). While a download waits, cancelled is asked; when it
+    // answers true the download throws FetchCancelled.
+    void UseParallelFetch(ParallelFetch* fetch, std::function<bool()> cancelled = {});
+    // The next download of exactly url takes the result of ticket, which was
+    // submitted ahead; any other download is submitted urgently and awaited.
+    void ExpectPrefetched(std::string url, ParallelFetch::Ticket ticket);
 
     // The HTML import: the first kPageBufferSize bytes of a file become the
     // downloaded page (with no response header).
@@ -156,7 +168,11 @@ public:
     const std::string& ResponseRobotsTag() const { return m_robotsTag; }
 
 private:
+    // The session and the state shared with the download worker (libcurl).
+    struct DownloadState;
+
     int Internet_GetHttpStatusCode();
+    int DownloadThroughParallelFetch(std::string_view url);
     // Waits while letting events run until done() or the deadline; true when done.
     template <typename Done>
     bool WaitWithEvents(std::chrono::milliseconds limit, Done done);
@@ -164,7 +180,7 @@ private:
     FetchLimits m_limits;
     EventPump m_pump;
     std::shared_ptr<ConnectivityProbe> m_probe;
-    std::unique_ptr<HttpSession> m_session;
+    std::unique_ptr<DownloadState> m_state;
     std::unique_ptr<char[]> m_download;
     std::unique_ptr<char[]> m_document;
     int m_downloadLength = 0;
@@ -172,7 +188,9 @@ private:
     std::optional<std::string> m_contentType;
     int m_status = 0;
     std::string m_robotsTag;
-    DownloadShared m_shared;
+    ParallelFetch* m_parallel = nullptr;
+    std::function<bool()> m_cancelled;
+    std::optional<std::pair<std::string, ParallelFetch::Ticket>> m_expected;
 };
 
 }  // namespace kestrel

@@ -24,21 +24,28 @@
 #include <string>
 #include <thread>
 
+#include "core/net/fetch_limits.h"
+#include "core/net/response_reader.h"
+
 namespace kestrel {
 
-inline constexpr std::size_t kPageBufferSize = 1048576;
-inline constexpr std::size_t kDownloadPieceSize = 4096;
-inline constexpr std::size_t kDownloadCutLength = 1023999;
+// How the worker's reading ended.
+enum class WorkerResult : int {
+    kFailed = 0,       // the worker failed unexpectedly
+    kRead = 1,         // read to the end (or cut, or stopped)
+    kReadFailed = -1,  // a read failed
+};
 
 // What the worker and the waiting thread share during one download.
 struct DownloadShared {
     char* buffer = nullptr;  // DownloadBuffer, kPageBufferSize bytes
     // Written by the worker; read by the caller after finished (or a join).
     int length = 0;   // bytes stored
-    int result = 0;   // 1 read to the end, -1 a read failed, 0 the worker failed
+    WorkerResult result = WorkerResult::kFailed;
     long status = 0;  // status of the final response, valid once opened
     std::optional<std::string> contentType;  // its Content-Type header
     std::string robotsTag;                   // its X-Robots-Tag headers, joined by ", "
+    bool redirectRefused = false;  // a redirect to an internal address was refused
     std::atomic<bool> opened{false};
     std::atomic<bool> finished{false};
     // Written by the caller.
@@ -47,10 +54,11 @@ struct DownloadShared {
 
     void Reset() {
         length = 0;
-        result = 0;
+        result = WorkerResult::kFailed;
         status = 0;
         contentType.reset();
         robotsTag.clear();
+        redirectRefused = false;
         opened = false;
         finished = false;
         stopRequested = false;
@@ -62,7 +70,7 @@ class TThreadDownload final {
 public:
     // multi and easy belong to the session; easy already carries the URL.
     TThreadDownload(CURLM* multi, CURL* easy, DownloadShared& shared, int connectRetries,
-                    long maxRedirects);
+                    long maxRedirects, AddressClassifier isInternalAddress);
     ~TThreadDownload();  // joins
     TThreadDownload(const TThreadDownload&) = delete;
     TThreadDownload& operator=(const TThreadDownload&) = delete;
@@ -77,25 +85,13 @@ public:
 private:
     void Execute();
     CURLcode Transfer();
-    bool IsConnectFailure(CURLcode rc) const;
-    void MarkOpened(long status, std::optional<std::string> contentType);
-    std::size_t TakeBody(const char* data, std::size_t size);
-    std::size_t TakeHeaderLine(const char* data, std::size_t size);
-    static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self);
-    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
 
     CURLM* m_multi;
     CURL* m_easy;
     DownloadShared& m_shared;
     int m_connectRetries;
-    long m_maxRedirects;
+    ResponseReader m_reader;  // worker-only once started
     std::thread m_thread;
-    // Worker-only state.
-    std::size_t m_total = 0;
-    bool m_leftLoop = false;
-    bool m_blockHasLocation = false;
-    std::optional<std::string> m_blockContentType;
-    std::string m_blockRobotsTag;
 };
 
 }  // namespace kestrel

@@ -1,5 +1,5 @@
 #pragma once
-// Where the two login passwords of a document live instead of the document
+// Where the login passwords of a document live instead of the document
 // file. The platform's keyring implements this in the program; tests and the
 // command-line tools use the in-memory store.
 
@@ -13,6 +13,7 @@ namespace kestrel {
 // Control names that form the keys of the two passwords.
 inline constexpr std::string_view kBBSPasswordKeyName = "BBSPasswordEdit";
 inline constexpr std::string_view kWebMailPasswordKeyName = "WebMailPasswordEdit";
+inline constexpr std::string_view kSmtpPasswordKeyName = "SmtpPasswordEdit";
 
 // The key of a document's password: the document's full path and the control
 // name, joined by '|'.

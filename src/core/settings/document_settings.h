@@ -52,6 +52,8 @@ struct DocumentSettings {
     std::string SmtpUserId;
     std::string SmtpMailAddress;
     std::string SmtpPort = kDefaultPort;
+    // SmtpPasswordEdit: kept in the credential store, never in the file.
+    std::string SmtpPassword;
     // SubscriptionMemo: the signature, one entry per line.
     std::vector<std::string> SignatureLines;
 

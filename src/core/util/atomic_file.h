@@ -24,6 +24,8 @@ struct AtomicWriteResult {
     explicit operator bool() const { return Ok; }
 };
 
+using FileWriteOutcome = AtomicWriteResult;
+
 // Hands the content to write() in pieces; false as soon as write() fails.
 using AtomicFileProducer = std::function<bool(const std::function<bool(std::string_view)>& write)>;
 // Writes one piece to the temporary file (fwrite unless a test hands in its own).

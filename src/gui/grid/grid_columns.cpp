@@ -1,10 +1,12 @@
 #include "gui/grid/grid_columns.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/list/grid_labels.h"
 #include "gui/util/sjis_qstring.h"
 
 namespace kestrel {
@@ -67,27 +69,13 @@ QString GridHeaderText(int column) {
 }
 
 QString NumberCellLabel(int column, std::int32_t value) {
-    auto pick = [value](std::initializer_list<const char*> labels) {
-        if (value < 0 || value >= static_cast<std::int32_t>(labels.size())) return QString();
-        return QString::fromUtf8(labels.begin()[value]);
-    };
-    switch (column) {
-        case kColCheckEnable:
-            return value != 0 ? QStringLiteral("on") : QString();
-        case kColLinkState:
-            return pick({"new", "<<<", "●", "×", "？"});
-        case kColTopSub:
-            return pick({"ﾄｯﾌﾟ", "サブ", "両方"});
-        case kColLinkKind:
-            return pick(
-                {"ﾃｷｽﾄ", "ﾊﾞﾅｰ", "DLﾊﾞﾅｰ", "両方", "IF-ﾃｷｽﾄ", "IF-ﾊﾞﾅｰ", "IF-DLﾊﾞﾅｰ", "IF-両方"});
-        case kColThankMail:
-            return value != 0 ? QStringLiteral("〆") : QString();
-        case kColWhichHail:
-            return pick({"", "自分", "相手"});
-        default:
-            return {};
-    }
+    // The labels are few: each is converted once.
+    static QHash<const std::string*, QString> converted;
+    const std::string& label = GridNumberLabel(column, value);
+    if (label.empty()) return {};
+    auto it = converted.constFind(&label);
+    if (it == converted.constEnd()) it = converted.insert(&label, SjisToQString(label));
+    return *it;
 }
 
 }  // namespace kestrel

@@ -30,7 +30,7 @@ std::filesystem::path HistoryCommands::DocumentPath() const {
     return m_form.Document().Path();
 }
 
-std::unique_ptr<CheckHistorySession> HistoryCommands::BeginRunHistory(int mode) {
+std::unique_ptr<CheckHistorySession> HistoryCommands::BeginRunHistory(LinkCheckMode mode) {
     VadodedizList& document = m_form.Document();
     auto history = std::make_unique<CheckHistorySession>(DocumentPath(), true, document.Rows(),
                                                          document.Site(), m_form.LinkCheck().Net(),

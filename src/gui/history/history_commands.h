@@ -23,7 +23,7 @@ public:
     explicit HistoryCommands(MainForm& form);
 
     // The history of a run the main window is about to start.
-    std::unique_ptr<CheckHistorySession> BeginRunHistory(int mode);
+    std::unique_ptr<CheckHistorySession> BeginRunHistory(LinkCheckMode mode);
     // The status text after a run with the history's notices added.
     static QString StatusWithNotices(const QString& status, const CheckHistorySession& history);
 

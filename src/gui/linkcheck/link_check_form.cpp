@@ -88,7 +88,7 @@ QLabel* LinkCheckForm::Label(int which) const {
     return which >= 1 && which <= 7 ? m_labels[which - 1] : nullptr;
 }
 
-void LinkCheckForm::SetRun(LinkCheckRun* run, int mode, int firstRow) {
+void LinkCheckForm::SetRun(LinkCheckRun* run, LinkCheckMode mode, int firstRow) {
     m_run = run;
     m_mode = mode;
     m_firstRow = firstRow;
@@ -180,8 +180,8 @@ void LinkCheckForm::OnProgressPosition(int position) {
     m_lastPosition = std::max(m_lastPosition, position);
 }
 
-void LinkCheckForm::OnLabel(int label, std::string_view text) {
-    if (QLabel* target = Label(label); target && label <= 4) target->setText(SjisToQString(text));
+void LinkCheckForm::OnLabel(ProgressLabel label, std::string_view text) {
+    if (QLabel* target = Label(static_cast<int>(label))) target->setText(SjisToQString(text));
 }
 
 void LinkCheckForm::OnTitle(std::string_view title) {

@@ -41,7 +41,7 @@ public:
 
     // Before the window is shown: the run and its mode (0 all rows, 1 the
     // selected rows) and the grid row of the range's first partner.
-    void SetRun(LinkCheckRun* run, int mode, int firstRow);
+    void SetRun(LinkCheckRun* run, LinkCheckMode mode, int firstRow);
     // Told the grid rows first..last after the run has checked them.
     void SetRowsCheckedHandler(std::function<void(int first, int last)> handler) {
         m_rowsChecked = std::move(handler);
@@ -64,7 +64,7 @@ public:
     // LinkCheckObserver
     void OnProgressRange(int maximum) override;
     void OnProgressPosition(int position) override;
-    void OnLabel(int label, std::string_view text) override;
+    void OnLabel(ProgressLabel label, std::string_view text) override;
     void OnTitle(std::string_view title) override;
     bool IsMinimised() override;
 
@@ -91,7 +91,7 @@ private:
     ResultLog& m_log;
     QWidget* m_mainWindow;
     LinkCheckRun* m_run = nullptr;
-    int m_mode = 0;
+    LinkCheckMode m_mode = LinkCheckMode::kAllRows;
     int m_firstRow = 1;
     int m_lastPosition = 0;
     bool m_running = false;

@@ -17,10 +17,14 @@
 #include "core/document/vadodediz_list.h"
 #include "core/util/function_id.h"
 #include "gui/app/session_credential_store.h"
+#include "gui/contact/mail_commands.h"
 #include "gui/app/window_ini.h"
+#include "gui/export/export_commands.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/history/history_commands.h"
+#include "gui/search/search_commands.h"
+#include "gui/import/import_commands.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -70,6 +74,11 @@ MainForm::MainForm(AppContext& context, VadodedizList* document, QWidget* parent
     ConnectEditCommands();
     ConnectLinkCheckCommands();
     m_history = new HistoryCommands(*this);
+    new ExportCommands(*this);
+    m_searchCommands = new SearchCommands(*this);
+    InstallBasicSettingsHooks();
+    m_mailCommands = new MailCommands(*this);
+    new ImportCommands(*this);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);

@@ -11,7 +11,9 @@
 // main_form_records.cpp (the edit command and the counter reset),
 // main_form_file.cpp (new, open, save, save-as, the reset to an empty
 // document) and main_form_edit.cpp (new record, delete, clipboard, browser).
-// main_form_linkcheck.cpp (the link-check runs and the link-status summary).
+// main_form_linkcheck.cpp (the link-check runs and the link-status summary),
+// main_form_basic_settings.cpp (the basic-settings file); the mail commands
+// live in gui/contact/mail_commands.cpp.
 
 #include <QHash>
 #include <QMainWindow>
@@ -48,10 +50,13 @@ namespace kestrel {
 
 class AboutBox;
 class LinkCheckForm;
+enum class LinkCheckMode : int;
 class LinkCheckServices;
 class LinkConditionForm;
+class MailCommands;
 class RecordInputForm;
 class ResetNumberForm;
+class SearchCommands;
 class OtherSettingForm;
 class SupportForm;
 class VadodedizDataSource;
@@ -155,6 +160,8 @@ public:
 
     // The basic-settings file in the data folder.
     QString BasicSettingsPath() const;
+    // The mail commands (fixed documents, send mail, test send).
+    MailCommands& Mail() { return *m_mailCommands; }
     // The help file in the program's folder.
     QString HelpFilePath() const;
 
@@ -189,6 +196,9 @@ public:
     // The check history: its command, window and the history of every run.
     HistoryCommands* History() const { return m_history; }
 
+    // The search, sort, duplicate-check and csv-export commands.
+    SearchCommands* Search() const { return m_searchCommands; }
+
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
 
@@ -198,6 +208,8 @@ signals:
     void DocumentStarted();
     // InitializeAllData ran: the export and style windows clear their texts.
     void DocumentReset();
+    // The other-settings window was created (on first use).
+    void OtherSettingCreated(kestrel::OtherSettingForm* form);
 
 public slots:
     // The edit command ("編集", grid key E, double click).
@@ -278,7 +290,9 @@ private:
     enum class ClipboardAction { Cut, Copy, Paste };
     void RunClipboardCommand(ClipboardAction action);
     void ConnectLinkCheckCommands();
-    void RunLinkCheckCommand(int mode);
+    // The load and save hooks of the basic-settings file.
+    void InstallBasicSettingsHooks();
+    void RunLinkCheckCommand(LinkCheckMode mode);
     void FormShow();
     // Closing; false when the user chose to keep the window open.
     bool FormClose();
@@ -305,6 +319,7 @@ private:
     std::unique_ptr<VadodedizList> m_ownedDocument;
     VadodedizList& m_document;
     BasicSettings m_basic;
+    MailCommands* m_mailCommands = nullptr;
 
     VadodedizGridModel* m_gridModel = nullptr;
     VadodedizStringGrid* m_stringGrid = nullptr;
@@ -318,6 +333,7 @@ private:
     LinkCheckForm* m_linkCheckForm = nullptr;
     LinkConditionForm* m_linkConditionForm = nullptr;
     HistoryCommands* m_history = nullptr;
+    SearchCommands* m_searchCommands = nullptr;
 
     bool m_firstShow = true;
     bool m_wasActive = true;

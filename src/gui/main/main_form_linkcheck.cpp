@@ -11,6 +11,7 @@
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/history/history_commands.h"
+#include "gui/linkcheck/check_jobs_ini.h"
 #include "gui/linkcheck/link_check_form.h"
 #include "gui/linkcheck/link_check_services.h"
 #include "gui/linkcheck/link_condition_form.h"
@@ -56,15 +57,15 @@ LinkConditionForm* MainForm::LinkCondition() {
 
 void MainForm::MenuExecuteLinkCheckClick() {
     SetCurrentFunctionId(kFnMainFormMenuExecuteLinkCheckClick);
-    RunLinkCheckCommand(0);
+    RunLinkCheckCommand(LinkCheckMode::kAllRows);
 }
 
 void MainForm::MenuExecuteSelectLinkCheckClick() {
     SetCurrentFunctionId(kFnMainFormMenuExecuteSelectLinkCheckClick);
-    RunLinkCheckCommand(1);
+    RunLinkCheckCommand(LinkCheckMode::kSelectedRows);
 }
 
-void MainForm::RunLinkCheckCommand(int mode) {
+void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     SetStatusText(QString());
     VadodedizGridRows& rows = m_document.Rows();
     switch (LinkCheckCommandPrecondition(rows)) {
@@ -78,27 +79,30 @@ void MainForm::RunLinkCheckCommand(int mode) {
             break;
     }
 
+    const bool selected = mode == LinkCheckMode::kSelectedRows;
     LinkCheckRun run(rows, m_document.Site(), m_linkCheck->Net(), m_linkCheck->Log());
     run.SetEventPump([] { QCoreApplication::processEvents(); });
     run.SetClock(m_linkCheck->Clock());
     const std::unique_ptr<CheckHistorySession> history = m_history->BeginRunHistory(mode);
     run.SetPartnerListener(&history->Recorder());
+    run.SetJobs(ReadCheckJobs(m_context.IniPath()));
     run.ResetStop();
     SetStatusText(QStringLiteral("相互リンクの点検中..."));
 
     LinkCheckForm* form = LinkCheckWindow();
-    const int firstRow = mode == 1 ? std::max(1, rows.Selection.StartRow) : 1;
+    const int firstRow = selected ? std::max(1, rows.Selection.StartRow) : 1;
     run.SetObserver(form);
     form->SetRun(&run, mode, firstRow);
     form->SetMinimisedQuery(m_linkCheck->MinimisedQuery());
     const int result = form->exec();
-    form->SetRun(nullptr, 0, 1);
+    form->SetRun(nullptr, LinkCheckMode::kAllRows, 1);
     history->End(result == LinkCheckForm::kRunDone, run.EndReason());
 
     if (result == LinkCheckForm::kRunDone) {
         SetStatusText(HistoryCommands::StatusWithNotices(
-            run.EndReason() == kEndStopped ? QStringLiteral("相互リンクの点検途中終了．")
-                                           : QStringLiteral("相互リンクの点検正常終了．"),
+            run.EndReason() == LinkCheckEndReason::kStopped
+                ? QStringLiteral("相互リンクの点検途中終了．")
+                : QStringLiteral("相互リンクの点検正常終了．"),
             *history));
     } else {
         SetStatusText(QStringLiteral("相互リンクの点検失敗．"));

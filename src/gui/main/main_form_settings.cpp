@@ -34,11 +34,13 @@ OtherSettingForm* MainForm::OtherSetting() {
         m_otherSettingForm =
             new OtherSettingForm(m_document, *m_context.prompts, m_positions, this);
         m_otherSettingForm->FormCreate();
+        m_otherSettingForm->SetCheckJobsIni(m_context.IniPath());
         connect(m_otherSettingForm, &OtherSettingForm::DocumentChanged, this,
                 [this] { m_document.MarkModified(); });
         connect(m_otherSettingForm, &OtherSettingForm::SettingsStored, this,
                 &MainForm::OtherSettingsStored);
         FillDisplayFilter();
+        emit OtherSettingCreated(m_otherSettingForm);
     }
     return m_otherSettingForm;
 }

@@ -102,6 +102,7 @@ OtherSettingForm::Snapshot OtherSettingForm::TakeSnapshot() const {
     s.userId = m_userIdEdit->text();
     s.mailAddress = m_mailAddressEdit->text();
     s.port = m_portEdit->text();
+    s.smtpPassword = m_smtpPasswordEdit->text();
     const QString signature = m_subscriptionMemo->toPlainText();
     if (!signature.isEmpty()) s.signature = signature.split(QLatin1Char('\n'));
     return s;
@@ -122,6 +123,7 @@ void OtherSettingForm::RestoreSnapshot(const Snapshot& s) {
     m_userIdEdit->setText(s.userId);
     m_mailAddressEdit->setText(s.mailAddress);
     m_portEdit->setText(s.port);
+    m_smtpPasswordEdit->setText(s.smtpPassword);
     m_subscriptionMemo->clear();
     m_subscriptionMemo->setPlainText(s.signature.join(QLatin1Char('\n')));
 }
@@ -138,6 +140,7 @@ void OtherSettingForm::FormShow() {
     // that "キャンセル" goes back to.
     ShowStoredSettings();
     m_snapshot = TakeSnapshot();
+    ShowCheckJobs();
 
     m_insertBoxNameEdit->clear();
     m_insertBoxUrlEdit->clear();
@@ -164,6 +167,7 @@ void OtherSettingForm::ShowStoredSettings() {
     stored.userId = SjisToQString(s.SmtpUserId);
     stored.mailAddress = SjisToQString(s.SmtpMailAddress);
     stored.port = SjisToQString(s.SmtpPort);
+    stored.smtpPassword = SjisToQString(s.SmtpPassword);
     for (const std::string& line : s.SignatureLines) stored.signature.append(SjisToMemo(line));
     RestoreSnapshot(stored);
 }
@@ -181,6 +185,7 @@ void OtherSettingForm::OtherSettingOkButtonClick() {
     CheckWorkDirectory();
     m_document.Settings().EntryIdDigits = check.entryIdDigits;
     StoreControls();
+    StoreCheckJobs();
     emit SettingsStored();
     m_updated = true;
     reject();
@@ -215,16 +220,32 @@ void OtherSettingForm::StoreControls() {
     s.FoldInsertBox2 = m_fold2CheckBox->isChecked();
     s.FoldInsertBox3 = m_fold3CheckBox->isChecked();
     s.MailButtonIndex = MailButtonIndex();
+    ReadMailControls(s);
+}
+
+void OtherSettingForm::ReadMailControls(DocumentSettings& s) const {
     s.SmtpHost = QStringToSjis(m_hostEdit->text());
     s.SmtpUserId = QStringToSjis(m_userIdEdit->text());
     s.SmtpMailAddress = QStringToSjis(m_mailAddressEdit->text());
     s.SmtpPort = QStringToSjis(m_portEdit->text());
+    s.SmtpPassword = QStringToSjis(m_smtpPasswordEdit->text());
     s.SignatureLines = MemoToSjisLines(m_subscriptionMemo->toPlainText());
+}
+
+DocumentSettings OtherSettingForm::CurrentMailSettings() const {
+    DocumentSettings s;
+    ReadMailControls(s);
+    return s;
+}
+
+void OtherSettingForm::SetTestSendMailEnabled(bool enabled) {
+    m_testSendMailButton->setEnabled(enabled);
 }
 
 void OtherSettingForm::OtherSettingCancelButtonClick() {
     ShowStoredEntryIdAndDirectory();
     RestoreSnapshot(m_snapshot);
+    RestoreCheckJobs();
     reject();
 }
 

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/settings/document_settings.h"
+
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 class QTabWidget;
 
@@ -72,10 +75,18 @@ public:
     void InsertBoxEditButtonClick();
     void InsertBoxDeleteButtonClick();
 
+    // The INI file that keeps "同時接続数" (CheckJobsSpinBox); without one
+    // the control shows the default and stores nothing.
+    void SetCheckJobsIni(const QString& iniPath);
+
     // The insert-box grid shows the list again (row 0 "なし").
     void ShowInsertBoxes();
 
     bool IsUpdated() const { return m_updated; }
+    // The mail settings as the "メール" tab shows them now, stored or not.
+    DocumentSettings CurrentMailSettings() const;
+    // "テスト送信" works once a handler listens to TestSendMailRequested.
+    void SetTestSendMailEnabled(bool enabled);
     // The mail-button function chosen in MailButtonRadioGroup (0-4).
     int MailButtonIndex() const;
     void SetMailButtonIndex(int index);
@@ -91,6 +102,8 @@ signals:
     // "更新" stored the settings: the main window refills its display filter
     // and sets the grid's column widths from the display options.
     void SettingsStored();
+    // "テスト送信" was pressed.
+    void TestSendMailRequested();
 
 public slots:
     // Every way of closing ends here: 1 when updated, else 2.
@@ -106,7 +119,7 @@ private:
         QString bbsId, bbsPassword, webMailId, webMailPassword;
         bool openWindow = true, wideSiteName = false, fold1 = false, fold2 = false, fold3 = false;
         int mailButton = 0;
-        QString host, userId, mailAddress, port;
+        QString host, userId, mailAddress, port, smtpPassword;
         QStringList signature;
     };
 
@@ -125,6 +138,14 @@ private:
     // stored directory and the field when it is not made.
     void CheckWorkDirectory();
     void StoreControls();
+    // The "メール" tab's fields into s.
+    void ReadMailControls(DocumentSettings& s) const;
+
+    // "同時接続数" from the INI file, back to what was shown, into the file
+    // (other_setting_form_check_jobs.cpp).
+    void ShowCheckJobs();
+    void RestoreCheckJobs();
+    void StoreCheckJobs();
 
     void SetInsertBoxButtonsEnabled(bool enabled);
     // The selected rows of the insert-box grid; top -1 when none.
@@ -154,6 +175,9 @@ private:
     QCheckBox* m_fold1CheckBox = nullptr;
     QCheckBox* m_fold2CheckBox = nullptr;
     QCheckBox* m_fold3CheckBox = nullptr;
+    QSpinBox* m_checkJobsSpinBox = nullptr;
+    QString m_checkJobsIniPath;
+    int m_shownCheckJobs = 0;
     QGroupBox* m_mailButtonRadioGroup = nullptr;
     QButtonGroup* m_mailButtons = nullptr;
     // "メール"
@@ -161,6 +185,7 @@ private:
     QLineEdit* m_userIdEdit = nullptr;
     QLineEdit* m_mailAddressEdit = nullptr;
     QLineEdit* m_portEdit = nullptr;
+    QLineEdit* m_smtpPasswordEdit = nullptr;
     QPlainTextEdit* m_subscriptionMemo = nullptr;
     QPushButton* m_testSendMailButton = nullptr;
     // "掲載場所"

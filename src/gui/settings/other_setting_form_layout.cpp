@@ -11,10 +11,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/check/link_check_run.h"
+#include "core/net/parallel_fetch.h"
 #include "gui/settings/memo_text.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/util/fonts.h"
@@ -156,6 +159,18 @@ QWidget* OtherSettingForm::BuildListTab() {
                            m_fold2CheckBox, m_fold3CheckBox})
         layout->addWidget(box);
 
+    auto* jobs = new QHBoxLayout;
+    m_checkJobsSpinBox = new QSpinBox(page);
+    m_checkJobsSpinBox->setObjectName(QStringLiteral("CheckJobsSpinBox"));
+    m_checkJobsSpinBox->setRange(1, ParallelFetch::kMaxJobs);
+    m_checkJobsSpinBox->setValue(LinkCheckRun::kDefaultJobs);
+    auto* jobsLabel = new QLabel(QStringLiteral("同時接続数"), page);
+    jobsLabel->setBuddy(m_checkJobsSpinBox);
+    jobs->addWidget(jobsLabel);
+    jobs->addWidget(m_checkJobsSpinBox);
+    jobs->addStretch(1);
+    layout->addLayout(jobs);
+
     m_mailButtonRadioGroup = new QGroupBox(QStringLiteral("メールボタンの機能"), page);
     m_mailButtonRadioGroup->setObjectName(QStringLiteral("MailButtonRadioGroup"));
     m_mailButtons = new QButtonGroup(m_mailButtonRadioGroup);
@@ -187,6 +202,10 @@ QWidget* OtherSettingForm::BuildMailTab() {
     form->addRow(QStringLiteral("ユーザーID"), m_userIdEdit);
     form->addRow(QStringLiteral("メールアドレス"), m_mailAddressEdit);
     form->addRow(QStringLiteral("ポート番号（通常25）"), m_portEdit);
+    // The login password of servers that ask for one; kept in the keyring.
+    m_smtpPasswordEdit = NamedEdit(page, "SmtpPasswordEdit", kSmtpBytes);
+    m_smtpPasswordEdit->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("パスワード（認証が必要な場合）"), m_smtpPasswordEdit);
     layout->addLayout(form);
 
     layout->addWidget(new QLabel(QStringLiteral("署名"), page));
@@ -201,12 +220,14 @@ QWidget* OtherSettingForm::BuildMailTab() {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_testSendMailButton = NamedButton(page, "TestSendMailButton", QStringLiteral("テスト送信"));
-    // Enabled when the mail sending is connected.
+    // Enabled by the mail commands, which open the test-send window.
     m_testSendMailButton->setEnabled(false);
     buttons->addWidget(m_testSendMailButton);
     layout->addLayout(buttons);
 
     connect(m_portEdit, &QLineEdit::textChanged, this, &OtherSettingForm::PortEditChange);
+    connect(m_testSendMailButton, &QPushButton::clicked, this,
+            &OtherSettingForm::TestSendMailRequested);
     return page;
 }
 

@@ -12,6 +12,19 @@
 
 namespace kestrel {
 
+QLabel* MakeWaitingLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont font = label->font();
+    font.setPixelSize(24);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
 WaitingForm::WaitingForm(const Look& look, QWidget* owner)
     : QDialog(owner, DialogFrameFlags(DialogFrame::kBorderless)), m_owner(owner) {
     setObjectName(look.objectName);
@@ -27,15 +40,7 @@ WaitingForm::WaitingForm(const Look& look, QWidget* owner)
     outer->addWidget(panel);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(32, 20, 32, 20);
-    m_label = new QLabel(look.label, panel);
-    m_label->setObjectName(QStringLiteral("Label1"));
-    QFont font = m_label->font();
-    font.setPixelSize(24);
-    m_label->setFont(font);
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-    m_label->setPalette(palette);
-    m_label->setAlignment(Qt::AlignCenter);
+    m_label = MakeWaitingLabel(look.label, panel);
     layout->addWidget(m_label);
     setFixedSize(sizeHint());
 

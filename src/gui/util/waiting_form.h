@@ -13,6 +13,9 @@ class QTimer;
 
 namespace kestrel {
 
+// The red 24-pixel label of a waiting window, e.g. "検索中．．．" (Label1).
+QLabel* MakeWaitingLabel(const QString& text, QWidget* parent);
+
 class WaitingForm final : public QDialog {
     Q_OBJECT
 public:

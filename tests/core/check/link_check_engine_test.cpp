@@ -385,5 +385,27 @@ TEST_F(LinkCheckEngineTest, StepsRecordTheirFunctionIds) {
     EXPECT_EQ(CurrentFunctionName(), "Engine_SearchFrameLink");
 }
 
+// A partner on a public address whose page redirects into the internal
+// network: access failure, with the reason in the line.
+TEST(LinkCheckEngineRedirectRule, ARefusedRedirectIsAnAccessFailureThatSaysWhy) {
+    FetchLimits limits = test::ShortCheckLimits();
+    limits.isInternalAddress = [](std::string_view ip) { return ip != "127.0.0.1"; };
+    CheckFixture f(limits);
+    test::LocalHttpServer internal(test::LocalHttpServer::Scheme::kHttp, "127.0.0.2");
+    internal.Page("/p.html", S("<html><body>" + kLinkText + "</body></html>"),
+                  "text/html; charset=Shift_JIS");
+    f.Server.Redirect("/p.html", internal.Url("/p.html"));
+    f.SetPartners({{.name = kName, .url = f.Server.Url("/p.html"), .state = kLinkStateListed}});
+    ASSERT_TRUE(f.Net.Internet_OpenSession());
+    LinkCheckEngine engine(f.Rows, f.Site, f.Net, f.Log);
+    engine.CheckOnePartner(0);
+    EXPECT_EQ(f.Utf8Log(),
+              std::vector<std::string>{
+                  "[ 掲載 ]⇒[不明] access failure (redirect to a private address) : (08AB0001) " +
+                  kName});
+    EXPECT_EQ(f.Record(1).LinkState, kLinkStateUnclear);
+    EXPECT_EQ(internal.RequestCount("/p.html"), 0);
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -28,7 +28,8 @@ public:
     void OnProgressPosition(int position) override {
         events.push_back("pos " + std::to_string(position));
     }
-    void OnLabel(int label, std::string_view text) override {
+    void OnLabel(ProgressLabel which, std::string_view text) override {
+        const auto label = static_cast<std::size_t>(which);
         labels[label].push_back(U(text));
         raw[label].emplace_back(text);
     }
@@ -68,7 +69,7 @@ protected:
     }
 
     // The run as the window's command drives it: the end line comes from the window.
-    LinkCheckRunResult Run(int mode) {
+    LinkCheckRunResult Run(LinkCheckMode mode) {
         run.ResetStop();
         const LinkCheckRunResult result = run.Engine_MutualLinkCheck(mode);
         if (result == LinkCheckRunResult::kDone) f.Log.Append(CheckTexts().RunEnd);
@@ -83,7 +84,7 @@ protected:
 TEST_F(LinkCheckRunTest, PartnersWithoutAUrlAreSkippedWithoutALine) {
     f.SetPartners({{.name = "A", .url = "http://"}, {.name = "B", .url = "HTTP://"}});
     f.Log.Append("previous run");
-    ASSERT_EQ(Run(0), LinkCheckRunResult::kDone);
+    ASSERT_EQ(Run(LinkCheckMode::kAllRows), LinkCheckRunResult::kDone);
     EXPECT_EQ(f.Utf8Log(),
               (std::vector<std::string>{"相互リンク点検処理開始...", "相互リンク点検処理終了"}));
     EXPECT_EQ(observer.labels[4].back(), "2 / 2");
@@ -92,7 +93,7 @@ TEST_F(LinkCheckRunTest, PartnersWithoutAUrlAreSkippedWithoutALine) {
     EXPECT_EQ(observer.events,
               (std::vector<std::string>{"max 2", "pos 0", "pos 0", "pos 1", "pos 2"}));
     EXPECT_FALSE(run.WasStopped());
-    EXPECT_EQ(run.EndReason(), kEndNormal);
+    EXPECT_EQ(run.EndReason(), LinkCheckEndReason::kNormal);
 }
 
 TEST_F(LinkCheckRunTest, OtherSkipRulesCheckFlagAndPageChoice) {
@@ -101,7 +102,7 @@ TEST_F(LinkCheckRunTest, OtherSkipRulesCheckFlagAndPageChoice) {
     partners[1].topSub = -1;  // no page chosen
     partners[2].topSub = 1;   // the sub page, which is missing
     f.SetPartners(partners);
-    ASSERT_EQ(Run(0), LinkCheckRunResult::kDone);
+    ASSERT_EQ(Run(LinkCheckMode::kAllRows), LinkCheckRunResult::kDone);
     EXPECT_EQ(f.Utf8Log(), (std::vector<std::string>{"相互リンク点検処理開始...",
                                                      "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0004) P4",
                                                      "相互リンク点検処理終了"}));
@@ -116,7 +117,7 @@ TEST_F(LinkCheckRunTest, StopDuringTheThirdPartnerFinishesItAndEnds) {
         run.RequestStop();
         res.set_content(S(kLink), "text/html; charset=Shift_JIS");
     });
-    ASSERT_EQ(Run(0), LinkCheckRunResult::kDone);
+    ASSERT_EQ(Run(LinkCheckMode::kAllRows), LinkCheckRunResult::kDone);
     EXPECT_EQ(f.Utf8Log(), (std::vector<std::string>{
                                "相互リンク点検処理開始...",
                                "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0001) P1",
@@ -126,12 +127,12 @@ TEST_F(LinkCheckRunTest, StopDuringTheThirdPartnerFinishesItAndEnds) {
                                "相互リンク点検処理終了",
                            }));
     EXPECT_TRUE(run.WasStopped());
-    EXPECT_EQ(run.EndReason(), kEndStopped);
+    EXPECT_EQ(run.EndReason(), LinkCheckEndReason::kStopped);
     EXPECT_EQ(f.Server.RequestCount("/p4.html"), 0);
     EXPECT_EQ(f.Record(3).LinkState, kLinkStateListed);
     EXPECT_EQ(f.Record(4).LinkState, kLinkStateNew);
     run.ResetStop();
-    EXPECT_EQ(run.EndReason(), kEndNormal);
+    EXPECT_EQ(run.EndReason(), LinkCheckEndReason::kNormal);
     EXPECT_FALSE(run.StopRequested());
 }
 
@@ -141,7 +142,7 @@ TEST_F(LinkCheckRunTest, SelectedRowsThreeToFiveShowCountsAndPercentages) {
     f.Rows.Selection.EndRow = 5;
     int pumped = 0;
     run.SetEventPump([&pumped] { ++pumped; });
-    ASSERT_EQ(Run(1), LinkCheckRunResult::kDone);
+    ASSERT_EQ(Run(LinkCheckMode::kSelectedRows), LinkCheckRunResult::kDone);
     EXPECT_EQ(observer.labels[4], (std::vector<std::string>{"0 / 3", "1 / 3", "2 / 3", "3 / 3"}));
     EXPECT_EQ(observer.labels[3], (std::vector<std::string>{"", "0 % 完了     ", "33 % 完了     ",
                                                             "66 % 完了     ", "100 % 完了     "}));
@@ -160,19 +161,19 @@ TEST_F(LinkCheckRunTest, SelectedRowsThreeToFiveShowCountsAndPercentages) {
 TEST_F(LinkCheckRunTest, TheTitleShowsProgressWhileMinimised) {
     f.SetPartners(Partners(3));
     observer.minimised = true;
-    ASSERT_EQ(Run(0), LinkCheckRunResult::kDone);
+    ASSERT_EQ(Run(LinkCheckMode::kAllRows), LinkCheckRunResult::kDone);
     EXPECT_EQ(observer.titles,
               (std::vector<std::string>{"点検=0%", "点検=33%", "点検=66%", "Kestrel"}));
     observer.titles.clear();
     observer.minimised = false;
-    ASSERT_EQ(Run(0), LinkCheckRunResult::kDone);
+    ASSERT_EQ(Run(LinkCheckMode::kAllRows), LinkCheckRunResult::kDone);
     EXPECT_EQ(observer.titles, (std::vector<std::string>(4, "Kestrel")));
 }
 
 TEST_F(LinkCheckRunTest, LongLabelsAreCut) {
     const std::string name50 = std::string(44, 'a') + "猫の森";  // 44 + 6 Shift_JIS bytes
     f.SetPartners({{.name = name50, .url = "http://"}});
-    ASSERT_EQ(Run(0), LinkCheckRunResult::kDone);
+    ASSERT_EQ(Run(LinkCheckMode::kAllRows), LinkCheckRunResult::kDone);
     ASSERT_EQ(S(name50).size(), 50u);
     ASSERT_FALSE(observer.raw[1].empty());
     EXPECT_EQ(observer.raw[1].back(), S(name50).substr(0, 45) + "...");
@@ -182,13 +183,13 @@ TEST_F(LinkCheckRunTest, FailedPreconditionsLeaveTheLogAlone) {
     f.SetPartners(Partners(1));
     f.Log.Append("previous run");
     f.Net.SetConnectivityProbe(std::make_shared<NoNetwork>());
-    EXPECT_EQ(Run(0), LinkCheckRunResult::kNoNetwork);
+    EXPECT_EQ(Run(LinkCheckMode::kAllRows), LinkCheckRunResult::kNoNetwork);
     EXPECT_EQ(U(LinkCheckRunWarning(LinkCheckRunResult::kNoNetwork)),
               "インターネットに接続できません！");
     f.Net.SetConnectivityProbe(std::make_shared<AlwaysReachableProbe>());
     for (const char* url : {"", "http://", "HTTP://"}) {
         f.Site.SiteUrl = url;
-        EXPECT_EQ(Run(0), LinkCheckRunResult::kNoUserSiteUrl) << url;
+        EXPECT_EQ(Run(LinkCheckMode::kAllRows), LinkCheckRunResult::kNoUserSiteUrl) << url;
     }
     EXPECT_EQ(U(LinkCheckRunWarning(LinkCheckRunResult::kNoUserSiteUrl)),
               "ユーザーサイトURLを設定してください！");
@@ -200,7 +201,7 @@ TEST_F(LinkCheckRunTest, FailedPreconditionsLeaveTheLogAlone) {
 
 TEST_F(LinkCheckRunTest, AnEmptyGridRunsOverNoRows) {
     f.SetPartners({});
-    ASSERT_EQ(Run(0), LinkCheckRunResult::kDone);
+    ASSERT_EQ(Run(LinkCheckMode::kAllRows), LinkCheckRunResult::kDone);
     EXPECT_EQ(observer.labels[4].back(), "0 / 0");
     EXPECT_EQ(f.Log.LineCount(), 2u);
 }

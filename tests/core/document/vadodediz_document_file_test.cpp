@@ -160,6 +160,7 @@ TEST(VadodedizDocumentFileTest, PasswordsGoToTheCredentialStore) {
     d.Settings.BBSId = "bbs-user";
     d.Settings.BBSPassword = "bbs-secret";
     d.Settings.WebMailPassword = "mail-secret";
+    d.Settings.SmtpPassword = "smtp-secret";
     ASSERT_EQ(WriteVadodedizDocument(dir / "a.txt", d.Parts(), &credentials), DocumentResult::kOk);
 
     const std::string bytes = ReadBytes(dir / "a.vaz");
@@ -167,6 +168,7 @@ TEST(VadodedizDocumentFileTest, PasswordsGoToTheCredentialStore) {
     const std::string fullPath = fs::absolute(dir / "a.vaz").lexically_normal().string();
     EXPECT_EQ(credentials.Get(CredentialKey(fullPath, kBBSPasswordKeyName)), "bbs-secret");
     EXPECT_EQ(credentials.Get(CredentialKey(fullPath, kWebMailPasswordKeyName)), "mail-secret");
+    EXPECT_EQ(credentials.Get(CredentialKey(fullPath, kSmtpPasswordKeyName)), "smtp-secret");
 
     DocumentHolders back;
     ASSERT_EQ(ReadVadodedizDocument(dir / "a.vaz", back.Parts(), &credentials),
@@ -179,6 +181,7 @@ TEST(VadodedizDocumentFileTest, PasswordsGoToTheCredentialStore) {
     ASSERT_EQ(ReadVadodedizDocument(dir / "a.vaz", other.Parts(), &elsewhere), DocumentResult::kOk);
     EXPECT_EQ(other.Settings.BBSPassword, "");
     EXPECT_EQ(other.Settings.WebMailPassword, "");
+    EXPECT_EQ(other.Settings.SmtpPassword, "");
 
     // A cleared password is forgotten by the store.
     d.Settings.WebMailPassword.clear();

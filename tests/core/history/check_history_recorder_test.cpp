@@ -59,8 +59,8 @@ protected:
         run.SetPartnerListener(&recorder);
         recorder.BeginRun(0);
         run.ResetStop();
-        ASSERT_EQ(run.Engine_MutualLinkCheck(0), LinkCheckRunResult::kDone);
-        recorder.EndRun(run.EndReason());
+        ASSERT_EQ(run.Engine_MutualLinkCheck(LinkCheckMode::kAllRows), LinkCheckRunResult::kDone);
+        recorder.EndRun(static_cast<int>(run.EndReason()));
         EXPECT_FALSE(recorder.WriteFailed()) << recorder.LastError();
         run.SetPartnerListener(nullptr);
     }
@@ -141,7 +141,7 @@ TEST_F(CheckHistoryRecorderTest, ARunRecordsStatesCodesAndFlagsOfEveryPartner) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].checked, 6);
     EXPECT_EQ(runs[0].found, 4);
-    EXPECT_EQ(runs[0].endReason, kEndNormal);
+    EXPECT_EQ(runs[0].endReason, static_cast<int>(LinkCheckEndReason::kNormal));
     EXPECT_EQ(runs[0].stateCounts[kLinkStateListed + 1], 4);
     EXPECT_EQ(runs[0].stateCounts[kLinkStateNotListed + 1], 1);
     EXPECT_EQ(runs[0].stateCounts[kLinkStateNew + 1], 1);

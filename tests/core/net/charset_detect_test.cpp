@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -123,12 +124,87 @@ TEST(DiscernCharset, PageThenHeaderThenUtf8) {
     EXPECT_EQ(DiscernCharset("", "text/html; charset=utf-8"), kCharsetNone);
 }
 
-TEST(CharsetCodeFromName, UsesTheFirstNineBytes) {
+TEST(CharsetCodeFromName, ReadsTheLabelTable) {
     EXPECT_EQ(CharsetCodeFromName("SHIFT_JIS"), kCharsetShiftJis);
     EXPECT_EQ(CharsetCodeFromName("shift_ji"), kCharsetOther);
     EXPECT_EQ(CharsetCodeFromName("utf-8"), kCharsetUtf8);
-    EXPECT_EQ(CharsetCodeFromName("utf8"), kCharsetOther);
+    EXPECT_EQ(CharsetCodeFromName("utf8"), kCharsetUtf8);
+    EXPECT_EQ(CharsetCodeFromName(" \"Windows-31J\" "), kCharsetShiftJis);
+    EXPECT_EQ(CharsetCodeFromName("sjis2"), kCharsetOther);  // only the old names match as a start
+    EXPECT_EQ(CharsetCodeFromName("windows-1252"), kCharsetOther);
     EXPECT_EQ(CharsetCodeFromName(""), kCharsetOther);
+}
+
+// Every standard label of the three encodings, in the page and in the header,
+// in upper, mixed and lower case, bare, quoted and with blanks around "=".
+TEST(CharsetLabels, EveryStandardLabelIsReadInPageAndHeader) {
+    const std::vector<std::pair<std::string, int>> labels = {
+        {"csShiftJIS", kCharsetShiftJis},
+        {"MS932", kCharsetShiftJis},
+        {"MS_Kanji", kCharsetShiftJis},
+        {"Shift-JIS", kCharsetShiftJis},
+        {"Shift_JIS", kCharsetShiftJis},
+        {"SJIS", kCharsetShiftJis},
+        {"Windows-31J", kCharsetShiftJis},
+        {"x-sjis", kCharsetShiftJis},
+        {"csEUCPkdFmtJapanese", kCharsetEucJp},
+        {"EUC-JP", kCharsetEucJp},
+        {"x-euc-jp", kCharsetEucJp},
+        {"Unicode-1-1-UTF-8", kCharsetUtf8},
+        {"unicode11utf8", kCharsetUtf8},
+        {"Unicode20UTF8", kCharsetUtf8},
+        {"UTF-8", kCharsetUtf8},
+        {"utf8", kCharsetUtf8},
+        {"x-unicode20utf8", kCharsetUtf8},
+    };
+    EXPECT_EQ(CharsetLabels().size(), labels.size());
+    const auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const auto upper = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (const auto& [label, code] : labels) {
+        for (const std::string& spelled : {label, lower(label), upper(label)}) {
+            const std::vector<std::string> pages = {
+                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + spelled +
+                    "\">" + kTail,
+                "<meta charset=\"" + spelled + "\">" + kTail,
+                "<meta charset = '" + spelled + "' />" + kTail,
+                "<meta charset=" + spelled + ">" + kTail,
+            };
+            for (const std::string& page : pages) {
+                EXPECT_EQ(ScanCharsetDeclaration(page), code) << page;
+                EXPECT_EQ(DiscernCharset(page + kNotUtf8, std::nullopt), code) << page;
+            }
+            const std::vector<std::string> headers = {
+                "text/html; charset=" + spelled,
+                "text/html;charset=\"" + spelled + "\"",
+                "text/html; charset = " + spelled + " ; q=1",
+            };
+            for (const std::string& header : headers) {
+                EXPECT_EQ(CharsetFromContentType(header), code) << header;
+                EXPECT_EQ(DiscernCharset("<html>" + kNotUtf8 + kTail, header), code) << header;
+            }
+        }
+    }
+}
+
+TEST(CharsetLabels, OtherEncodingsStayOther) {
+    for (const std::string label : {"windows-1252", "ISO-8859-1", "iso-2022-jp", "utf-16",
+                                    "euc-kr", "sjis-open", "windows-31", "gb2312"}) {
+        EXPECT_EQ(ScanCharsetDeclaration("<meta charset=\"" + label + "\">" + kTail),
+                  kCharsetOther)
+            << label;
+        EXPECT_EQ(CharsetFromContentType("text/html; charset=" + label), kCharsetOther) << label;
+    }
+    // A label cut by the end of the page after its first nine bytes is read
+    // as far as it goes; one longer than any label is other.
+    EXPECT_EQ(ScanCharsetDeclaration("charset=windows-31j"), kCharsetShiftJis);
+    EXPECT_EQ(ScanCharsetDeclaration("charset=windows-31"), kCharsetOther);
+    EXPECT_EQ(ScanCharsetDeclaration("charset=" + std::string(40, 'x') + kTail), kCharsetOther);
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ TEST(ReadResultFromDownload, MapsEveryStatusClass) {
     };
     for (const auto& [status, code] : cases)
         EXPECT_EQ(ReadResultFromDownload(status), code) << status;
+    EXPECT_EQ(ReadResultFromDownload(kDownloadRedirectRefused), kReadRedirectRefused);
 }
 
 TEST_F(InternetTest, ConvertsAPageInEveryKnownCharset) {
@@ -131,6 +132,57 @@ TEST_F(InternetTest, ARedirectLoopIsAnUnresolvedRedirect) {
     m_server.Redirect("/loop", "/loop");
     EXPECT_EQ(Read(m_server.Url("/loop")), kReadStatus3xx);
     EXPECT_EQ(m_server.RequestCount("/loop"), 11);  // the first request and 10 redirects
+}
+
+TEST_F(InternetTest, ARedirectLoopGivesTheSameResultEveryTime) {
+    // Also when every answer closes its connection and the loop spans paths.
+    m_server.Route("/ping", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", "/pong");
+        res.set_header("Connection", "close");
+        res.set_content("<html>moved</html>", "text/html");
+    });
+    m_server.Redirect("/pong", "/ping", 301);
+    for (int run = 0; run < 20; ++run) EXPECT_EQ(Read(m_server.Url("/ping")), kReadStatus3xx) << run;
+}
+
+// The address rule with a classifier that calls 127.0.0.1 public and
+// 127.0.0.2 internal: the redirect from one to the other is not followed.
+TEST(InternetRedirectRule, ARedirectFromAPublicToAnInternalAddressIsRefused) {
+    LocalHttpServer publicServer;
+    LocalHttpServer internalServer(LocalHttpServer::Scheme::kHttp, "127.0.0.2");
+    internalServer.Page("/secret", "<html>internal</html>", "text/html");
+    publicServer.Redirect("/to-internal", internalServer.Url("/secret"));
+    publicServer.Page("/page", "<html>public</html>", "text/html");
+    publicServer.Redirect("/to-public", "/page");
+    internalServer.Redirect("/back", publicServer.Url("/page"));
+    internalServer.Redirect("/inside", "/secret");
+
+    FetchLimits limits = ShortLimits();
+    limits.isInternalAddress = [](std::string_view ip) { return ip != "127.0.0.1"; };
+    Internet net(limits);
+    ASSERT_TRUE(net.Internet_OpenSession());
+    struct Case {
+        std::string url;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {publicServer.Url("/to-internal"), kReadRedirectRefused},
+        {publicServer.Url("/to-public"), kReadSuccess},   // public to public
+        {internalServer.Url("/secret"), kReadSuccess},    // an internal partner itself
+        {internalServer.Url("/inside"), kReadSuccess},    // internal to internal
+        {internalServer.Url("/back"), kReadSuccess},      // internal to public
+        {publicServer.Url("/to-internal"), kReadRedirectRefused},  // not only the first time
+    };
+    for (const Case& c : cases) EXPECT_EQ(net.Internet_ReadHtmlFromInternet(c.url), c.code) << c.url;
+    EXPECT_EQ(internalServer.RequestCount("/secret"), 2);  // the two direct fetches only
+
+    // With the standard classifier both addresses are internal: followed.
+    Internet standard(ShortLimits());
+    ASSERT_TRUE(standard.Internet_OpenSession());
+    EXPECT_EQ(standard.Internet_ReadHtmlFromInternet(publicServer.Url("/to-internal")),
+              kReadSuccess);
+    EXPECT_EQ(standard.Document(), "<html>internal</html>");
 }
 
 TEST_F(InternetTest, SendsTheAgentAndBypassesCaches) {
@@ -298,7 +350,7 @@ TEST(InternetImport, DetectsAndConvertsALoadedFile) {
     Internet net(ShortLimits());
     const std::string euc = "<html>\xC1\xEA\xB8\xDF</html>";
     net.LoadDownloadBuffer("<meta charset=euc-jp>" + euc + kTail);
-    const int charset = net.Internet_DescernDocumentCharset();
+    const CharsetCode charset = net.Internet_DescernDocumentCharset();
     ASSERT_EQ(charset, kCharsetEucJp);
     EXPECT_GT(net.Internet_ConvertDocument(charset), 0);
     EXPECT_NE(net.Document().find(S("相互")), std::string_view::npos);

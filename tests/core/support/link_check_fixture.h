@@ -55,7 +55,7 @@ struct Partner {
 
 class CheckFixture {
 public:
-    CheckFixture() : Net(ShortCheckLimits()) {
+    explicit CheckFixture(const FetchLimits& limits = ShortCheckLimits()) : Net(limits) {
         Site.SiteName = S("猫の森");
         Site.SiteUrl = "http://neko.example.jp/";
         Site.Banner1Url = "http://neko.example.jp/bn1.gif";

@@ -13,6 +13,7 @@ namespace kestrel::test {
 namespace {
 
 constexpr const char* kLocalHost = "127.0.0.1";
+constexpr int kListenQueue = 512;
 
 std::string LocalUrl(std::string_view scheme, int port, std::string_view path) {
     return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + std::string(path);
@@ -43,7 +44,8 @@ int BindLocalSocket(int& port) {
 
 }  // namespace
 
-LocalHttpServer::LocalHttpServer(Scheme scheme) {
+LocalHttpServer::LocalHttpServer(Scheme scheme, std::string host, std::size_t threads)
+    : m_host(std::move(host)) {
     if (scheme == Scheme::kHttps) {
         const std::string cert = TlsCertificateFile();
         const std::string key = TlsFile("localhost_key.pem");
@@ -58,11 +60,22 @@ LocalHttpServer::LocalHttpServer(Scheme scheme) {
     // No keep-alive: every answer closes its connection, so stopping never
     // waits for an idle client.
     m_server->set_keep_alive_max_count(1);
+    if (threads > 0)
+        m_server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Dispatch(request, response);
     });
-    m_port = m_server->bind_to_any_port(kLocalHost);
+    // The library listens with a queue of 5 connections; a test with many
+    // clients at once needs a longer one (listen again on the same socket).
+    int listenFd = -1;
+    m_server->set_socket_options([&listenFd](int fd) {
+        const int one = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        listenFd = fd;
+    });
+    m_port = m_server->bind_to_any_port(m_host);
     if (m_port <= 0) throw std::runtime_error("cannot bind a local HTTP server");
+    if (listenFd >= 0) ::listen(listenFd, kListenQueue);
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     // stop() does nothing before the accept loop runs: wait for it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -79,7 +92,7 @@ LocalHttpServer::~LocalHttpServer() {
 }
 
 std::string LocalHttpServer::Url(std::string_view path) const {
-    return LocalUrl(m_scheme, m_port, path);
+    return m_scheme + "://" + m_host + ":" + std::to_string(m_port) + std::string(path);
 }
 
 void LocalHttpServer::Route(const std::string& path, Handler handler) {

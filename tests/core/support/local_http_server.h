@@ -37,14 +37,18 @@ public:
     enum class Scheme { kHttp, kHttps };
     // kHttps serves TLS with the certificate of TlsCertificateFile(), made
     // for 127.0.0.1; a client must trust that file as its CA.
-    explicit LocalHttpServer(Scheme scheme = Scheme::kHttp);
+    // host: the loopback address to listen on (another 127.x.y.z for tests
+    // that need a second address); threads: requests served at once (0: the
+    // library's default, 8 or the number of cores).
+    explicit LocalHttpServer(Scheme scheme = Scheme::kHttp, std::string host = "127.0.0.1",
+                             std::size_t threads = 0);
     ~LocalHttpServer();
     static std::string TlsCertificateFile();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     int Port() const { return m_port; }
-    // "http://127.0.0.1:PORT" (or https) followed by path (which starts with "/").
+    // "http://HOST:PORT" (or https) followed by path (which starts with "/").
     std::string Url(std::string_view path) const;
 
     // A GET handler for exactly this path.
@@ -73,6 +77,7 @@ private:
 
     std::unique_ptr<httplib::Server> m_server;
     std::string m_scheme;
+    std::string m_host;
     std::thread m_thread;
     int m_port = 0;
     mutable std::mutex m_mutex;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "gui/linkcheck/check_jobs_ini.h"
 #include "linkcheck/link_check_window.h"
 
 using namespace kestrel;
@@ -44,6 +45,7 @@ private slots:
     void WindowLayout();
     void RunOverTheListFillsTheMemoAndTheGrid();
     void StopDuringTheThirdPartner();
+    void StopWithManyJobsKeepsTheOnePagePrefix();
     void SelectedRowsThreeToFive();
     void MinimisedProgramShowsProgressInTheTitle();
     void CommandTestsBeforeTheWindow();
@@ -128,13 +130,16 @@ void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
     QCOMPARE(w.Progress()->ProgressBar1()->value(), 3);
 }
 
-void LinkCheckFormTest::StopDuringTheThirdPartner() {
-    LinkCheckWindow w;
+namespace {
+
+// A run over ten partners whose third page takes pageMs, with the stop button
+// pressed while that page is being fetched; jobs pages at once. True when the
+// button was pressed.
+bool RunAndStopAtTheThirdPartner(LinkCheckWindow& w, int jobs, int pageMs) {
+    if (!WriteCheckJobs(w.t.context.IniPath(), jobs)) return false;
     w.Show(w.Partners(10));
-    // The third page takes a while, so that the stop button is pressed while
-    // it is being fetched.
-    w.server.Route("/p3.html", [&](const httplib::Request&, httplib::Response& res) {
-        w.server.SleepUnlessStopping(std::chrono::milliseconds(150));
+    w.server.Route("/p3.html", [&w, pageMs](const httplib::Request&, httplib::Response& res) {
+        w.server.SleepUnlessStopping(std::chrono::milliseconds(pageMs));
         res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
     });
     bool pressed = false;
@@ -144,7 +149,15 @@ void LinkCheckFormTest::StopDuringTheThirdPartner() {
             QTest::mouseClick(w.Progress()->BtnStop(), Qt::LeftButton);
         }
     });
-    QVERIFY(pressed);
+    return pressed;
+}
+
+}  // namespace
+
+void LinkCheckFormTest::StopDuringTheThirdPartner() {
+    LinkCheckWindow w;
+    // One page at a time: the third partner is finished.
+    QVERIFY(RunAndStopAtTheThirdPartner(w, 1, 150));
     QCOMPARE(w.MemoLines(),
              (Lines{"相互リンク点検処理開始...", "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0001) P1",
                     "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0002) P2",
@@ -161,8 +174,27 @@ void LinkCheckFormTest::StopDuringTheThirdPartner() {
     QCOMPARE(w.State(10), kLinkStateListed);
 }
 
+// With many pages at once (the INI's CheckJobs), a stop while the third
+// partner waits for its page applies nothing of it: the log and the records
+// are those of a one-page run stopped before the third partner.
+void LinkCheckFormTest::StopWithManyJobsKeepsTheOnePagePrefix() {
+    LinkCheckWindow w;
+    QVERIFY(RunAndStopAtTheThirdPartner(w, 8, 3000));
+    QCOMPARE(w.MemoLines(),
+             (Lines{"相互リンク点検処理開始...", "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0001) P1",
+                    "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0002) P2", "途中終了しました",
+                    "相互リンク点検処理終了"}));
+    QCOMPARE(w.form.StatusText(), QStringLiteral("相互リンクの点検途中終了．"));
+    QCOMPARE(w.State(2), kLinkStateListed);
+    QCOMPARE(w.State(3), kLinkStateNew);
+    QCOMPARE(w.State(4), kLinkStateNew);
+}
+
 void LinkCheckFormTest::SelectedRowsThreeToFive() {
     LinkCheckWindow w;
+    // One page at a time, so that the watch sees every partner's labels
+    // while its page is awaited (with more, later pages may be there at once).
+    QVERIFY(WriteCheckJobs(w.t.context.IniPath(), 1));
     w.Show(w.Partners(6));
     for (int i = 3; i <= 5; ++i) {
         const std::string path = "/p" + std::to_string(i) + ".html";

@@ -175,9 +175,9 @@ void MainFormTest::MenuHasEveryCommandAndOnlyFinishedOnesAreEnabled() {
         {"MenuFileOpen", "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), true},
         {"MenuFileSave", "上書き保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), true},
         {"MenuFileAsSave", "名前を付けて保存(&A)", {}, true},
-        {"MenuFileImportCSV", "CSV", {}, false},
-        {"MenuFileImportHtml", "HTML", {}, false},
-        {"MenuFileExportHtml", "エクスポートHTML(&E)", {}, false},
+        {"MenuFileImportCSV", "CSV", {}, true},
+        {"MenuFileImportHtml", "HTML", {}, true},
+        {"MenuFileExportHtml", "エクスポートHTML(&E)", {}, true},
         {"MenuFileEnd", "終了(&X)", {}, true},
         {"MenuEditNewInsert", "新規ﾚｺｰﾄﾞ(&N)", QKeySequence(Qt::CTRL | Qt::Key_R), true},
         {"MenuEditDelete", "削除(&D)", {}, true},
@@ -186,24 +186,24 @@ void MainFormTest::MenuHasEveryCommandAndOnlyFinishedOnesAreEnabled() {
         {"MenuEditPaste", "貼り付け(&P)", {}, true},
         {"MenuViewVadodediz", "リンクの状況(&L)", {}, true},
         {"MenuViewCheckHistory", "点検履歴(&H)", {}, true},
-        {"MenuViewSearch", "検索(&F)", QKeySequence(Qt::CTRL | Qt::Key_F), false},
-        {"MenuViewSort", "並べ替え(&I)", {}, false},
-        {"MenuViewDuplicate", "重複検査(&D)", {}, false},
+        {"MenuViewSearch", "検索(&F)", QKeySequence(Qt::CTRL | Qt::Key_F), true},
+        {"MenuViewSort", "並べ替え(&I)", {}, true},
+        {"MenuViewDuplicate", "重複検査(&D)", {}, true},
         {"MenuViewBrowser", "ブラウザ起動(&B)", {}, true},
         {"MenuViewHomePage", "ホームページ(&H)", {}, true},
         {"MenuExecuteLinkCheck", "相互リンク点検(全体)(&R)", {}, true},
         {"MenuExecuteSelectLinkCheck", "相互リンク点検(選択範囲)(&S)", {}, true},
         {"MenuOptionWebMail", "Webメール(&E)", {}, false},
         {"MenuOptionUserBBS", "ユーザーBBS(&B)", {}, false},
-        {"MenuOptionSendMail", "メール送信(&M)", {}, false},
+        {"MenuOptionSendMail", "メール送信(&M)", {}, true},
         {"MenuOptionSequenceWriteBBS", "BBS・フォーム連続書き込み（全体）(&W)", {}, false},
         {"MenuOptionSelectWriteBBS", "BBS・フォーム連続書き込み（選択範囲）(&X)", {}, false},
         {"MenuSettingUserSite", "ユーザーサイト設定(&U)", {}, true},
         {"MenuSettingOther", "その他の設定(&O)", {}, true},
         {"MenuSettingResetNumber", "登録ＩＤ連番調整(&I)", QKeySequence(Qt::CTRL | Qt::Key_I),
          true},
-        {"MenuSettingMailFixedDocument", "定型文の設定(&F)", {}, false},
-        {"MenuSettingStyle", "スタイルの設定(&S)", {}, false},
+        {"MenuSettingMailFixedDocument", "定型文の設定(&F)", {}, true},
+        {"MenuSettingStyle", "スタイルの設定(&S)", {}, true},
         {"MenuHelpHelp", "ヘルプ(&H)", {}, true},
         {"MenuHelpUserSupport", "ユーザーサポート(&U)", {}, true},
         {"MenuHelpVersion", "バージョン情報(&A)", {}, true},
@@ -278,18 +278,18 @@ void MainFormTest::ToolBarButtonsCarryTheirHints() {
     }
     // A disabled command disables its button; enabling it enables both, and
     // the button runs the command.
-    auto* search = form.findChild<QToolButton*>(QStringLiteral("SearchSpeedButton"));
-    QAction* command = form.Command(QStringLiteral("MenuViewSearch"));
-    QVERIFY(!search->isEnabled());
+    auto* webMail = form.findChild<QToolButton*>(QStringLiteral("WebMailSpeedButton"));
+    QAction* command = form.Command(QStringLiteral("MenuOptionWebMail"));
+    QVERIFY(!webMail->isEnabled());
     QSignalSpy triggered(command, &QAction::triggered);
     command->setEnabled(true);
-    QVERIFY(search->isEnabled());
-    QCOMPARE(search->toolTip(), QStringLiteral("検索"));
-    search->click();
+    QVERIFY(webMail->isEnabled());
+    QCOMPARE(webMail->toolTip(), QStringLiteral("Webメール"));
+    webMail->click();
     QCOMPARE(triggered.count(), 1);
     command->setEnabled(false);
-    QVERIFY(!search->isEnabled());
-    search->click();
+    QVERIFY(!webMail->isEnabled());
+    webMail->click();
     QCOMPARE(triggered.count(), 1);
 }
 

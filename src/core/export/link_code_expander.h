@@ -1,0 +1,52 @@
+#pragma once
+// The placeholders of an export style's link code. "##" and one letter
+// (either case) stand for a field of the partner being written:
+//   ##S site name   ##C subtitle (the site name when empty)   ##N webmaster
+//   ##U top URL     ##B banner URL   ##R description   ##L link-page URL
+//   ##M mail        ##D entry date   ##A first insert box's name ("なし")
+//   ##K first insert box's URL
+//   ##I / ##J  the banner switch: nothing when the banner URL is longer than
+//              8 bytes; otherwise the site name (I) or the subtitle (J), and
+//              the template up to and including the next ">" is dropped.
+// Values are written as they are, except that the URL values (##U, ##B, ##L,
+// ##K) have '"', '<' and '>' percent-encoded: they stand inside attribute
+// values, and a URL from an imported file must not break out of them.
+
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+class GridRow;
+class InsertBoxList;
+
+// The texts of one partner as the main list shows them (Shift_JIS).
+struct ExportRecordTexts {
+    std::string_view SiteName;
+    std::string_view CatchCopy;
+    std::string_view MasterName;
+    std::string_view SiteUrl;
+    std::string_view BannerUrl;
+    std::string_view Summary;
+    std::string_view LinkUrl;
+    std::string_view MailAddress;
+    std::string_view EntryDate;
+    std::string_view InsertBoxName;  // "なし" when the partner has no first box
+    std::string_view InsertBoxUrl;   // empty when it has none
+
+    // The texts of a grid row; the first insert box is looked up in boxes.
+    // The views point into row and boxes.
+    static ExportRecordTexts FromRow(const GridRow& row, const InsertBoxList& boxes);
+};
+
+// Appends the template expanded for one partner to out.
+void AppendExpandedLinkCode(std::string& out, std::string_view linkCode,
+                            const ExportRecordTexts& record);
+
+// The template expanded for one partner.
+std::string ExpandLinkCode(std::string_view linkCode, const ExportRecordTexts& record);
+
+// A URL value as it goes into the code: '"' -> %22, '<' -> %3C, '>' -> %3E.
+void AppendAttributeSafeUrl(std::string& out, std::string_view url);
+
+}  // namespace kestrel

@@ -1,0 +1,240 @@
+#include "gui/contact/send_mail_form.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <ctime>
+
+#include "core/contact/partner_mail.h"
+#include "core/document/basic_settings_file.h"
+#include "gui/app/window_positions.h"
+#include "gui/contact/mail_sender.h"
+#include "gui/settings/memo_text.h"
+#include "gui/util/fonts.h"
+#include "gui/util/prompts.h"
+#include "gui/util/shell.h"
+#include "gui/util/sjis_byte_validator.h"
+#include "gui/util/sjis_qstring.h"
+
+namespace kestrel {
+namespace {
+constexpr int kVisibleTitles = 20;
+}
+
+SendMailForm::SendMailForm(MailDocument document, Prompts& prompts, Shell& shell,
+                           QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint),
+      m_document(document),
+      m_prompts(prompts),
+      m_shell(shell),
+      m_mainWindow(mainWindow),
+      m_sender(new MailSender(this)) {
+    setObjectName(QStringLiteral("SendMailForm"));
+    setWindowTitle(QStringLiteral("メール送信"));
+    setFont(UiFont());
+    setModal(true);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(560, 480);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* to = new QGroupBox(QStringLiteral("宛先"), this);
+    auto* toRow = new QHBoxLayout(to);
+    m_toSiteNameEdit = new QLineEdit(to);
+    m_toSiteNameEdit->setObjectName(QStringLiteral("ToSiteNameEdit"));
+    m_toSiteNameEdit->setReadOnly(true);
+    m_toAddressEdit = new QLineEdit(to);
+    m_toAddressEdit->setObjectName(QStringLiteral("ToAddressEdit"));
+    m_toAddressEdit->setReadOnly(true);
+    toRow->addWidget(m_toSiteNameEdit, 1);
+    toRow->addWidget(m_toAddressEdit, 1);
+    layout->addWidget(to);
+
+    auto* form = new QFormLayout;
+    m_titleComboBox = new QComboBox(this);
+    m_titleComboBox->setObjectName(QStringLiteral("TitleComboBox"));
+    m_titleComboBox->setMaxVisibleItems(kVisibleTitles);
+    form->addRow(QStringLiteral("定型文"), m_titleComboBox);
+    m_subjectEdit = new QLineEdit(this);
+    m_subjectEdit->setObjectName(QStringLiteral("SubjectEdit"));
+    LimitSjisBytes(m_subjectEdit, static_cast<int>(kFixedSubjectMaxBytes));
+    form->addRow(QStringLiteral("件名"), m_subjectEdit);
+    layout->addLayout(form);
+
+    m_documentMemo = new QPlainTextEdit(this);
+    m_documentMemo->setObjectName(QStringLiteral("DocumentMemo"));
+    m_documentMemo->setFont(FixedFont());
+    m_documentMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_documentMemo->setTabChangesFocus(true);
+    layout->addWidget(m_documentMemo, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_sendButton = new QPushButton(QStringLiteral("送信"), this);
+    m_sendButton->setObjectName(QStringLiteral("SendButton"));
+    m_sendButton->setAutoDefault(false);
+    m_returnButton = new QPushButton(QStringLiteral("閉じる"), this);
+    m_returnButton->setObjectName(QStringLiteral("ReturnButton"));
+    m_returnButton->setAutoDefault(false);
+    buttons->addWidget(m_sendButton);
+    buttons->addWidget(m_returnButton);
+    layout->addLayout(buttons);
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    layout->addWidget(m_statusBar);
+
+    connect(m_titleComboBox, &QComboBox::activated, this, &SendMailForm::TitleComboBoxChange);
+    connect(m_sendButton, &QPushButton::clicked, this, &SendMailForm::SendButtonClick);
+    connect(m_returnButton, &QPushButton::clicked, this, &SendMailForm::ReturnButtonClick);
+    connect(m_sender, &MailSender::Event, this, &SendMailForm::OnEvent);
+    connect(m_sender, &MailSender::Finished, this, &SendMailForm::OnFinished);
+}
+
+SendMailForm::~SendMailForm() {
+    m_sender->Wait();
+    if (m_waitCursor) QGuiApplication::restoreOverrideCursor();
+}
+
+int SendMailForm::ShowModal(const GridRow& row) {
+    m_row = row;
+    if (!m_placed && m_mainWindow) {
+        move(CentredPlace(frameGeometry().size(), m_mainWindow->frameGeometry()));
+        m_placed = true;
+    }
+    exec();
+    return 1;
+}
+
+void SendMailForm::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void SendMailForm::FormShow() {
+    const std::vector<FixedDocument>& documents = m_document.basic.FixedDocuments;
+    m_titleComboBox->blockSignals(true);
+    m_titleComboBox->clear();
+    for (const std::string& choice : FixedDocumentChoices(documents))
+        m_titleComboBox->addItem(SjisToQString(choice));
+    int index = 0;
+    if (m_lastIndex >= 1 && m_lastIndex <= static_cast<int>(documents.size()) &&
+        documents[static_cast<std::size_t>(m_lastIndex - 1)].Title == m_lastTitle) {
+        index = m_lastIndex;
+    }
+    m_titleComboBox->setCurrentIndex(index);
+    m_titleComboBox->blockSignals(false);
+    TitleComboBoxChange(index);
+    m_toSiteNameEdit->setText(SjisToQString(m_row.Cell(kColSiteName)));
+    m_toAddressEdit->setText(SjisToQString(m_row.Cell(kColMailAddress)));
+    m_statusBar->clearMessage();
+}
+
+void SendMailForm::TitleComboBoxChange(int index) {
+    const TagConverter converter(m_document.site, m_document.insertBoxes);
+    const FilledMessage filled = FillForPartner(m_document.basic.FixedDocuments, index,
+                                                m_document.settings, converter, m_row);
+    m_subjectEdit->setText(SjisToQString(filled.Subject));
+    m_documentMemo->setPlainText(SjisToMemo(filled.Body));
+}
+
+QString SendMailForm::StatusText() const {
+    return m_statusBar->currentMessage();
+}
+
+bool SendMailForm::IsSending() const {
+    return m_sender->IsBusy();
+}
+
+void SendMailForm::SetStatus(const QString& text) {
+    m_statusBar->showMessage(text);
+}
+
+void SendMailForm::OpenMailProgram() {
+    const std::string name = PartyName(m_row.Cell(kColMasterName), m_row.Cell(kColSiteName));
+    const std::string link =
+        MailtoLink(name, m_row.Cell(kColMailAddress), QStringToSjis(m_subjectEdit->text()),
+                   MemoToSjis(m_documentMemo->toPlainText()));
+    // The link is ASCII but for the name, which is written as it stands.
+    m_shell.OpenMail(SjisToQString(link));
+}
+
+void SendMailForm::SendButtonClick() {
+    if (m_sender->IsBusy()) return;
+    if (m_document.settings.MailButtonIndex == kMailButtonOutlook) {
+        OpenMailProgram();
+        return;
+    }
+    const DocumentSettings& settings = m_document.settings;
+    if (!HasMailSettings(settings)) {
+        SetStatus(QStringLiteral("設定情報不足．"));
+        m_prompts.Information(this, QStringLiteral("メール設定情報が不足しています！"));
+        return;
+    }
+    const MailMessage message =
+        PartnerMailMessage(settings, m_document.site, m_row, QStringToSjis(m_subjectEdit->text()),
+                           MemoToSjis(m_documentMemo->toPlainText()));
+    SmtpAccount account = MailAccountOf(settings);
+    account.CaFile = m_caFile;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
+    m_sendButton->setEnabled(false);
+    m_returnButton->setEnabled(false);
+    SetStatus(QStringLiteral("接続要求．"));
+    m_sender->Start(std::move(account), message.SenderAddress, message.Recipient,
+                    BuildMailMessage(message, std::time(nullptr)));
+}
+
+void SendMailForm::OnEvent(SmtpEvent event) {
+    SetStatus(MailSender::EventText(event));
+}
+
+void SendMailForm::OnFinished(const SmtpOutcome& outcome) {
+    if (m_waitCursor) QGuiApplication::restoreOverrideCursor();
+    m_waitCursor = false;
+    m_sendButton->setEnabled(true);
+    m_returnButton->setEnabled(true);
+    m_sendButton->setFocus();
+    switch (outcome.Result) {
+        case SmtpResult::kSent:
+            SetStatus(QStringLiteral("送信しました．"));
+            break;
+        case SmtpResult::kConnectFailed:
+            SetStatus(QStringLiteral("接続失敗．"));
+            m_prompts.Information(this, QStringLiteral("メールサーバーに接続できませんでした！"));
+            break;
+        case SmtpResult::kNoAddress:
+            SetStatus(QStringLiteral("メールアドレスがありません．"));
+            m_prompts.Information(this, QStringLiteral("メールアドレスがありません！"));
+            break;
+        case SmtpResult::kSendFailed:
+            SetStatus(QStringLiteral("送信失敗．"));
+            m_prompts.Information(this, QStringLiteral("送信失敗しました！"));
+            break;
+    }
+    emit SendFinished();
+}
+
+void SendMailForm::ReturnButtonClick() {
+    reject();
+}
+
+void SendMailForm::reject() {
+    // A session in progress ends first; the window closes afterwards.
+    if (m_sender->IsBusy()) return;
+    m_lastIndex = m_titleComboBox->currentIndex();
+    m_lastTitle = m_lastIndex >= 1 ? QStringToSjis(m_titleComboBox->currentText()) : std::string();
+    done(1);
+}
+
+}  // namespace kestrel

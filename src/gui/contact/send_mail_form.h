@@ -1,0 +1,99 @@
+#pragma once
+// The send-mail window (メール送信): writes one mail to the partner of the
+// main list's current row from a fixed document and sends it over SMTP, or,
+// in the mail-button mode "Ｏｕｔｌｏｏｋを起動する", hands it to the mail
+// program as a "mailto:" link. The SMTP session runs off the window's thread;
+// the wait cursor and the status line show it.
+
+#include <QDialog>
+#include <QString>
+
+#include <string>
+
+#include "core/list/grid_row.h"
+#include "gui/contact/mail_document.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace kestrel {
+
+class MailSender;
+class Prompts;
+class Shell;
+struct SmtpOutcome;
+enum class SmtpEvent : int;
+
+class SendMailForm final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kMinimumWidth = 400;
+    static constexpr int kMinimumHeight = 360;
+
+    SendMailForm(MailDocument document, Prompts& prompts, Shell& shell, QWidget* mainWindow);
+    ~SendMailForm() override;
+
+    // Shows the window modally for the partner whose row texts are row; 1.
+    int ShowModal(const GridRow& row);
+    // The partner the window writes to (ShowModal sets it).
+    void SetRow(const GridRow& row) { m_row = row; }
+
+    // The handlers, public so that tests can drive them.
+    void FormShow();
+    void TitleComboBoxChange(int index);
+    void SendButtonClick();
+    void ReturnButtonClick();
+
+    QComboBox* TitleComboBox() const { return m_titleComboBox; }
+    QLineEdit* SubjectEdit() const { return m_subjectEdit; }
+    QPlainTextEdit* DocumentMemo() const { return m_documentMemo; }
+    QLineEdit* ToSiteNameEdit() const { return m_toSiteNameEdit; }
+    QLineEdit* ToAddressEdit() const { return m_toAddressEdit; }
+    QPushButton* SendButton() const { return m_sendButton; }
+    QString StatusText() const;
+    bool IsSending() const;
+    // Certificates to trust instead of the system's (tests).
+    void SetCaFile(std::string caFile) { m_caFile = std::move(caFile); }
+
+signals:
+    // A send ended (after its status text and message box).
+    void SendFinished();
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetStatus(const QString& text);
+    void OnEvent(SmtpEvent event);
+    void OnFinished(const SmtpOutcome& outcome);
+    void OpenMailProgram();
+
+    MailDocument m_document;
+    Prompts& m_prompts;
+    Shell& m_shell;
+    QWidget* m_mainWindow;
+    GridRow m_row;
+    std::string m_caFile;
+    int m_lastIndex = 0;
+    std::string m_lastTitle;
+    bool m_placed = false;
+    bool m_waitCursor = false;
+    MailSender* m_sender = nullptr;
+
+    QComboBox* m_titleComboBox = nullptr;
+    QLineEdit* m_subjectEdit = nullptr;
+    QPlainTextEdit* m_documentMemo = nullptr;
+    QLineEdit* m_toSiteNameEdit = nullptr;
+    QLineEdit* m_toAddressEdit = nullptr;
+    QPushButton* m_sendButton = nullptr;
+    QPushButton* m_returnButton = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,74 @@
+#pragma once
+// The test-send window (メールのテスト送信): one second after it appears it
+// sends the fixed test mail from the sender address of the "メール" tab to
+// that address itself, and tells the outcome in its label and status line.
+
+#include <QDialog>
+
+#include "core/settings/document_settings.h"
+
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+
+namespace kestrel {
+
+class MailSender;
+struct SmtpOutcome;
+
+class TestSendMailForm final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 267;
+    static constexpr int kHeight = 142;
+    static constexpr int kDelayMs = 1000;
+    // The label's left offset per text.
+    static constexpr int kWaitingLeft = 64;
+    static constexpr int kMissingLeft = 44;
+    static constexpr int kConnectFailedLeft = 28;
+    static constexpr int kSentLeft = 100;
+    static constexpr int kFailedLeft = 78;
+
+    explicit TestSendMailForm(QWidget* parent);
+    ~TestSendMailForm() override;
+
+    // Shows the window modally for the mail settings given (the current
+    // contents of the "メール" tab); 1.
+    int ShowModal(const DocumentSettings& settings);
+    void SetSettings(const DocumentSettings& settings) { m_settings = settings; }
+
+    // The handlers, public so that tests can drive them.
+    void FormShow();
+    void Timer1Timer();
+
+    QLabel* Label() const { return m_label; }
+    QTimer* Timer() const { return m_timer; }
+    QString StatusText() const;
+    bool IsSending() const;
+    void SetCaFile(std::string caFile) { m_caFile = std::move(caFile); }
+
+signals:
+    void SendFinished();
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetLabel(const QString& text, int left);
+    void OnFinished(const SmtpOutcome& outcome);
+
+    DocumentSettings m_settings;
+    std::string m_caFile;
+    MailSender* m_sender = nullptr;
+    QLabel* m_label = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QTimer* m_timer = nullptr;
+    bool m_waitCursor = false;
+};
+
+}  // namespace kestrel

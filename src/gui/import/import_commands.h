@@ -1,0 +1,40 @@
+#pragma once
+// The import commands of the main window: file menu "CSV" and "HTML" (tool
+// buttons "インポートCSV" and "インポートHTML"). They own the import windows,
+// created on first use, and after an import show the list anew with the
+// insert box chosen for it and mark the document as changed.
+
+#include <QObject>
+
+#include "gui/import/import_document.h"
+
+namespace kestrel {
+
+class ImportCSVForm;
+class ImportHtmlForm;
+class MainForm;
+
+class ImportCommands final : public QObject {
+    Q_OBJECT
+public:
+    // Enables and connects the two commands; the main window owns the object.
+    explicit ImportCommands(MainForm& form);
+
+    ImportCSVForm* CsvForm();
+    ImportHtmlForm* HtmlForm();
+
+public slots:
+    void MenuFileImportCSVClick();
+    void MenuFileImportHtmlClick();
+
+private:
+    ImportDocumentParts Parts();
+    // The main window's reaction to a closed import window.
+    void AfterImport(bool ok, bool changed, int displayRow);
+
+    MainForm& m_form;
+    ImportCSVForm* m_csvForm = nullptr;
+    ImportHtmlForm* m_htmlForm = nullptr;
+};
+
+}  // namespace kestrel

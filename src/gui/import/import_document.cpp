@@ -1,0 +1,56 @@
+#include "gui/import/import_document.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+
+#include "core/import/import_texts.h"
+#include "core/list/entry_id.h"
+#include "core/settings/document_settings.h"
+#include "gui/app/app_context.h"
+#include "gui/util/prompts.h"
+#include "gui/util/waiting_form.h"
+
+namespace kestrel {
+
+ImportOutcome RunImportPass(
+    AppContext& context, ImportDocumentParts parts, ImportLoading loading, QWidget* owner,
+    const std::function<ImportOutcome(ImportTarget, const EventPump&)>& pass) {
+    const bool csv = loading == ImportLoading::kCsv;
+    WaitingForm::Look look{
+        csv ? QStringLiteral("ImportLoadingCSVForm") : QStringLiteral("ImportLoadingHtmlForm"),
+        csv ? QStringLiteral("CSV取り込み中") : QStringLiteral("ＨＴＭＬ取り込み中"),
+        QStringLiteral("取り込み中です．．．"), 200};
+    WaitingForm waiting(look, owner);
+
+    const QDate today = context.Today();
+    const std::chrono::year_month_day day{std::chrono::year{today.year()},
+                                          std::chrono::month{static_cast<unsigned>(today.month())},
+                                          std::chrono::day{static_cast<unsigned>(today.day())}};
+    EntryIdCounter counter{parts.settings.EntryIdSymbol, parts.settings.EntryIdDigits,
+                           parts.settings.NextEntryNumber};
+    ImportOutcome outcome{ImportResult::kFailed, {}};
+    waiting.Run([&] {
+        outcome = pass(ImportTarget{parts.store, parts.insertBoxes, counter, day},
+                       [] { QCoreApplication::processEvents(); });
+    });
+    parts.settings.NextEntryNumber = counter.NextNumber;
+    return outcome;
+}
+
+void ReportImportOutcome(AppContext& context, QWidget* parent, ImportResult result,
+                         const char* doneText, const char* failedText) {
+    switch (result) {
+        case ImportResult::kAllProcessed:
+            context.prompts->Information(parent, QString::fromUtf8(doneText));
+            break;
+        case ImportResult::kFull:
+            context.prompts->Information(parent, QString::fromUtf8(import_texts::kFull));
+            break;
+        case ImportResult::kFailed:
+            context.prompts->Error(parent, QString::fromUtf8(failedText));
+            break;
+    }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,139 @@
+#include "core/export/link_code_expander.h"
+
+#include <gtest/gtest.h>
+
+#include "core/list/grid_row.h"
+#include "core/settings/insert_box_list.h"
+#include "core/support/sjis_literal.h"
+
+namespace kestrel {
+namespace {
+using test::S;
+using test::U;
+
+ExportRecordTexts Partner() {
+    ExportRecordTexts r;
+    r.SiteName = "Site";
+    r.CatchCopy = "Copy";
+    r.MasterName = "Master";
+    r.SiteUrl = "http://site.example/";
+    r.BannerUrl = "http://site.example/b.gif";
+    r.Summary = "About <b>it</b>";
+    r.LinkUrl = "http://site.example/links.html";
+    r.MailAddress = "m@site.example";
+    r.EntryDate = "2026/12/14";
+    r.InsertBoxName = "Box";
+    r.InsertBoxUrl = "http://me.example/box.html";
+    return r;
+}
+
+TEST(ExpandLinkCode, PlaceholdersAndNumberSigns) {
+    struct Case {
+        const char* tmpl;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"##S", "Site"},
+        {"##s|##c|##n|##u", "Site|Copy|Master|http://site.example/"},
+        {"##B ##R ##L ##M ##D ##A ##K",
+         "http://site.example/b.gif About <b>it</b> http://site.example/links.html "
+         "m@site.example 2026/12/14 Box http://me.example/box.html"},
+        {"a#xb", "axb"},  // one sign and a letter: the letter alone
+        {"###", "#"},     // three signs give one
+        {"##Q", "Q"},     // an unknown letter stands alone
+        {"##1##", "1"},   // two trailing signs are lost
+        {"end#", "end"},  // one trailing sign is lost
+        {"#", ""},
+        {"####S", "#S"},  // "###" gives "#", then "#S" gives "S"
+        {"##SS", "SiteS"},
+        {"##I<img src=\"##B\">", "<img src=\"http://site.example/b.gif\">"},  // long banner
+        {"x##Iy", "xy"},
+        {"##J", ""},
+        {"100%", "100%"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExpandLinkCode(c.tmpl, Partner()), c.expected) << c.tmpl;
+    }
+}
+
+TEST(ExpandLinkCode, ValuesAreNotExpandedAgain) {
+    ExportRecordTexts r = Partner();
+    r.SiteName = "##U";
+    EXPECT_EQ(ExpandLinkCode("[##S]", r), "[##U]");
+}
+
+TEST(ExpandLinkCode, SubtitleFallsBackToSiteNameOnlyForC) {
+    ExportRecordTexts r = Partner();
+    r.CatchCopy = "";
+    EXPECT_EQ(ExpandLinkCode("##C", r), "Site");
+    r.BannerUrl = "";
+    // ##J with a short banner gives the (empty) subtitle and drops the tag.
+    EXPECT_EQ(ExpandLinkCode("<a>##J<img src=\"##B\"></a>", r), "<a></a>");
+}
+
+TEST(ExpandLinkCode, BannerSwitchCountsBytes) {
+    const char* const tmpl = "<a href=\"##U\">##I<img src=\"##B\"></a>";
+    struct Case {
+        const char* banner;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "<a href=\"http://site.example/\">Site</a>"},
+        {"http://", "<a href=\"http://site.example/\">Site</a>"},                       // 7 bytes
+        {"http://x", "<a href=\"http://site.example/\">Site</a>"},                      // 8 bytes
+        {"http://xy", "<a href=\"http://site.example/\"><img src=\"http://xy\"></a>"},  // 9
+    };
+    for (const Case& c : cases) {
+        ExportRecordTexts r = Partner();
+        r.BannerUrl = c.banner;
+        EXPECT_EQ(ExpandLinkCode(tmpl, r), c.expected) << c.banner;
+    }
+}
+
+TEST(ExpandLinkCode, SkipDropsPlaceholdersAndAnUnfinishedSkipDropsTheRest) {
+    ExportRecordTexts r = Partner();
+    r.BannerUrl = "http://";
+    EXPECT_EQ(ExpandLinkCode("##I ##S ##U > ##N", r), "Site Master");
+    EXPECT_EQ(ExpandLinkCode("[##i no closing ##S", r), "[Site");
+    EXPECT_EQ(ExpandLinkCode("##j>x", r), "Copyx");
+}
+
+TEST(ExpandLinkCode, UrlValuesCannotLeaveTheirAttribute) {
+    ExportRecordTexts r = Partner();
+    r.SiteUrl = "http://evil.example/\"><script>x</script>";
+    r.LinkUrl = "http://a.example/?q=<1>";
+    r.BannerUrl = "http://b.example/\"x.gif";
+    r.InsertBoxUrl = "http://me.example/\"";
+    r.SiteName = "<i>Mine</i>";  // text values stay as written
+    EXPECT_EQ(ExpandLinkCode("<a href=\"##U\">##S</a>|##L|##B|##K", r),
+              "<a href=\"http://evil.example/%22%3E%3Cscript%3Ex%3C/script%3E\"><i>Mine</i></a>|"
+              "http://a.example/?q=%3C1%3E|http://b.example/%22x.gif|http://me.example/%22");
+}
+
+TEST(ExportRecordTexts, FromRowTakesTheShownCellsAndTheFirstInsertBox) {
+    InsertBoxList boxes;
+    boxes.AppendRow({S("相互リンク"), "http://me.example/links.html"});
+    boxes.SetIdEntry(7, 1);
+
+    VadodedizDataSet record;
+    record.SiteName = S("猫の部屋");
+    record.SiteUrl = "http://cat.example/";
+    record.EntryDate = "2026/01/02";
+    record.InsertBox1 = 7;
+    GridRow row = GridRow::FromRecord(record);
+    ExportRecordTexts t = ExportRecordTexts::FromRow(row, boxes);
+    EXPECT_EQ(U(ExpandLinkCode("##S|##U|##D|##A|##K|##C", t)),
+              "猫の部屋|http://cat.example/|2026/01/02|相互リンク|http://me.example/links.html|"
+              "猫の部屋");
+
+    // No first box, or an ID that names no box: "なし" and an empty URL.
+    for (const std::int32_t id : {0, 8}) {
+        record.InsertBox1 = id;
+        row = GridRow::FromRecord(record);
+        t = ExportRecordTexts::FromRow(row, boxes);
+        EXPECT_EQ(U(ExpandLinkCode("##A|##K", t)), "なし|") << id;
+    }
+}
+
+}  // namespace
+}  // namespace kestrel

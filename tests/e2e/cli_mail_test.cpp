@@ -1,0 +1,149 @@
+// kestrel-cli mail: a fixed document filled for one partner and sent to a
+// local SMTP server, or printed with --dry-run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/contact/mail_message.h"
+#include "core/document/basic_settings_file.h"
+#include "core/document/vadodediz_document.h"
+#include "core/support/document_holders.h"
+#include "core/support/local_smtp_server.h"
+#include "core/support/sjis_literal.h"
+#include "e2e/cli_run.h"
+
+namespace kestrel {
+namespace {
+
+using test::DocumentHolders;
+using test::ReadBytes;
+using test::S;
+using test::ScratchDir;
+
+using RunResult = test::CliRunResult;
+
+RunResult RunCli(const std::string& args, const ScratchDir& dir, const std::string& env = {}) {
+    return test::RunCliShell(args, dir, env);
+}
+
+// Everything but the Date line, which names the time of sending.
+std::string WithoutDate(const std::string& message) {
+    const std::size_t at = message.find("\r\nDate: ");
+    if (at == std::string::npos) return message;
+    return message.substr(0, at) + message.substr(message.find("\r\n", at + 2));
+}
+
+class CliMailTest : public ::testing::Test {
+protected:
+    CliMailTest() : m_dir("cli_mail") {}
+
+    void Write(int port) {
+        DocumentHolders d;
+        d.Settings.SmtpHost = "127.0.0.1";
+        d.Settings.SmtpPort = std::to_string(port);
+        d.Settings.SmtpUserId = "neko";
+        d.Settings.SmtpMailAddress = "neko@example.jp";
+        d.Settings.SignatureLines = {"--", S("猫の森")};
+        d.Site.SiteName = S("猫の森");
+        d.Site.UserName = S("猫田");
+        VadodedizDataSet partner;
+        partner.EntryId = "08AB00001";
+        partner.SiteName = S("犬の丘");
+        partner.MasterName = S("犬山(いぬやま)");
+        partner.MailAddress = "inu@example.jp";
+        d.Add(partner);
+        VadodedizDataSet silent;
+        silent.EntryId = "08AB00002";
+        silent.SiteName = S("鳥の空");
+        d.Add(silent);
+        MemoryCredentialStore credentials;
+        ASSERT_EQ(WriteVadodedizDocument(m_dir / "links.vaz", d.Parts(), &credentials),
+                  DocumentResult::kOk);
+        BasicSettings basic;
+        basic.FixedDocuments.push_back({true, S("お願い"), S("相互リンクのお願い"),
+                                        S("#party_name#様\r\n.\r\n#user_sitename#です。")});
+        ASSERT_EQ(WriteBasicSettingsFile(m_dir / "Thistlewood.pcn", basic),
+                  BasicSettingsResult::kOk);
+        m_documentBytes = ReadBytes(m_dir / "links.vaz");
+    }
+
+    std::string Args(const std::string& rest) const {
+        return "mail " + (m_dir / "links.vaz").string() + " " + rest + " --basic-settings " +
+               (m_dir / "Thistlewood.pcn").string();
+    }
+
+    std::string Expected() const {
+        MailMessage m;
+        m.SenderAddress = "neko@example.jp";
+        m.SenderName = S("猫田");
+        m.Recipient = "inu@example.jp";
+        m.Subject = S("相互リンクのお願い");
+        m.Body = S("犬山様\r\n.\r\n猫の森です。\r\n\r\n--\r\n猫の森");
+        return WithoutDate(BuildMailMessage(m, 0));
+    }
+
+    ScratchDir m_dir;
+    std::string m_documentBytes;
+};
+
+TEST_F(CliMailTest, DryRunPrintsTheExactMessage) {
+    Write(test::UnusedLocalPort());
+    const RunResult r = RunCli(Args("--entry-id 08AB00001 --document お願い --dry-run"), m_dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(WithoutDate(r.out), Expected());
+    EXPECT_NE(r.out.find("\r\nDate: "), std::string::npos);
+    EXPECT_EQ(ReadBytes(m_dir / "links.vaz"), m_documentBytes);
+}
+
+TEST_F(CliMailTest, SendsToTheServerAndTheTestMail) {
+    test::LocalSmtpServer server;
+    Write(server.Port());
+    RunResult r = RunCli(Args("--entry-id 08AB00001 --document お願い"), m_dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = RunCli("mail " + (m_dir / "links.vaz").string() + " --test", m_dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(WithoutDate(mails[0].Data), Expected());
+    EXPECT_EQ(mails[0].To, std::vector<std::string>{"<inu@example.jp>"});
+    EXPECT_EQ(mails[0].Greeting, "neko");
+    EXPECT_EQ(WithoutDate(mails[1].Data),
+              WithoutDate(BuildMailMessage(TestMailMessage("neko@example.jp"), 0)));
+    EXPECT_EQ(ReadBytes(m_dir / "links.vaz"), m_documentBytes);
+}
+
+TEST_F(CliMailTest, FailuresGiveOneLineAndNonZero) {
+    test::SmtpServerOptions refusing;
+    refusing.RcptReply = "550 no such user";
+    test::LocalSmtpServer server(refusing);
+    Write(server.Port());
+    const std::string cases[] = {
+        Args("--entry-id 08AB99999 --document お願い"),
+        Args("--entry-id 08AB00001 --document 無い"),
+        Args("--entry-id 08AB00002 --document お願い"),
+        Args("--entry-id 08AB00001 --document お願い"),
+    };
+    for (const std::string& args : cases) {
+        const RunResult r = RunCli(args, m_dir);
+        EXPECT_NE(r.exitCode, 0) << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_TRUE(server.Mails().empty());
+}
+
+TEST_F(CliMailTest, PasswordFromTheEnvironmentOnly) {
+    test::SmtpServerOptions options;
+    options.Login = "neko";
+    options.Password = "pw-from-env";
+    test::LocalSmtpServer server(options);
+    Write(server.Port());
+    // The server offers no STARTTLS: the password is never sent in the clear.
+    const RunResult r = RunCli(Args("--entry-id 08AB00001 --document お願い"), m_dir,
+                               "KESTREL_SMTP_PASSWORD=pw-from-env");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.err.find("pw-from-env"), std::string::npos);
+    EXPECT_TRUE(server.Mails().empty());
+}
+
+}  // namespace
+}  // namespace kestrel
