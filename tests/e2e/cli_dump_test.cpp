@@ -1,12 +1,12 @@
 // kestrel-cli dump on documents written by the core.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "core/document/vadodediz_document.h"
 #include "core/support/document_holders.h"
+#include "core/support/shell_command.h"
 #include "core/support/sjis_literal.h"
 
 namespace kestrel {
@@ -27,18 +27,9 @@ struct RunResult {
 // Runs kestrel-cli with the given (shell-safe) arguments.
 RunResult RunCli(const std::string& args, const ScratchDir& dir) {
     const std::filesystem::path errFile = dir / "stderr.txt";
-    const std::string command =
-        std::string(KESTREL_CLI_PATH) + " " + args + " 2>" + errFile.string();
-    RunResult result;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadBytes(errFile);
-    return result;
+    const test::ShellResult run = test::RunShellCommand(std::string(KESTREL_CLI_PATH) + " " + args +
+                                                        " 2>" + errFile.string());
+    return {run.exitCode, run.out, ReadBytes(errFile)};
 }
 
 void FillDocument(DocumentHolders& d) {
