@@ -19,6 +19,7 @@
 #include "gui/app/window_ini.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
+#include "gui/help/manual_location.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -171,7 +172,7 @@ QString MainForm::BasicSettingsPath() const {
 }
 
 QString MainForm::HelpFilePath() const {
-    return QDir(m_context.programDir).filePath(QStringLiteral("KSHELP.HLP"));
+    return FindManual(m_context.programDir);
 }
 
 }  // namespace kestrel

@@ -46,6 +46,7 @@ class MainForm;
 namespace kestrel {
 
 class AboutBox;
+class ManualWindow;
 class LinkCheckForm;
 class LinkCheckServices;
 class LinkConditionForm;
@@ -151,7 +152,7 @@ public:
 
     // The basic-settings file in the data folder.
     QString BasicSettingsPath() const;
-    // The help file in the program's folder.
+    // The user manual's start page; empty when it is not installed.
     QString HelpFilePath() const;
 
     // The open routine: empties the grid and reads the document at path into
@@ -187,6 +188,7 @@ public:
 
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
+    ManualWindow* Manual() const { return m_manualWindow; }
 
 signals:
     // A document was opened or started: the counter-reset window's input goes
@@ -291,6 +293,7 @@ private:
     QHash<QString, QAction*> m_commands;
     SupportForm* m_supportForm = nullptr;
     AboutBox* m_aboutBox = nullptr;
+    ManualWindow* m_manualWindow = nullptr;
     UserSiteInputForm* m_userSiteInputForm = nullptr;
     OtherSettingForm* m_otherSettingForm = nullptr;
 
