@@ -46,7 +46,6 @@ class MainForm;
 namespace kestrel {
 
 class AboutBox;
-class ManualWindow;
 class LinkCheckForm;
 class LinkCheckServices;
 class LinkConditionForm;
@@ -152,7 +151,7 @@ public:
 
     // The basic-settings file in the data folder.
     QString BasicSettingsPath() const;
-    // The user manual's start page; empty when it is not installed.
+    // The help file in the program's folder.
     QString HelpFilePath() const;
 
     // The open routine: empties the grid and reads the document at path into
@@ -188,7 +187,6 @@ public:
 
     SupportForm* Support() const { return m_supportForm; }
     AboutBox* About() const { return m_aboutBox; }
-    ManualWindow* Manual() const { return m_manualWindow; }
 
 signals:
     // A document was opened or started: the counter-reset window's input goes
@@ -293,7 +291,6 @@ private:
     QHash<QString, QAction*> m_commands;
     SupportForm* m_supportForm = nullptr;
     AboutBox* m_aboutBox = nullptr;
-    ManualWindow* m_manualWindow = nullptr;
     UserSiteInputForm* m_userSiteInputForm = nullptr;
     OtherSettingForm* m_otherSettingForm = nullptr;
 

@@ -21,8 +21,9 @@ void MainForm::MenuHelpHelpClick() {
     }
     // The default browser shows the manual; without one, a window of our own.
     if (m_context.shell->OpenFile(path)) return;
-    if (!m_manualWindow) m_manualWindow = new ManualWindow(this);
-    m_manualWindow->ShowPage(path);
+    auto* window = findChild<ManualWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) window = new ManualWindow(this);
+    window->ShowPage(path);
 }
 
 void MainForm::MenuHelpUserSupportClick() {

@@ -219,14 +219,15 @@ void MainFormLifeTest::HelpOpensTheHelpFileOrSaysItIsMissing() {
                       Qt::LeftButton);
     QCOMPARE(t.shell.Files(), QStringList({installed}));
     QVERIFY(t.prompts.Messages().isEmpty());
-    QVERIFY(!form.Manual());
+    QVERIFY(!form.findChild<ManualWindow*>());
 
     // Without a browser the manual opens in a window of the program.
     t.shell.SetResult(false);
     form.Command(QStringLiteral("MenuHelpHelp"))->trigger();
     QVERIFY(t.prompts.Messages().isEmpty());
-    QVERIFY(form.Manual() && form.Manual()->isVisible());
-    QCOMPARE(form.Manual()->Browser()->source(), QUrl::fromLocalFile(installed));
+    auto* manual = form.findChild<ManualWindow*>();
+    QVERIFY(manual && manual->isVisible());
+    QCOMPARE(manual->Browser()->source(), QUrl::fromLocalFile(installed));
 }
 
 void MainFormLifeTest::SupportWindowIsCentredAndRemembersItsPlace() {
