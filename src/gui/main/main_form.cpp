@@ -24,6 +24,7 @@
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/search/search_commands.h"
 #include "gui/import/import_commands.h"
+#include "gui/help/manual_location.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -191,7 +192,7 @@ QString MainForm::BasicSettingsPath() const {
 }
 
 QString MainForm::HelpFilePath() const {
-    return QDir(m_context.programDir).filePath(QStringLiteral("KSHELP.HLP"));
+    return FindManual(m_context.programDir);
 }
 
 }  // namespace kestrel
