@@ -1,6 +1,8 @@
 // kestrel: the mutual-link manager's window program.
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
     using namespace kestrel;
     QCoreApplication::setApplicationName(QStringLiteral("Kestrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTREL_VERSION));
+    // The desktop entry and the icon of the menu carry this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KESTREL_APP_ID));
 
     // The single-instance test comes before anything is shown or connected:
     // a second start ends at once, without a window.
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     KestrelApplication app(argc, argv);
     QApplication::setFont(UiFont());
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KESTREL_APP_ID)));
 
     QtPrompts prompts;
     QtClipboard clipboard;

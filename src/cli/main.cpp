@@ -25,6 +25,7 @@ void PrintUsage(std::FILE* out) {
         text += "  " + usage + std::string(command.summary) + "\n";
     }
     text += "  --help              show this help\n";
+    text += "  --version           show the version\n";
     text +=
         "\nExit codes:\n"
         "  0  done\n"
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     const std::string_view name = args[1];
     if (name == "--help" || name == "-h") {
         PrintUsage(stdout);
+        return kestrel::cli::kExitOk;
+    }
+    if (name == "--version") {
+        std::fputs("kestrel-cli " KESTREL_VERSION "\n", stdout);
         return kestrel::cli::kExitOk;
     }
     for (const auto& command : Commands()) {

@@ -4,6 +4,7 @@
 #include "core/document/vadodediz_document.h"
 #include "core/support/cli_runner.h"
 #include "core/support/document_holders.h"
+#include "core/support/shell_command.h"
 #include "core/support/sjis_literal.h"
 
 namespace kestrel {

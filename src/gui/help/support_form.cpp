@@ -8,6 +8,7 @@
 
 #include "gui/app/app_context.h"
 #include "gui/app/window_positions.h"
+#include "gui/help/manual_location.h"
 #include "gui/help/version_text.h"
 #include "gui/util/dialog_frame.h"
 
@@ -28,13 +29,13 @@ SupportForm::SupportForm(AppContext& context, WindowPositions& positions, QWidge
     heading->setFont(bold);
     layout->addWidget(heading);
 
+    const QString manual = FindManual(context.programDir);
     const QString text =
         QStringLiteral(
             "ご質問・不具合の報告には、バージョンと次のフォルダの内容をお知らせください。\n\n"
             "データフォルダ（INIファイル・基本設定ファイル）:\n  ") +
-        QDir::toNativeSeparators(context.dataDir) +
-        QStringLiteral("\nプログラムのフォルダ（ヘルプファイル KSHELP.HLP）:\n  ") +
-        QDir::toNativeSeparators(context.programDir);
+        QDir::toNativeSeparators(context.dataDir) + QStringLiteral("\nマニュアル:\n  ") +
+        (manual.isEmpty() ? QStringLiteral("（見付かりません）") : QDir::toNativeSeparators(manual));
     auto* info = new QLabel(text, this);
     info->setObjectName(QStringLiteral("SupportText"));
     info->setTextFormat(Qt::PlainText);

@@ -25,6 +25,7 @@
 #include "gui/history/history_commands.h"
 #include "gui/search/search_commands.h"
 #include "gui/import/import_commands.h"
+#include "gui/help/manual_location.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -193,7 +194,7 @@ QString MainForm::BasicSettingsPath() const {
 }
 
 QString MainForm::HelpFilePath() const {
-    return QDir(m_context.programDir).filePath(QStringLiteral("KSHELP.HLP"));
+    return FindManual(m_context.programDir);
 }
 
 }  // namespace kestrel

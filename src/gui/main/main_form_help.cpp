@@ -1,8 +1,9 @@
-// The help menu: the help file, the support window and the version box.
-#include <QFileInfo>
+// The help menu: the user manual, the support window and the version box.
 
 #include "core/util/function_id.h"
 #include "gui/help/about_box.h"
+#include "gui/help/manual_location.h"
+#include "gui/help/manual_window.h"
 #include "gui/help/support_form.h"
 #include "gui/main/main_form.h"
 #include "gui/util/prompts.h"
@@ -14,12 +15,15 @@ void MainForm::MenuHelpHelpClick() {
     SetCurrentFunctionId(kFnMainFormMenuHelpHelpClick);
     SetStatusText(QStringLiteral("ヘルプ．"));
     const QString path = HelpFilePath();
-    if (!QFileInfo(path).isFile()) {
+    if (path.isEmpty()) {
         m_context.prompts->Error(this, QStringLiteral("ヘルプファイルが見付かりません！"));
         return;
     }
-    if (!m_context.shell->OpenFile(path))
-        m_context.prompts->Error(this, QStringLiteral("ヘルプファイルを開けませんでした！"));
+    // The default browser shows the manual; without one, a window of our own.
+    if (m_context.shell->OpenFile(path)) return;
+    auto* window = findChild<ManualWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) window = new ManualWindow(this);
+    window->ShowPage(path);
 }
 
 void MainForm::MenuHelpUserSupportClick() {

@@ -59,7 +59,7 @@ void OtherSettingForm::FormCreate() {
     m_document.InsertBoxes().Reset();
     ShowStoredSettings();
     ShowInsertBoxes();
-    m_snapshot = TakeSnapshot();
+    ReadFields(m_snapshot);
 }
 
 int OtherSettingForm::ShowModal() {
@@ -86,46 +86,47 @@ void OtherSettingForm::SetMailButtonIndex(int index) {
     button->setChecked(true);
 }
 
-OtherSettingForm::Snapshot OtherSettingForm::TakeSnapshot() const {
-    Snapshot s;
-    s.bbsId = m_bbsIdEdit->text();
-    s.bbsPassword = m_bbsPasswordEdit->text();
-    s.webMailId = m_webMailIdEdit->text();
-    s.webMailPassword = m_webMailPasswordEdit->text();
-    s.openWindow = m_openWindowCheckBox->isChecked();
-    s.wideSiteName = m_wideSiteNameCheckBox->isChecked();
-    s.fold1 = m_fold1CheckBox->isChecked();
-    s.fold2 = m_fold2CheckBox->isChecked();
-    s.fold3 = m_fold3CheckBox->isChecked();
-    s.mailButton = MailButtonIndex();
-    s.host = m_hostEdit->text();
-    s.userId = m_userIdEdit->text();
-    s.mailAddress = m_mailAddressEdit->text();
-    s.port = m_portEdit->text();
-    s.smtpPassword = m_smtpPasswordEdit->text();
-    const QString signature = m_subscriptionMemo->toPlainText();
-    if (!signature.isEmpty()) s.signature = signature.split(QLatin1Char('\n'));
-    return s;
+const std::vector<OtherSettingForm::TextField>& OtherSettingForm::TextFields() {
+    static const std::vector<TextField> fields = {
+        {&OtherSettingForm::m_bbsIdEdit, &DocumentSettings::BBSId, false},
+        {&OtherSettingForm::m_bbsPasswordEdit, &DocumentSettings::BBSPassword, false},
+        {&OtherSettingForm::m_webMailIdEdit, &DocumentSettings::WebMailId, false},
+        {&OtherSettingForm::m_webMailPasswordEdit, &DocumentSettings::WebMailPassword, false},
+        {&OtherSettingForm::m_hostEdit, &DocumentSettings::SmtpHost, true},
+        {&OtherSettingForm::m_userIdEdit, &DocumentSettings::SmtpUserId, true},
+        {&OtherSettingForm::m_mailAddressEdit, &DocumentSettings::SmtpMailAddress, true},
+        {&OtherSettingForm::m_portEdit, &DocumentSettings::SmtpPort, true},
+        {&OtherSettingForm::m_smtpPasswordEdit, &DocumentSettings::SmtpPassword, true},
+    };
+    return fields;
 }
 
-void OtherSettingForm::RestoreSnapshot(const Snapshot& s) {
-    m_bbsIdEdit->setText(s.bbsId);
-    m_bbsPasswordEdit->setText(s.bbsPassword);
-    m_webMailIdEdit->setText(s.webMailId);
-    m_webMailPasswordEdit->setText(s.webMailPassword);
-    m_openWindowCheckBox->setChecked(s.openWindow);
-    m_wideSiteNameCheckBox->setChecked(s.wideSiteName);
-    m_fold1CheckBox->setChecked(s.fold1);
-    m_fold2CheckBox->setChecked(s.fold2);
-    m_fold3CheckBox->setChecked(s.fold3);
-    SetMailButtonIndex(s.mailButton);
-    m_hostEdit->setText(s.host);
-    m_userIdEdit->setText(s.userId);
-    m_mailAddressEdit->setText(s.mailAddress);
-    m_portEdit->setText(s.port);
-    m_smtpPasswordEdit->setText(s.smtpPassword);
+const std::vector<OtherSettingForm::FlagField>& OtherSettingForm::FlagFields() {
+    static const std::vector<FlagField> fields = {
+        {&OtherSettingForm::m_openWindowCheckBox, &DocumentSettings::OpenWindowCreateNewRecord},
+        {&OtherSettingForm::m_wideSiteNameCheckBox, &DocumentSettings::WideDispSiteName},
+        {&OtherSettingForm::m_fold1CheckBox, &DocumentSettings::FoldInsertBox1},
+        {&OtherSettingForm::m_fold2CheckBox, &DocumentSettings::FoldInsertBox2},
+        {&OtherSettingForm::m_fold3CheckBox, &DocumentSettings::FoldInsertBox3},
+    };
+    return fields;
+}
+
+void OtherSettingForm::ShowFields(const DocumentSettings& s) {
+    for (const TextField& f : TextFields()) (this->*f.edit)->setText(SjisToQString(s.*f.value));
+    for (const FlagField& f : FlagFields()) (this->*f.box)->setChecked(s.*f.value);
+    SetMailButtonIndex(s.MailButtonIndex);
+    QStringList signature;
+    for (const std::string& line : s.SignatureLines) signature.append(SjisToMemo(line));
     m_subscriptionMemo->clear();
-    m_subscriptionMemo->setPlainText(s.signature.join(QLatin1Char('\n')));
+    m_subscriptionMemo->setPlainText(signature.join(QLatin1Char('\n')));
+}
+
+void OtherSettingForm::ReadFields(DocumentSettings& s) const {
+    for (const TextField& f : TextFields()) s.*f.value = QStringToSjis((this->*f.edit)->text());
+    for (const FlagField& f : FlagFields()) s.*f.value = (this->*f.box)->isChecked();
+    s.MailButtonIndex = MailButtonIndex();
+    s.SignatureLines = MemoToSjisLines(m_subscriptionMemo->toPlainText());
 }
 
 void OtherSettingForm::ShowStoredEntryIdAndDirectory() {
@@ -139,7 +140,7 @@ void OtherSettingForm::FormShow() {
     // The document's values into the controls, then the snapshot of them
     // that "キャンセル" goes back to.
     ShowStoredSettings();
-    m_snapshot = TakeSnapshot();
+    ReadFields(m_snapshot);
     ShowCheckJobs();
 
     m_insertBoxNameEdit->clear();
@@ -150,26 +151,8 @@ void OtherSettingForm::FormShow() {
 }
 
 void OtherSettingForm::ShowStoredSettings() {
-    const DocumentSettings& s = m_document.Settings();
     ShowStoredEntryIdAndDirectory();
-    Snapshot stored;
-    stored.bbsId = SjisToQString(s.BBSId);
-    stored.bbsPassword = SjisToQString(s.BBSPassword);
-    stored.webMailId = SjisToQString(s.WebMailId);
-    stored.webMailPassword = SjisToQString(s.WebMailPassword);
-    stored.openWindow = s.OpenWindowCreateNewRecord;
-    stored.wideSiteName = s.WideDispSiteName;
-    stored.fold1 = s.FoldInsertBox1;
-    stored.fold2 = s.FoldInsertBox2;
-    stored.fold3 = s.FoldInsertBox3;
-    stored.mailButton = s.MailButtonIndex;
-    stored.host = SjisToQString(s.SmtpHost);
-    stored.userId = SjisToQString(s.SmtpUserId);
-    stored.mailAddress = SjisToQString(s.SmtpMailAddress);
-    stored.port = SjisToQString(s.SmtpPort);
-    stored.smtpPassword = SjisToQString(s.SmtpPassword);
-    for (const std::string& line : s.SignatureLines) stored.signature.append(SjisToMemo(line));
-    RestoreSnapshot(stored);
+    ShowFields(m_document.Settings());
 }
 
 void OtherSettingForm::OtherSettingOkButtonClick() {
@@ -210,25 +193,13 @@ void OtherSettingForm::StoreControls() {
     DocumentSettings& s = m_document.Settings();
     s.WorkDirectory = QStringToSjis(m_workDirectoryEdit->text());
     s.EntryIdSymbol = QStringToSjis(m_entryIdSymbolEdit->text());
-    s.BBSId = QStringToSjis(m_bbsIdEdit->text());
-    s.BBSPassword = QStringToSjis(m_bbsPasswordEdit->text());
-    s.WebMailId = QStringToSjis(m_webMailIdEdit->text());
-    s.WebMailPassword = QStringToSjis(m_webMailPasswordEdit->text());
-    s.OpenWindowCreateNewRecord = m_openWindowCheckBox->isChecked();
-    s.WideDispSiteName = m_wideSiteNameCheckBox->isChecked();
-    s.FoldInsertBox1 = m_fold1CheckBox->isChecked();
-    s.FoldInsertBox2 = m_fold2CheckBox->isChecked();
-    s.FoldInsertBox3 = m_fold3CheckBox->isChecked();
-    s.MailButtonIndex = MailButtonIndex();
-    ReadMailControls(s);
+    ReadFields(s);
 }
 
 void OtherSettingForm::ReadMailControls(DocumentSettings& s) const {
-    s.SmtpHost = QStringToSjis(m_hostEdit->text());
-    s.SmtpUserId = QStringToSjis(m_userIdEdit->text());
-    s.SmtpMailAddress = QStringToSjis(m_mailAddressEdit->text());
-    s.SmtpPort = QStringToSjis(m_portEdit->text());
-    s.SmtpPassword = QStringToSjis(m_smtpPasswordEdit->text());
+    for (const TextField& f : TextFields()) {
+        if (f.mail) s.*f.value = QStringToSjis((this->*f.edit)->text());
+    }
     s.SignatureLines = MemoToSjisLines(m_subscriptionMemo->toPlainText());
 }
 
@@ -244,7 +215,7 @@ void OtherSettingForm::SetTestSendMailEnabled(bool enabled) {
 
 void OtherSettingForm::OtherSettingCancelButtonClick() {
     ShowStoredEntryIdAndDirectory();
-    RestoreSnapshot(m_snapshot);
+    ShowFields(m_snapshot);
     RestoreCheckJobs();
     reject();
 }

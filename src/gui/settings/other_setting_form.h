@@ -115,13 +115,19 @@ protected:
 
 private:
     // The controls that "キャンセル" puts back.
-    struct Snapshot {
-        QString bbsId, bbsPassword, webMailId, webMailPassword;
-        bool openWindow = true, wideSiteName = false, fold1 = false, fold2 = false, fold3 = false;
-        int mailButton = 0;
-        QString host, userId, mailAddress, port, smtpPassword;
-        QStringList signature;
+    // The fields kept in step between the controls and the settings: one
+    // table drives showing, storing, the snapshot and its restoring.
+    struct TextField {
+        QLineEdit* OtherSettingForm::*edit;
+        std::string DocumentSettings::*value;
+        bool mail;  // on the "メール" tab
     };
+    struct FlagField {
+        QCheckBox* OtherSettingForm::*box;
+        bool DocumentSettings::*value;
+    };
+    static const std::vector<TextField>& TextFields();
+    static const std::vector<FlagField>& FlagFields();
 
     void BuildControls();
     QWidget* BuildGeneralTab();
@@ -129,8 +135,9 @@ private:
     QWidget* BuildMailTab();
     QWidget* BuildInsertBoxTab();
 
-    Snapshot TakeSnapshot() const;
-    void RestoreSnapshot(const Snapshot& snapshot);
+    // The table's fields from the settings into the controls, and back.
+    void ShowFields(const DocumentSettings& s);
+    void ReadFields(DocumentSettings& s) const;
     void ShowStoredEntryIdAndDirectory();
     // Every control from the document's settings.
     void ShowStoredSettings();
@@ -156,7 +163,8 @@ private:
     Prompts& m_prompts;
     WindowPositions& m_positions;
     QWidget* m_mainWindow;
-    Snapshot m_snapshot;
+    // The fields as shown when the window opened; "キャンセル" goes back to them.
+    DocumentSettings m_snapshot;
     bool m_updated = false;
 
     QTabWidget* m_tabs = nullptr;

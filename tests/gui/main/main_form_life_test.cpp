@@ -12,14 +12,18 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "fakes/fake_main_form_hooks.h"
 #include "fakes/test_context.h"
 #include "gui/app/window_ini.h"
 #include "gui/help/about_box.h"
+#include "gui/help/manual_window.h"
 #include "gui/help/support_form.h"
 #include "gui/help/version_text.h"
 #include "gui/main/main_form.h"
@@ -203,12 +207,27 @@ void MainFormLifeTest::HelpOpensTheHelpFileOrSaysItIsMissing() {
     QCOMPARE(t.prompts.LastText(), QStringLiteral("ヘルプファイルが見付かりません！"));
     QVERIFY(t.shell.Files().isEmpty());
 
+    // Installed: bin/kestrel finds share/kestrel/manual beside its bin folder.
     t.prompts.Clear();
-    Touch(form.HelpFilePath());
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/kestrel/manual")));
+    const QString installed = prefix.filePath(QStringLiteral("share/kestrel/manual/index.html"));
+    Touch(installed);
+    t.context.programDir = prefix.filePath(QStringLiteral("bin"));
     QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("HelpSpeedButton")),
                       Qt::LeftButton);
-    QCOMPARE(t.shell.Files(), QStringList({QDir(t.context.programDir).filePath("KSHELP.HLP")}));
+    QCOMPARE(t.shell.Files(), QStringList({installed}));
     QVERIFY(t.prompts.Messages().isEmpty());
+    QVERIFY(!form.findChild<ManualWindow*>());
+
+    // Without a browser the manual opens in a window of the program.
+    t.shell.SetResult(false);
+    form.Command(QStringLiteral("MenuHelpHelp"))->trigger();
+    QVERIFY(t.prompts.Messages().isEmpty());
+    auto* manual = form.findChild<ManualWindow*>();
+    QVERIFY(manual && manual->isVisible());
+    QCOMPARE(manual->Browser()->source(), QUrl::fromLocalFile(installed));
 }
 
 void MainFormLifeTest::SupportWindowIsCentredAndRemembersItsPlace() {

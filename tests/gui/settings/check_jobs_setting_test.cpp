@@ -25,12 +25,16 @@ private slots:
         const std::pair<const char*, int> cases[] = {
             {"32", 32}, {"1", 1}, {"0", 1}, {"65", 64}, {"-3", 1}, {"many", 16}, {"", 16},
         };
+        int n = 0;
         for (const auto& [text, jobs] : cases) {
-            QFile file(ini);
+            // A file of its own per case: the settings layer caches a file by
+            // its time and size, which two quick writes of one size share.
+            const QString caseIni = dir.filePath(QStringLiteral("case%1.ini").arg(++n));
+            QFile file(caseIni);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(QByteArray("[LinkCheck]\nCheckJobs=") + text + "\n");
             file.close();
-            QCOMPARE(ReadCheckJobs(ini), jobs);
+            QCOMPARE(ReadCheckJobs(caseIni), jobs);
         }
         QVERIFY(WriteCheckJobs(ini, 8));
         QCOMPARE(ReadCheckJobs(ini), 8);
