@@ -14,6 +14,7 @@
 #include "gui/export/style_texts_panel.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
+#include "gui/util/readable_colour.h"
 #include "gui/util/sjis_byte_validator.h"
 #include "gui/util/sjis_qstring.h"
 
@@ -70,9 +71,7 @@ StyleSettingForm::StyleSettingForm(std::vector<CustomStyle>& customStyles, Promp
     legend->setHorizontalSpacing(4);
     for (int i = 0; i < 8; ++i) {
         auto* code = new QLabel(QString::fromLatin1(kLegend[i][0]), m_legend);
-        QPalette palette = code->palette();
-        palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-        code->setPalette(palette);
+        SetTextColour(*code, QColor(0xFF, 0x00, 0x00));
         auto* caption = new QLabel(QString::fromUtf8(kLegend[i][1]), m_legend);
         legend->addWidget(code, i, 0);
         legend->addWidget(caption, i, 1);

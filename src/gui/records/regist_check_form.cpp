@@ -10,6 +10,7 @@
 #include "gui/app/window_positions.h"
 #include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
+#include "gui/util/readable_colour.h"
 #include "gui/util/wait_cursor.h"
 
 namespace kestrel {
@@ -56,7 +57,7 @@ void RegistCheckForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     if (m_owner) move(CentredPlace(frameGeometry().size(), m_owner->frameGeometry()));
-    SetLabel(QStringLiteral("登録チェックしています．"), QColor(0, 0, 0));
+    SetLabel(QStringLiteral("登録チェックしています．"), palette().color(QPalette::WindowText));
     m_timer->start();
 }
 
@@ -85,9 +86,7 @@ void RegistCheckForm::OkButtonClick() {
 }
 
 void RegistCheckForm::SetLabel(const QString& text, const QColor& colour) {
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    m_label->setPalette(palette);
+    SetTextColour(*m_label, colour);
     m_label->setText(text);
 }
 

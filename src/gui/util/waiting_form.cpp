@@ -1,6 +1,7 @@
 #include "gui/util/waiting_form.h"
 
 #include "gui/util/dialog_frame.h"
+#include "gui/util/readable_colour.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -18,9 +19,7 @@ QLabel* MakeWaitingLabel(const QString& text, QWidget* parent) {
     QFont font = label->font();
     font.setPixelSize(24);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-    label->setPalette(palette);
+    SetTextColour(*label, QColor(0xFF, 0x00, 0x00));
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
