@@ -145,8 +145,8 @@ private slots:
     void PopUpsOpenInPlace();
     void KeysActInTheForm_data();
     void KeysActInTheForm();
-    void EnterStaysInThePage_data();
-    void EnterStaysInThePage();
+    void KeysOutsideFieldsStayInThePage_data();
+    void KeysOutsideFieldsStayInThePage();
     void CookiesSurviveARestart();
 
 private:
@@ -324,33 +324,44 @@ void WebContactBrowserXvfbTest::KeysActInTheForm() {
     QVERIFY(d.dialog.isVisible());
 }
 
-void WebContactBrowserXvfbTest::EnterStaysInThePage_data() {
+void WebContactBrowserXvfbTest::KeysOutsideFieldsStayInThePage_data() {
     QTest::addColumn<QString>("focused");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("on a link: followed") << QStringLiteral("next") << QStringLiteral("other");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    // A script whose answer shows what the key did, and that answer.
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("expected");
+    const QString seen = QStringLiteral("document.title + ' ' + window.keyUps");
+    QTest::newRow("Enter on a link: followed")
+        << QStringLiteral("next") << int(Qt::Key_Return) << int(Qt::NoModifier)
+        << QStringLiteral("document.title") << QStringLiteral("other");
     // The page has no use for it; the dialog must not have it either.
-    QTest::newRow("on the page: nothing") << QStringLiteral("body") << QStringLiteral("form");
+    QTest::newRow("Enter on the page: nothing")
+        << QStringLiteral("body") << int(Qt::Key_Return) << int(Qt::NoModifier) << seen
+        << QStringLiteral("form 1");
+    QTest::newRow("Ctrl+A on the page: all the page selected")
+        << QStringLiteral("body") << int(Qt::Key_A) << int(Qt::ControlModifier)
+        << QStringLiteral("getSelection().toString().includes('next') + ' ' + window.keyUps")
+        << QStringLiteral("true 1");
 }
 
-void WebContactBrowserXvfbTest::EnterStaysInThePage() {
+void WebContactBrowserXvfbTest::KeysOutsideFieldsStayInThePage() {
     QFETCH(QString, focused);
-    QFETCH(QString, title);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, check);
+    QFETCH(QString, expected);
     BrowserDialog d;
     QVERIFY(d.Activate());
     QVERIFY(d.Show(m_server->Url("/form.html")));
     QWidget* keys = d.FocusElement(focused);
     QVERIFY(keys);
-    PageText(d.view,
-             QStringLiteral("window.keyUps = 0; "
-                            "addEventListener('keyup', function() { ++window.keyUps; }); ''"));
-    QTest::keyClick(keys, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(PageText(d.view, QStringLiteral("document.title")), title, kTimeout);
-    if (title == QLatin1String("form")) {
-        // The key has been through the page, and its answer back, by now.
-        QTRY_COMPARE_WITH_TIMEOUT(PageText(d.view, QStringLiteral("String(window.keyUps)")),
-                                  QStringLiteral("1"), kTimeout);
-        QCOMPARE(PageText(d.view, QStringLiteral("document.title")), title);
-    }
+    // Counts the releases of the key (not of Ctrl): once the page has seen
+    // it, the page's answer to the key has come back to the view as well.
+    PageText(d.view, QStringLiteral("window.keyUps = 0; addEventListener('keyup', function(e) { "
+                                    "if (e.key !== 'Control') ++window.keyUps; }); ''"));
+    QTest::keyClick(keys, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE_WITH_TIMEOUT(PageText(d.view, check), expected, kTimeout);
     QCOMPARE(d.stolen, QStringList());
     QVERIFY(d.dialog.isVisible());
 }
