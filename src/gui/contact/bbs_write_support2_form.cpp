@@ -5,10 +5,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/list/grid_rows.h"
+#include "gui/contact/write_sequence_model.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
 
@@ -48,10 +49,10 @@ BBSWriteSupport2Form::BBSWriteSupport2Form(MailDocument document, const Vadodedi
     auto* box = new QGroupBox(QStringLiteral("書き込みサイト一覧"), this);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(4, 4, 4, 4);
-    m_toListView = new QTreeWidget(box);
+    m_listModel = new WriteSequenceModel(this);
+    m_toListView = new QTreeView(box);
     m_toListView->setObjectName(QStringLiteral("ToListView"));
-    m_toListView->setColumnCount(2);
-    m_toListView->setHeaderLabels({QStringLiteral("サイト名"), QStringLiteral("BBS・メールフォームURL")});
+    m_toListView->setModel(m_listModel);
     m_toListView->setColumnWidth(0, kSiteNameColumnWidth);
     m_toListView->setColumnWidth(1, kUrlColumnWidth);
     m_toListView->setRootIsDecorated(false);
@@ -79,12 +80,7 @@ BBSWriteSupport2Form::BBSWriteSupport2Form(MailDocument document, const Vadodedi
 
 void BBSWriteSupport2Form::SetSequence(WriteSequence sequence) {
     m_sequence = std::move(sequence);
-    m_toListView->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(m_sequence.Size());
-    for (const WriteTarget& target : m_sequence.Targets())
-        items.append(new QTreeWidgetItem({SjisToQString(target.SiteName), SjisToQString(target.Url)}));
-    m_toListView->addTopLevelItems(items);
+    m_listModel->SetSequence(&m_sequence);
 }
 
 int BBSWriteSupport2Form::ShowModal(WriteSequence sequence) {
@@ -110,12 +106,13 @@ void BBSWriteSupport2Form::FormClose() {
 
 void BBSWriteSupport2Form::ShowPosition() {
     if (m_sequence.Empty()) return;
-    QTreeWidgetItem* item = m_toListView->topLevelItem(m_sequence.Position());
-    m_toListView->setCurrentItem(item);
-    m_toListView->scrollToItem(item);
+    const QModelIndex item = m_listModel->index(m_sequence.Position(), 0);
+    m_toListView->setCurrentIndex(item);
+    m_toListView->scrollTo(item);
     FillMessage();
-    SetTargetFields(item->text(0), item->text(1));
-    ShowTarget(item->text(1));
+    const WriteTarget& target = m_sequence.Current();
+    SetTargetFields(SjisToQString(target.SiteName), SjisToQString(target.Url));
+    ShowTarget(SjisToQString(target.Url));
 }
 
 void BBSWriteSupport2Form::NextButtonClick() {

@@ -7,12 +7,13 @@
 #include "core/contact/write_support.h"
 #include "gui/contact/contact_support_form.h"
 
-class QTreeWidget;
+class QTreeView;
 
 namespace kestrel {
 
 class Prompts;
 class VadodedizGridRows;
+class WriteSequenceModel;
 
 class BBSWriteSupport2Form final : public ContactSupportForm {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
     void NextButtonClick();
     void BeforeButtonClick();
 
-    QTreeWidget* ToListView() const { return m_toListView; }
+    QTreeView* ToListView() const { return m_toListView; }
     QPushButton* NextButton() const { return m_nextButton; }
     QPushButton* BeforeButton() const { return m_beforeButton; }
 
@@ -48,7 +49,8 @@ private:
     const VadodedizGridRows& m_rows;
     Prompts& m_prompts;
     WriteSequence m_sequence;
-    QTreeWidget* m_toListView = nullptr;
+    WriteSequenceModel* m_listModel = nullptr;
+    QTreeView* m_toListView = nullptr;
     QPushButton* m_nextButton = nullptr;
     QPushButton* m_beforeButton = nullptr;
 };

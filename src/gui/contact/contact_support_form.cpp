@@ -112,15 +112,19 @@ ContactSupportForm::ContactSupportForm(const Layout& layout, MailDocument docume
     message->addLayout(m_buttonRow, row, 0, 1, 2);
     m_upperRow->addLayout(message, 3);
 
-    m_sitePanel = new UserSiteCopyPanel(m_clipboard, upper);
+    m_sitePanel = new UserSiteCopyPanel(m_clipboard, layout.login, upper);
     m_upperRow->addWidget(m_sitePanel, 2);
 
     m_browser = services.browserFactory(m_splitter);
+    // The guard keeps the page from closing the window while it is shown.
+    m_browser->SetCloseHandler([this] {
+        if (isVisible()) done(1);
+    });
     QWidget* view = m_browser->Widget();
     m_splitter->addWidget(view);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({230, 490});
+    m_splitter->setSizes({260, 460});
 
     connect(m_titleComboBox, &QComboBox::activated, this,
             &ContactSupportForm::TitleComboBoxChange);

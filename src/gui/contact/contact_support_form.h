@@ -20,6 +20,7 @@
 #include "gui/contact/contact_browser.h"
 #include "gui/contact/mail_document.h"
 #include "gui/contact/remembered_choice.h"
+#include "gui/contact/user_site_copy_panel.h"
 
 class QComboBox;
 class QGridLayout;
@@ -32,7 +33,6 @@ class QSplitter;
 namespace kestrel {
 
 class Clipboard;
-class UserSiteCopyPanel;
 struct GridRow;
 
 // The services the contact windows use.
@@ -70,6 +70,8 @@ protected:
         QString caption;
         int minimumHeight;
         bool targetFields;  // "サイト": the partner's site name and URL
+        // The login of the user's service, first in the user-site box.
+        const UserSiteCopyPanel::LoginNames* login = nullptr;
     };
     ContactSupportForm(const Layout& layout, MailDocument document, ContactServices services,
                        QWidget* mainWindow);

@@ -8,12 +8,12 @@ namespace kestrel {
 UserPageForm::UserPageForm(const Service& service, MailDocument document,
                            const VadodedizGridRows& rows, ContactServices services,
                            QWidget* mainWindow)
-    : ContactSupportForm({service.objectName, service.caption, kMinimumHeight, false}, document,
-                         std::move(services), mainWindow),
+    : ContactSupportForm(
+          {service.objectName, service.caption, kMinimumHeight, false, &service.login}, document,
+          std::move(services), mainWindow),
       m_service(service),
       m_rows(rows) {
-    SitePanel()->AddLogin(m_service.login,
-                          [this] { return Document().settings.*(m_service.password); });
+    SitePanel()->SetPasswordSource([this] { return Document().settings.*(m_service.password); });
 }
 
 QString UserPageForm::PageUrl() const {

@@ -37,7 +37,8 @@ const SiteField kSiteFields[] = {
 
 }  // namespace
 
-UserSiteCopyPanel::UserSiteCopyPanel(Clipboard& clipboard, QWidget* parent)
+UserSiteCopyPanel::UserSiteCopyPanel(Clipboard& clipboard, const LoginNames* login,
+                                     QWidget* parent)
     : QScrollArea(parent), m_clipboard(clipboard) {
     setObjectName(QStringLiteral("UserSiteScrollBox"));
     setWidgetResizable(true);
@@ -48,6 +49,15 @@ UserSiteCopyPanel::UserSiteCopyPanel(Clipboard& clipboard, QWidget* parent)
     m_grid->setHorizontalSpacing(4);
     m_grid->setVerticalSpacing(2);
     m_grid->setColumnStretch(1, 1);
+    if (login) {
+        m_idEdit = AddRow(login->idButton, QStringLiteral("ID"), login->idEdit);
+        m_passwordEdit =
+            AddRow(login->passwordButton, QStringLiteral("パスワード"), login->passwordEdit);
+        // The password button copies the kept password, not the field.
+        auto* button = box->findChild<QPushButton*>(QString::fromLatin1(login->passwordButton));
+        disconnect(button, &QPushButton::clicked, this, nullptr);
+        connect(button, &QPushButton::clicked, this, &UserSiteCopyPanel::CopyPassword);
+    }
     for (const SiteField& field : kSiteFields)
         AddRow(field.button, QString::fromUtf8(field.caption), field.edit);
     setWidget(box);
@@ -68,16 +78,6 @@ QLineEdit* UserSiteCopyPanel::AddRow(const char* buttonName, const QString& capt
     ++m_rows;
     connect(button, &QPushButton::clicked, this, [this, edit] { CopyField(edit); });
     return edit;
-}
-
-void UserSiteCopyPanel::AddLogin(const LoginNames& names, std::function<std::string()> password) {
-    m_password = std::move(password);
-    m_idEdit = AddRow(names.idButton, QStringLiteral("ID"), names.idEdit);
-    m_passwordEdit = AddRow(names.passwordButton, QStringLiteral("パスワード"), names.passwordEdit);
-    // The password button copies the kept password, not the field.
-    auto* button = findChild<QPushButton*>(QString::fromLatin1(names.passwordButton));
-    disconnect(button, &QPushButton::clicked, this, nullptr);
-    connect(button, &QPushButton::clicked, this, &UserSiteCopyPanel::CopyPassword);
 }
 
 void UserSiteCopyPanel::ShowSite(const UserSite& site) {

@@ -25,18 +25,22 @@ struct UserSite;
 class UserSiteCopyPanel final : public QScrollArea {
     Q_OBJECT
 public:
-    UserSiteCopyPanel(Clipboard& clipboard, QWidget* parent);
-
-    // Adds the login rows. names: the ID field, the password field, the ID
-    // button and the password button (object names). password() gives the
-    // password when the password button is pressed.
+    // The login rows' object names: the ID field, the password field, the
+    // ID button and the password button.
     struct LoginNames {
         const char* idEdit;
         const char* passwordEdit;
         const char* idButton;
         const char* passwordButton;
     };
-    void AddLogin(const LoginNames& names, std::function<std::string()> password);
+
+    // login: the service's login rows, shown first (null: none).
+    UserSiteCopyPanel(Clipboard& clipboard, const LoginNames* login, QWidget* parent);
+
+    // What the password button puts on the clipboard, asked for each press.
+    void SetPasswordSource(std::function<std::string()> password) {
+        m_password = std::move(password);
+    }
 
     // Puts the user site's values into their fields.
     void ShowSite(const UserSite& site);

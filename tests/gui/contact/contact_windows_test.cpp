@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 
@@ -252,9 +252,10 @@ void ContactWindowsTest::SequenceCommands() {
         status = w.form.StatusText();
         caption = modal->windowTitle();
         items.clear();
-        QTreeWidget* list = static_cast<BBSWriteSupport2Form*>(modal)->ToListView();
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            items << list->topLevelItem(i)->text(0) + QLatin1Char(' ') + list->topLevelItem(i)->text(1);
+        const QAbstractItemModel* list = static_cast<BBSWriteSupport2Form*>(modal)->ToListView()->model();
+        for (int i = 0; i < list->rowCount(); ++i)
+            items << list->index(i, 0).data().toString() + QLatin1Char(' ') +
+                         list->index(i, 1).data().toString();
     };
     QCOMPARE(WithModal([&] { whole->trigger(); }, inspect), QStringLiteral("BBSWriteSupport2Form"));
     QCOMPARE(status, Q("BBS・メールフォーム連続書き込み（全体）．"));
