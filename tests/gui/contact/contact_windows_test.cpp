@@ -368,6 +368,20 @@ void ContactWindowsTest::WebMailAndUserBBS() {
              QStringLiteral("BBSUserForm"));
     QCOMPARE(caption, Q("ユーザーBBS"));
     QCOMPARE(w.browsers.last->Location(), QStringLiteral("http://me.example/bbs.cgi"));
+
+    // With an empty list the window works; the body keeps its tags.
+    MainWindow empty({});
+    empty.form.Document().Site().WebMailUrl = "http://mail.example/";
+    QString body;
+    QCOMPARE(WithModal([&] { empty.form.Command(QStringLiteral("MenuOptionWebMail"))->trigger(); },
+                       [&](QWidget* modal) {
+                           auto* form = static_cast<WebMailForm*>(modal);
+                           form->TitleComboBox()->setCurrentIndex(1);
+                           form->TitleComboBoxChange(1);
+                           body = form->DocumentMemo()->toPlainText();
+                       }),
+             QStringLiteral("WebMailForm"));
+    QCOMPARE(body, Q("#party_sitename# 様\nよろしく"));
 }
 
 void ContactWindowsTest::CopyButtonsAndLogin() {
