@@ -232,4 +232,25 @@ FlagText DecodeUrlReferences(std::string_view text) {
     return DecodeReferencesAndEscapes(text);
 }
 
+bool IsUrlUnset(std::string_view url) {
+    return url.empty() || EqualsNoCase(url, "http://");
+}
+
+bool IsBrowsableUrl(std::string_view url) {
+    std::string_view rest;
+    if (StartsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else if (StartsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else
+        return false;
+    // A host must follow; nothing in the address may be a control byte or
+    // a space, which would end or change the address on its way.
+    if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#')
+        return false;
+    return std::none_of(rest.begin(), rest.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
+    });
+}
+
 }  // namespace kestrel

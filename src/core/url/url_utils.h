@@ -20,6 +20,13 @@ FlagText GetUrlDirectory(std::string_view url);
 bool CommonFuncs_HasUrlBody(std::string_view url);
 bool CommonFuncs_IsDigitString(std::string_view text);
 
+// An URL is not set when it is empty or "http://" in any case.
+bool IsUrlUnset(std::string_view url);
+
+// An address an embedded browser may open: "http://" or "https://" (any
+// case) followed by a host. javascript:, file:, data: and the like are not.
+bool IsBrowsableUrl(std::string_view url);
+
 // Replaces character references and percent escapes by the bytes they stand
 // for; the flag is false when any of them could not be decoded (the text is
 // complete either way).

@@ -122,18 +122,7 @@ void SendMailForm::showEvent(QShowEvent* event) {
 }
 
 void SendMailForm::FormShow() {
-    const std::vector<FixedDocument>& documents = m_document.basic.FixedDocuments;
-    m_titleComboBox->blockSignals(true);
-    m_titleComboBox->clear();
-    for (const std::string& choice : FixedDocumentChoices(documents))
-        m_titleComboBox->addItem(SjisToQString(choice));
-    int index = 0;
-    if (m_lastIndex >= 1 && m_lastIndex <= static_cast<int>(documents.size()) &&
-        documents[static_cast<std::size_t>(m_lastIndex - 1)].Title == m_lastTitle) {
-        index = m_lastIndex;
-    }
-    m_titleComboBox->setCurrentIndex(index);
-    m_titleComboBox->blockSignals(false);
+    const int index = m_choice.Fill(*m_titleComboBox, m_document.basic.FixedDocuments);
     TitleComboBoxChange(index);
     m_toSiteNameEdit->setText(SjisToQString(m_row.Cell(kColSiteName)));
     m_toAddressEdit->setText(SjisToQString(m_row.Cell(kColMailAddress)));
@@ -232,8 +221,7 @@ void SendMailForm::ReturnButtonClick() {
 void SendMailForm::reject() {
     // A session in progress ends first; the window closes afterwards.
     if (m_sender->IsBusy()) return;
-    m_lastIndex = m_titleComboBox->currentIndex();
-    m_lastTitle = m_lastIndex >= 1 ? QStringToSjis(m_titleComboBox->currentText()) : std::string();
+    m_choice.Remember(*m_titleComboBox);
     done(1);
 }
 

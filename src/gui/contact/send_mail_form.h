@@ -12,6 +12,7 @@
 
 #include "core/list/grid_row.h"
 #include "gui/contact/mail_document.h"
+#include "gui/contact/remembered_choice.h"
 
 class QComboBox;
 class QLineEdit;
@@ -80,8 +81,7 @@ private:
     QWidget* m_mainWindow;
     GridRow m_row;
     std::string m_caFile;
-    int m_lastIndex = 0;
-    std::string m_lastTitle;
+    RememberedChoice m_choice;
     bool m_placed = false;
     bool m_waitCursor = false;
     MailSender* m_sender = nullptr;

@@ -17,6 +17,7 @@
 #include "core/document/vadodediz_list.h"
 #include "core/util/function_id.h"
 #include "gui/app/session_credential_store.h"
+#include "gui/contact/contact_commands.h"
 #include "gui/contact/mail_commands.h"
 #include "gui/app/window_ini.h"
 #include "gui/export/export_commands.h"
@@ -79,6 +80,7 @@ MainForm::MainForm(AppContext& context, VadodedizList* document, QWidget* parent
     m_searchCommands = new SearchCommands(*this);
     InstallBasicSettingsHooks();
     m_mailCommands = new MailCommands(*this);
+    m_contactCommands = new ContactCommands(*this);
     new ImportCommands(*this);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,

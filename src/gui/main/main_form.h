@@ -13,7 +13,8 @@
 // document) and main_form_edit.cpp (new record, delete, clipboard, browser).
 // main_form_linkcheck.cpp (the link-check runs and the link-status summary),
 // main_form_basic_settings.cpp (the basic-settings file); the mail commands
-// live in gui/contact/mail_commands.cpp.
+// live in gui/contact/mail_commands.cpp, the mail button, the BBS/form
+// button and the browser windows in gui/contact/contact_commands.cpp.
 
 #include <QHash>
 #include <QMainWindow>
@@ -53,6 +54,7 @@ class LinkCheckForm;
 enum class LinkCheckMode : int;
 class LinkCheckServices;
 class LinkConditionForm;
+class ContactCommands;
 class MailCommands;
 class RecordInputForm;
 class ResetNumberForm;
@@ -162,6 +164,8 @@ public:
     QString BasicSettingsPath() const;
     // The mail commands (fixed documents, send mail, test send).
     MailCommands& Mail() { return *m_mailCommands; }
+    // The mail button, the BBS/form button and the browser windows.
+    ContactCommands& Contact() { return *m_contactCommands; }
     // The help file in the program's folder.
     QString HelpFilePath() const;
 
@@ -320,6 +324,7 @@ private:
     VadodedizList& m_document;
     BasicSettings m_basic;
     MailCommands* m_mailCommands = nullptr;
+    ContactCommands* m_contactCommands = nullptr;
 
     VadodedizGridModel* m_gridModel = nullptr;
     VadodedizStringGrid* m_stringGrid = nullptr;

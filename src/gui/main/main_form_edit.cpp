@@ -10,6 +10,7 @@
 
 #include "core/list/entry_id.h"
 #include "core/list/grid_rows.h"
+#include "core/url/url_utils.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
@@ -27,13 +28,6 @@ namespace {
 const QString kOneRowOnly = QStringLiteral("1行だけ選択してください！");
 const QString kNoUrl = QStringLiteral("URLがありません！");
 const QString kBrowserFailed = QStringLiteral("ブラウザを起動できませんでした！");
-
-// An URL that is empty or "http://" (any case) counts as missing.
-bool IsMissingUrl(std::string_view url) {
-    if (url.empty()) return true;
-    return QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size())).toLower() ==
-           QLatin1String("http://");
-}
 
 // "登録ID：ID  サイト名：NAME" of a grid row.
 QString RowLine(const VadodedizGridRows& rows, int row) {
@@ -269,7 +263,7 @@ void MainForm::VadodedizBrowser() {
     if (rows.ShownRecordCount() > 0 && row >= 1 && row < rows.GetVadodedizSGRowCount()) {
         SetStatusText(QStringLiteral("ブラウザ起動"));
         const std::string_view url = rows.Cell(kColSiteUrl, row);
-        if (IsMissingUrl(url)) {
+        if (IsUrlUnset(url)) {
             m_context.prompts->Information(this, kNoUrl);
             SetStatusText(QString());
         } else if (!m_context.shell->OpenUrl(SjisToQString(url))) {
@@ -291,7 +285,7 @@ void MainForm::MenuViewHomePageClick() {
     SetCurrentFunctionId(kFnMainFormMenuViewHomePageClick);
     SetStatusText(QString());
     const std::string& url = m_document.Site().SiteUrl;
-    if (IsMissingUrl(url)) {
+    if (IsUrlUnset(url)) {
         m_context.prompts->Information(this, kNoUrl);
         SetStatusText(QString());
         SetFocusForVisibleList();

@@ -124,11 +124,7 @@ void MainFormTest::WindowHasItsControls() {
         auto* button = form.findChild<QPushButton*>(QString::fromLatin1(b.name));
         QVERIFY2(button, b.name);
         QCOMPARE(button->text(), QString::fromUtf8(b.text));
-        // The display, new-record and edit commands work; the others come later.
-        QVERIFY2(button->isEnabled() == (b.name == std::string_view("VadodedizDispButton") ||
-                                         b.name == std::string_view("FreshInsertButton") ||
-                                         b.name == std::string_view("RecordEditButton")),
-                 b.name);
+        QVERIFY2(button->isEnabled(), b.name);
     }
     QVERIFY(form.findChild<QComboBox*>(QStringLiteral("VadodedizComboBox")));
     QCOMPARE(form.findChild<QWidget*>(QStringLiteral("VadodedizStringGrid")), form.Grid());
@@ -193,11 +189,11 @@ void MainFormTest::MenuHasEveryCommandAndOnlyFinishedOnesAreEnabled() {
         {"MenuViewHomePage", "ホームページ(&H)", {}, true},
         {"MenuExecuteLinkCheck", "相互リンク点検(全体)(&R)", {}, true},
         {"MenuExecuteSelectLinkCheck", "相互リンク点検(選択範囲)(&S)", {}, true},
-        {"MenuOptionWebMail", "Webメール(&E)", {}, false},
-        {"MenuOptionUserBBS", "ユーザーBBS(&B)", {}, false},
+        {"MenuOptionWebMail", "Webメール(&E)", {}, true},
+        {"MenuOptionUserBBS", "ユーザーBBS(&B)", {}, true},
         {"MenuOptionSendMail", "メール送信(&M)", {}, true},
-        {"MenuOptionSequenceWriteBBS", "BBS・フォーム連続書き込み（全体）(&W)", {}, false},
-        {"MenuOptionSelectWriteBBS", "BBS・フォーム連続書き込み（選択範囲）(&X)", {}, false},
+        {"MenuOptionSequenceWriteBBS", "BBS・フォーム連続書き込み（全体）(&W)", {}, true},
+        {"MenuOptionSelectWriteBBS", "BBS・フォーム連続書き込み（選択範囲）(&X)", {}, true},
         {"MenuSettingUserSite", "ユーザーサイト設定(&U)", {}, true},
         {"MenuSettingOther", "その他の設定(&O)", {}, true},
         {"MenuSettingResetNumber", "登録ＩＤ連番調整(&I)", QKeySequence(Qt::CTRL | Qt::Key_I),
@@ -280,6 +276,7 @@ void MainFormTest::ToolBarButtonsCarryTheirHints() {
     // the button runs the command.
     auto* webMail = form.findChild<QToolButton*>(QStringLiteral("WebMailSpeedButton"));
     QAction* command = form.Command(QStringLiteral("MenuOptionWebMail"));
+    command->setEnabled(false);
     QVERIFY(!webMail->isEnabled());
     QSignalSpy triggered(command, &QAction::triggered);
     command->setEnabled(true);
