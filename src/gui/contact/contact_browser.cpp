@@ -6,10 +6,13 @@ namespace kestrel {
 
 bool ShowTargetPage(ContactBrowser& browser, const QString& target) {
     if (!IsWebUrl(target)) return false;
-    if (browser.Location() == target)
+    QUrl url(target.trimmed());
+    // A browser shows "http://host" as "http://host/": the same page.
+    if (url.path().isEmpty()) url.setPath(QStringLiteral("/"));
+    if (browser.Location() == target || QUrl(browser.Location()) == url)
         browser.Reload();
     else
-        browser.Navigate(QUrl(target.trimmed()));
+        browser.Navigate(url);
     return true;
 }
 

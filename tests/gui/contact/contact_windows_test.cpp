@@ -113,6 +113,7 @@ private slots:
     void SteppingThroughTheSequence();
     void WebMailAndUserBBS();
     void CopyButtonsAndLogin();
+    void TargetPageOpensOrReloads();
 };
 
 void ContactWindowsTest::MailButtonFollowsItsMode_data() {
@@ -468,6 +469,22 @@ void ContactWindowsTest::CopyButtonsAndLogin() {
     QCOMPARE(w.t.clipboard.Text(), QStringLiteral("pw"));
     bbs->ReturnButtonClick();
     QVERIFY(!w.form.StatusText().contains(QStringLiteral("s3cret")));
+}
+
+void ContactWindowsTest::TargetPageOpensOrReloads() {
+    QWidget parent;
+    FakeContactBrowser browser(&parent);
+    QVERIFY(ShowTargetPage(browser, QStringLiteral("http://bare.example")));
+    QVERIFY(ShowTargetPage(browser, QStringLiteral("http://bare.example")));
+    QVERIFY(ShowTargetPage(browser, QStringLiteral("http://bare.example/")));
+    browser.Follow(QStringLiteral("http://bare.example/other"));
+    QVERIFY(ShowTargetPage(browser, QStringLiteral("http://bare.example")));
+    for (const char* refused : {"javascript:alert(1)", "file:///etc/passwd", "data:text/html,x", ""})
+        QVERIFY(!ShowTargetPage(browser, QString::fromLatin1(refused)));
+    QCOMPARE(browser.Log(), (QStringList{QStringLiteral("open http://bare.example/"),
+                                         QStringLiteral("reload http://bare.example/"),
+                                         QStringLiteral("reload http://bare.example/"),
+                                         QStringLiteral("open http://bare.example/")}));
 }
 
 QTEST_MAIN(ContactWindowsTest)
