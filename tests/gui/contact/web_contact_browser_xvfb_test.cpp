@@ -22,6 +22,7 @@
 #include <mutex>
 
 #include "core/support/local_http_server.h"
+#include "fakes/page_script.h"
 #include "gui/contact/web_contact_browser.h"
 
 using namespace kestrel;
@@ -42,30 +43,6 @@ const char kOtherPage[] = "<html><head><title>other</title></head><body>other</b
 
 QString Text(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-// Runs a script in the page and waits for its text result. The answer may
-// come late or never (the page's contents replaced meanwhile): it lands in
-// shared state, not in this frame.
-QString PageText(QWebEngineView* view, const QString& script) {
-    struct Answer {
-        QString text;
-        bool done = false;
-    };
-    auto answer = std::make_shared<Answer>();
-    view->page()->runJavaScript(script, [answer](const QVariant& value) {
-        answer->text = value.toString();
-        answer->done = true;
-    });
-    return QTest::qWaitFor([&] { return answer->done; }, kTimeout) ? answer->text
-                                                                   : QStringLiteral("(no answer)");
-}
-
-// Runs a script in the page without waiting for it. For scripts that open a
-// window: the page then takes over the opened window's contents, and a
-// result the old contents owed would never come.
-void RunInPage(QWebEngineView* view, const QString& script) {
-    view->page()->runJavaScript(QStringLiteral("setTimeout(function() { %1 }, 0)").arg(script));
 }
 
 // A dialog like the contact windows: the browser above a default button,

@@ -10,6 +10,7 @@
 #include "core/list/grid_rows.h"
 #include "core/support/local_http_server.h"
 #include "core/support/sjis_literal.h"
+#include "fakes/page_script.h"
 #include "fakes/test_context.h"
 #include "gui/contact/bbs_write_support2_form.h"
 #include "gui/contact/web_contact_browser.h"
@@ -27,17 +28,6 @@ std::string FormPage(const std::string& name) {
            "<input name=\"message\" id=\"message\"></form>"
            "<a id=\"away\" href=\"/elsewhere\">away</a>"
            "<button id=\"shut\" onclick=\"window.close()\">close</button></body></html>";
-}
-
-// Runs a script in the page and waits for its result as text.
-QString Run(QWebEngineView* view, const QString& script) {
-    QString result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value.toString();
-        done = true;
-    });
-    return QTest::qWaitFor([&] { return done; }, kWaitMs) ? result : QStringLiteral("(no answer)");
 }
 
 }  // namespace
@@ -74,7 +64,8 @@ void WriteSupportXvfbTest::StepsThroughThePartnersPages() {
         return QTest::qWaitFor(
             [&] {
                 return !form.Browser().IsBusy() &&
-                       Run(view, QStringLiteral("location.pathname + ' ' + document.readyState")) ==
+                       PageText(view,
+                                QStringLiteral("location.pathname + ' ' + document.readyState")) ==
                            QLatin1String(path) + QLatin1String(" complete");
             },
             kWaitMs);
@@ -84,19 +75,19 @@ void WriteSupportXvfbTest::StepsThroughThePartnersPages() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(shows("/cat"));
-    QCOMPARE(Run(view, QStringLiteral("document.title")), QStringLiteral("/cat"));
+    QCOMPARE(PageText(view, QStringLiteral("document.title")), QStringLiteral("/cat"));
 
     form.NextButtonClick();
     QVERIFY(shows("/dog"));
 
     // The page asks to close its window: the window stays, the page too.
-    Run(view, QStringLiteral("document.getElementById('shut').click(); 'ok'"));
+    PageText(view, QStringLiteral("document.getElementById('shut').click(); 'ok'"));
     QTest::qWait(300);
     QVERIFY(form.isVisible());
-    QCOMPARE(Run(view, QStringLiteral("document.title")), QStringLiteral("/dog"));
+    QCOMPARE(PageText(view, QStringLiteral("document.title")), QStringLiteral("/dog"));
 
     // After a link, "更新" brings the partner's page back.
-    Run(view, QStringLiteral("document.getElementById('away').click(); 'ok'"));
+    PageText(view, QStringLiteral("document.getElementById('away').click(); 'ok'"));
     QVERIFY(shows("/elsewhere"));
     form.findChild<QPushButton*>(QStringLiteral("RefreshButton"))->click();
     QVERIFY(shows("/dog"));

@@ -15,6 +15,7 @@
 #include "core/list/grid_rows.h"
 #include "core/settings/insert_box_list.h"
 #include "core/support/sjis_literal.h"
+#include "fakes/page_script.h"
 #include "fakes/test_context.h"
 #include "gui/export/export_create_html_form.h"
 #include "gui/export/export_preview_file.h"
@@ -22,22 +23,6 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
-
-namespace {
-
-// Runs a script in the page and waits for its text result.
-QString PageText(QWebEngineView* view, const QString& script) {
-    QString result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value.toString();
-        done = true;
-    });
-    const bool answered = QTest::qWaitFor([&] { return done; }, 20000);
-    return answered ? result : QStringLiteral("(no answer)");
-}
-
-}  // namespace
 
 class ExportPreviewXvfbTest final : public QObject {
     Q_OBJECT
