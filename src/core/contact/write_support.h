@@ -60,14 +60,14 @@ private:
 
 // What the mail button does, decided in the order the checks are made.
 enum class MailButtonAction : int {
-    kOneRowOnly = 0,      // "1行だけ選択してください！"
-    kNoData = 1,          // "データがありません！"
-    kWebMail = 2,         // status "Webメール.", then the web-mail command
-    kUserBBS = 3,         // status "BBS表示.", then the user-BBS command
-    kNoMailAddress = 4,   // "メールアドレスが有りません！"
-    kMailProgram = 5,     // status "メールソフト起動.", then "mailto:ADDRESS"
-    kOutlook = 6,         // status "Outlookでメール送信.", then the send-mail command
-    kSendMail = 7,        // status "メール送信機能.", then the send-mail command
+    kOneRowOnly = 0,     // "1行だけ選択してください！"
+    kNoData = 1,         // "データがありません！"
+    kWebMail = 2,        // status "Webメール.", then the web-mail command
+    kUserBBS = 3,        // status "BBS表示.", then the user-BBS command
+    kNoMailAddress = 4,  // "メールアドレスが有りません！"
+    kMailProgram = 5,    // status "メールソフト起動.", then "mailto:ADDRESS"
+    kOutlook = 6,        // status "Outlookでメール送信.", then the send-mail command
+    kSendMail = 7,       // status "メール送信機能.", then the send-mail command
 };
 
 // selectedRows: rows highlighted in the grid; partners: rows the grid shows;

@@ -44,28 +44,26 @@ public:
 }  // namespace
 
 ContactCommands::ContactCommands(MainForm& form) : QObject(&form), m_form(form) {
-    const struct {
+    struct Wiring {
         const char* name;
         void (ContactCommands::*handler)();
-    } commands[] = {
+    };
+    const Wiring commands[] = {
         {"MenuOptionSequenceWriteBBS", &ContactCommands::MenuOptionSequenceWriteBBSClick},
         {"MenuOptionSelectWriteBBS", &ContactCommands::MenuOptionSelectWriteBBSClick},
         {"MenuOptionWebMail", &ContactCommands::MenuOptionWebMailClick},
         {"MenuOptionUserBBS", &ContactCommands::MenuOptionUserBBSClick},
     };
-    for (const auto& command : commands) {
+    for (const Wiring& command : commands) {
         QAction* action = form.Command(QString::fromLatin1(command.name));
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, command.handler);
     }
-    const struct {
-        const char* name;
-        void (ContactCommands::*handler)();
-    } buttons[] = {
+    const Wiring buttons[] = {
         {"MailButton", &ContactCommands::MailButtonClick},
         {"ContactButton", &ContactCommands::ContactButtonClick},
     };
-    for (const auto& button : buttons) {
+    for (const Wiring& button : buttons) {
         auto* widget = form.findChild<QPushButton*>(QString::fromLatin1(button.name));
         widget->setEnabled(true);
         connect(widget, &QPushButton::clicked, this, button.handler);
@@ -81,12 +79,6 @@ ContactCommands::~ContactCommands() {
     delete m_profile;
 }
 
-MailDocument ContactCommands::Document() const {
-    VadodedizList& document = m_form.Document();
-    return MailDocument{m_form.Basic(), document.Settings(), document.Site(),
-                        document.InsertBoxes()};
-}
-
 ContactServices ContactCommands::Services() {
     if (!m_browserFactory) {
         m_profile = MakeContactProfile(m_form.Context().dataDir, nullptr);
@@ -96,26 +88,29 @@ ContactServices ContactCommands::Services() {
 }
 
 BBSWriteSupportForm* ContactCommands::WriteSupport() {
-    if (!m_writeSupport) m_writeSupport = new BBSWriteSupportForm(Document(), Services(), &m_form);
+    if (!m_writeSupport)
+        m_writeSupport = new BBSWriteSupportForm(MailDocumentOf(m_form), Services(), &m_form);
     return m_writeSupport;
 }
 
 BBSWriteSupport2Form* ContactCommands::WriteSupport2() {
     if (!m_writeSupport2)
-        m_writeSupport2 = new BBSWriteSupport2Form(Document(), m_form.Document().Rows(),
+        m_writeSupport2 = new BBSWriteSupport2Form(MailDocumentOf(m_form), m_form.Document().Rows(),
                                                    *m_form.Context().prompts, Services(), &m_form);
     return m_writeSupport2;
 }
 
 WebMailForm* ContactCommands::WebMail() {
     if (!m_webMail)
-        m_webMail = new WebMailForm(Document(), m_form.Document().Rows(), Services(), &m_form);
+        m_webMail =
+            new WebMailForm(MailDocumentOf(m_form), m_form.Document().Rows(), Services(), &m_form);
     return m_webMail;
 }
 
 BBSUserForm* ContactCommands::UserBBS() {
     if (!m_userBBS)
-        m_userBBS = new BBSUserForm(Document(), m_form.Document().Rows(), Services(), &m_form);
+        m_userBBS =
+            new BBSUserForm(MailDocumentOf(m_form), m_form.Document().Rows(), Services(), &m_form);
     return m_userBBS;
 }
 
@@ -153,7 +148,8 @@ void ContactCommands::MailButtonClick() {
             link.setScheme(QStringLiteral("mailto"));
             link.setPath(SjisToQString(address));
             if (!m_form.Context().shell->OpenMail(link.toString(QUrl::FullyEncoded))) {
-                prompts.Information(&m_form, QStringLiteral("メールソフトを起動できませんでした！"));
+                prompts.Information(&m_form,
+                                    QStringLiteral("メールソフトを起動できませんでした！"));
                 m_form.SetStatusText({});
             }
             break;
@@ -234,8 +230,8 @@ void ContactCommands::MenuOptionWebMailClick() {
     CommandScope scope(m_form, kFnMainFormMenuOptionWebMailClick);
     const std::string& url = m_form.Document().Site().WebMailUrl;
     if (IsUrlUnset(url) || !IsBrowsableUrl(url)) {
-        m_form.Context().prompts->Information(
-            &m_form, QStringLiteral("WebメールURLが設定されていません！"));
+        m_form.Context().prompts->Information(&m_form,
+                                              QStringLiteral("WebメールURLが設定されていません！"));
         return;
     }
     m_form.SetStatusText(QStringLiteral("Webメール．"));
@@ -247,8 +243,7 @@ void ContactCommands::MenuOptionUserBBSClick() {
     CommandScope scope(m_form, kFnMainFormMenuOptionUserBBSClick);
     const std::string& url = m_form.Document().Site().ContactFormUrl;
     if (IsUrlUnset(url) || !IsBrowsableUrl(url)) {
-        m_form.Context().prompts->Information(&m_form,
-                                              QStringLiteral("BBSが設定されていません！"));
+        m_form.Context().prompts->Information(&m_form, QStringLiteral("BBSが設定されていません！"));
         return;
     }
     m_form.SetStatusText(QStringLiteral("ユーザーBBS．"));

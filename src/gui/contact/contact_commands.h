@@ -20,7 +20,6 @@ class BBSWriteSupportForm;
 class MainForm;
 class WebMailForm;
 struct ContactServices;
-struct MailDocument;
 
 class ContactCommands final : public QObject {
     Q_OBJECT
@@ -45,7 +44,6 @@ public:
     BBSUserForm* UserBBS();
 
 private:
-    MailDocument Document() const;
     ContactServices Services();
     // The stepping window over grid rows first..last.
     void RunSequence(int first, int last, const QString& status, const QString& caption);

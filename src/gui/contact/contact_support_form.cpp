@@ -11,22 +11,17 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "core/contact/partner_mail.h"
-#include "core/document/basic_settings_file.h"
 #include "gui/app/window_positions.h"
+#include "gui/contact/fixed_document_fields.h"
 #include "gui/contact/user_site_copy_panel.h"
-#include "gui/settings/memo_text.h"
 #include "gui/util/clipboard.h"
 #include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
-#include "gui/util/sjis_byte_validator.h"
-#include "gui/util/sjis_qstring.h"
 
 namespace kestrel {
 namespace {
 
 constexpr int kMinimumWidth = 600;
-constexpr int kVisibleTitles = 20;
 
 QLineEdit* ReadOnlyEdit(const char* objectName, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
@@ -74,23 +69,15 @@ ContactSupportForm::ContactSupportForm(const Layout& layout, MailDocument docume
     message->setVerticalSpacing(2);
     message->setColumnStretch(1, 1);
     message->addWidget(new QLabel(QStringLiteral("定型文"), upper), 0, 0);
-    m_titleComboBox = new QComboBox(upper);
-    m_titleComboBox->setObjectName(QStringLiteral("TitleComboBox"));
-    m_titleComboBox->setMaxVisibleItems(kVisibleTitles);
+    m_titleComboBox = NewTitleComboBox(upper);
     message->addWidget(m_titleComboBox, 0, 1);
     auto* copySubject = NamedButton("CopySubjectButton", QStringLiteral("件名"), upper);
     message->addWidget(copySubject, 1, 0);
-    m_subjectEdit = new QLineEdit(upper);
-    m_subjectEdit->setObjectName(QStringLiteral("SubjectEdit"));
-    LimitSjisBytes(m_subjectEdit, static_cast<int>(kFixedSubjectMaxBytes));
+    m_subjectEdit = NewSubjectEdit(upper);
     message->addWidget(m_subjectEdit, 1, 1);
     auto* copyBody = NamedButton("CopyBodyButton", QStringLiteral("本文"), upper);
     message->addWidget(copyBody, 2, 0, Qt::AlignTop);
-    m_documentMemo = new QPlainTextEdit(upper);
-    m_documentMemo->setObjectName(QStringLiteral("DocumentMemo"));
-    m_documentMemo->setFont(FixedFont());
-    m_documentMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_documentMemo->setTabChangesFocus(true);
+    m_documentMemo = NewDocumentMemo(upper);
     message->addWidget(m_documentMemo, 2, 1);
     message->setRowStretch(2, 1);
     int row = 3;
@@ -126,10 +113,8 @@ ContactSupportForm::ContactSupportForm(const Layout& layout, MailDocument docume
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({260, 460});
 
-    connect(m_titleComboBox, &QComboBox::activated, this,
-            &ContactSupportForm::TitleComboBoxChange);
-    connect(copySubject, &QPushButton::clicked, this,
-            &ContactSupportForm::CopySubjectButtonClick);
+    connect(m_titleComboBox, &QComboBox::activated, this, &ContactSupportForm::TitleComboBoxChange);
+    connect(copySubject, &QPushButton::clicked, this, &ContactSupportForm::CopySubjectButtonClick);
     connect(copyBody, &QPushButton::clicked, this, &ContactSupportForm::CopyBodyButtonClick);
     connect(refresh, &QPushButton::clicked, this, &ContactSupportForm::RefreshButtonClick);
     connect(close, &QPushButton::clicked, this, &ContactSupportForm::ReturnButtonClick);
@@ -173,18 +158,8 @@ void ContactSupportForm::done(int /*result*/) {
 }
 
 void ContactSupportForm::FillMessage() {
-    const int choice = m_titleComboBox->currentIndex();
-    const std::vector<FixedDocument>& documents = m_document.basic.FixedDocuments;
-    FilledMessage filled;
-    if (const GridRow* row = Partner()) {
-        const TagConverter converter(m_document.site, m_document.insertBoxes);
-        filled = FillForPartner(documents, choice, m_document.settings, converter, *row);
-    } else {
-        filled = FillFixedDocument(documents, choice, m_document.settings.SignatureLines,
-                                   [](std::string_view body) { return std::string(body); });
-    }
-    m_subjectEdit->setText(SjisToQString(filled.Subject));
-    m_documentMemo->setPlainText(SjisToMemo(filled.Body));
+    ShowFixedDocument(m_document, m_titleComboBox->currentIndex(), Partner(), *m_subjectEdit,
+                      *m_documentMemo);
 }
 
 void ContactSupportForm::TitleComboBoxChange(int /*index*/) {

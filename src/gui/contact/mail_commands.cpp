@@ -28,12 +28,6 @@ MailCommands::MailCommands(MainForm& form) : QObject(&form), m_form(form) {
 
 MailCommands::~MailCommands() = default;
 
-MailDocument MailCommands::Document() const {
-    VadodedizList& document = m_form.Document();
-    return MailDocument{m_form.Basic(), document.Settings(), document.Site(),
-                        document.InsertBoxes()};
-}
-
 MailFixedDocumentForm* MailCommands::FixedDocumentForm() {
     if (!m_fixedDocumentForm) {
         m_fixedDocumentForm = new MailFixedDocumentForm(m_form.Basic().FixedDocuments,
@@ -46,7 +40,7 @@ MailFixedDocumentForm* MailCommands::FixedDocumentForm() {
 
 SendMailForm* MailCommands::SendMail() {
     if (!m_sendMailForm) {
-        m_sendMailForm = new SendMailForm(Document(), *m_form.Context().prompts,
+        m_sendMailForm = new SendMailForm(MailDocumentOf(m_form), *m_form.Context().prompts,
                                           *m_form.Context().shell, &m_form);
     }
     return m_sendMailForm;

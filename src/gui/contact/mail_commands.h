@@ -13,7 +13,6 @@ class MainForm;
 class OtherSettingForm;
 class SendMailForm;
 class TestSendMailForm;
-struct MailDocument;
 
 class MailCommands final : public QObject {
     Q_OBJECT
@@ -33,8 +32,6 @@ public:
     TestSendMailForm* TestSendMail();
 
 private:
-    MailDocument Document() const;
-
     MainForm& m_form;
     OtherSettingForm* m_otherSetting = nullptr;
     MailFixedDocumentForm* m_fixedDocumentForm = nullptr;

@@ -10,11 +10,16 @@
 
 namespace kestrel {
 
+class MainForm;
+
 struct MailDocument {
     BasicSettings& basic;
     DocumentSettings& settings;
     UserSite& site;
     InsertBoxList& insertBoxes;
 };
+
+// The main window's: its basic settings and its open document's parts.
+MailDocument MailDocumentOf(MainForm& form);
 
 }  // namespace kestrel

@@ -15,21 +15,16 @@
 #include <ctime>
 
 #include "core/contact/partner_mail.h"
-#include "core/document/basic_settings_file.h"
 #include "gui/app/window_positions.h"
+#include "gui/contact/fixed_document_fields.h"
 #include "gui/contact/mail_sender.h"
 #include "gui/settings/memo_text.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/shell.h"
-#include "gui/util/sjis_byte_validator.h"
 #include "gui/util/sjis_qstring.h"
 
 namespace kestrel {
-namespace {
-constexpr int kVisibleTitles = 20;
-}
-
 SendMailForm::SendMailForm(MailDocument document, Prompts& prompts, Shell& shell,
                            QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -60,21 +55,13 @@ SendMailForm::SendMailForm(MailDocument document, Prompts& prompts, Shell& shell
     layout->addWidget(to);
 
     auto* form = new QFormLayout;
-    m_titleComboBox = new QComboBox(this);
-    m_titleComboBox->setObjectName(QStringLiteral("TitleComboBox"));
-    m_titleComboBox->setMaxVisibleItems(kVisibleTitles);
+    m_titleComboBox = NewTitleComboBox(this);
     form->addRow(QStringLiteral("定型文"), m_titleComboBox);
-    m_subjectEdit = new QLineEdit(this);
-    m_subjectEdit->setObjectName(QStringLiteral("SubjectEdit"));
-    LimitSjisBytes(m_subjectEdit, static_cast<int>(kFixedSubjectMaxBytes));
+    m_subjectEdit = NewSubjectEdit(this);
     form->addRow(QStringLiteral("件名"), m_subjectEdit);
     layout->addLayout(form);
 
-    m_documentMemo = new QPlainTextEdit(this);
-    m_documentMemo->setObjectName(QStringLiteral("DocumentMemo"));
-    m_documentMemo->setFont(FixedFont());
-    m_documentMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_documentMemo->setTabChangesFocus(true);
+    m_documentMemo = NewDocumentMemo(this);
     layout->addWidget(m_documentMemo, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -130,11 +117,7 @@ void SendMailForm::FormShow() {
 }
 
 void SendMailForm::TitleComboBoxChange(int index) {
-    const TagConverter converter(m_document.site, m_document.insertBoxes);
-    const FilledMessage filled = FillForPartner(m_document.basic.FixedDocuments, index,
-                                                m_document.settings, converter, m_row);
-    m_subjectEdit->setText(SjisToQString(filled.Subject));
-    m_documentMemo->setPlainText(SjisToMemo(filled.Body));
+    ShowFixedDocument(m_document, index, &m_row, *m_subjectEdit, *m_documentMemo);
 }
 
 QString SendMailForm::StatusText() const {

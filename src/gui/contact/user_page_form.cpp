@@ -36,14 +36,14 @@ void UserPageForm::FormShow() {
 
 WebMailForm::WebMailForm(MailDocument document, const VadodedizGridRows& rows,
                          ContactServices services, QWidget* mainWindow)
-    : UserPageForm({"WebMailForm",
-                    QStringLiteral("Webメール"),
-                    &UserSite::WebMailUrl,
-                    {"WebMailIdEdit", "WebMailPasswordEdit", "WebMailIDButton",
-                     "WebMailPasswordButton"},
-                    &DocumentSettings::WebMailId,
-                    &DocumentSettings::WebMailPassword},
-                   document, rows, std::move(services), mainWindow) {}
+    : UserPageForm(
+          {"WebMailForm",
+           QStringLiteral("Webメール"),
+           &UserSite::WebMailUrl,
+           {"WebMailIdEdit", "WebMailPasswordEdit", "WebMailIDButton", "WebMailPasswordButton"},
+           &DocumentSettings::WebMailId,
+           &DocumentSettings::WebMailPassword},
+          document, rows, std::move(services), mainWindow) {}
 
 BBSUserForm::BBSUserForm(MailDocument document, const VadodedizGridRows& rows,
                          ContactServices services, QWidget* mainWindow)

@@ -37,8 +37,7 @@ const SiteField kSiteFields[] = {
 
 }  // namespace
 
-UserSiteCopyPanel::UserSiteCopyPanel(Clipboard& clipboard, const LoginNames* login,
-                                     QWidget* parent)
+UserSiteCopyPanel::UserSiteCopyPanel(Clipboard& clipboard, const LoginNames* login, QWidget* parent)
     : QScrollArea(parent), m_clipboard(clipboard) {
     setObjectName(QStringLiteral("UserSiteScrollBox"));
     setWidgetResizable(true);
@@ -51,12 +50,9 @@ UserSiteCopyPanel::UserSiteCopyPanel(Clipboard& clipboard, const LoginNames* log
     m_grid->setColumnStretch(1, 1);
     if (login) {
         m_idEdit = AddRow(login->idButton, QStringLiteral("ID"), login->idEdit);
-        m_passwordEdit =
-            AddRow(login->passwordButton, QStringLiteral("パスワード"), login->passwordEdit);
         // The password button copies the kept password, not the field.
-        auto* button = box->findChild<QPushButton*>(QString::fromLatin1(login->passwordButton));
-        disconnect(button, &QPushButton::clicked, this, nullptr);
-        connect(button, &QPushButton::clicked, this, &UserSiteCopyPanel::CopyPassword);
+        m_passwordEdit = AddRow(login->passwordButton, QStringLiteral("パスワード"),
+                                login->passwordEdit, Copies::kPassword);
     }
     for (const SiteField& field : kSiteFields)
         AddRow(field.button, QString::fromUtf8(field.caption), field.edit);
@@ -64,8 +60,8 @@ UserSiteCopyPanel::UserSiteCopyPanel(Clipboard& clipboard, const LoginNames* log
 }
 
 QLineEdit* UserSiteCopyPanel::AddRow(const char* buttonName, const QString& caption,
-                                     const char* editName) {
-    auto* box = widget() ? widget() : m_grid->parentWidget();
+                                     const char* editName, Copies copies) {
+    QWidget* box = m_grid->parentWidget();
     auto* button = new QPushButton(caption, box);
     button->setObjectName(QString::fromLatin1(buttonName));
     button->setAutoDefault(false);
@@ -76,7 +72,10 @@ QLineEdit* UserSiteCopyPanel::AddRow(const char* buttonName, const QString& capt
     m_grid->addWidget(button, m_rows, 0);
     m_grid->addWidget(edit, m_rows, 1);
     ++m_rows;
-    connect(button, &QPushButton::clicked, this, [this, edit] { CopyField(edit); });
+    if (copies == Copies::kField)
+        connect(button, &QPushButton::clicked, this, [this, edit] { CopyField(edit); });
+    else
+        connect(button, &QPushButton::clicked, this, &UserSiteCopyPanel::CopyPassword);
     return edit;
 }
 

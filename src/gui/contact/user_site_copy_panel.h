@@ -53,7 +53,10 @@ public:
     void CopyPassword();
 
 private:
-    QLineEdit* AddRow(const char* buttonName, const QString& caption, const char* editName);
+    // What a row's button puts on the clipboard.
+    enum class Copies { kField, kPassword };
+    QLineEdit* AddRow(const char* buttonName, const QString& caption, const char* editName,
+                      Copies copies = Copies::kField);
 
     Clipboard& m_clipboard;
     QGridLayout* m_grid = nullptr;

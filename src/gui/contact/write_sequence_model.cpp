@@ -24,8 +24,7 @@ QVariant WriteSequenceModel::data(const QModelIndex& index, int role) const {
     return SjisToQString(index.column() == 0 ? target.SiteName : target.Url);
 }
 
-QVariant WriteSequenceModel::headerData(int section, Qt::Orientation orientation,
-                                        int role) const {
+QVariant WriteSequenceModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     return section == 0 ? QStringLiteral("サイト名") : QStringLiteral("BBS・メールフォームURL");
 }

@@ -65,13 +65,13 @@ protected:
 
 TEST_F(WriteSequenceTest, KeepsPartnersReachedThroughTheirSite) {
     Fill({
-        {"猫", "http://cat.example/", "", "http://cat.example/bbs.cgi"},     // BBS URL
+        {"猫", "http://cat.example/", "", "http://cat.example/bbs.cgi"},           // BBS URL
         {"犬", "http://dog.example/", "a@dog.example", "http://dog.example/bbs"},  // has mail
-        {"鳥", "http://bird.example/", "", "HTTP://"},                      // top page
-        {"魚", "http://", "", "http://"},                                   // nothing
-        {"蛙", "", "", ""},                                                 // nothing
-        {"亀", "http://turtle.example/", "", "javascript:alert(1)"},        // not opened
-        {"蛇", "http://snake.example/", "", ""},                            // top page
+        {"鳥", "http://bird.example/", "", "HTTP://"},                             // top page
+        {"魚", "http://", "", "http://"},                                          // nothing
+        {"蛙", "", "", ""},                                                        // nothing
+        {"亀", "http://turtle.example/", "", "javascript:alert(1)"},               // not opened
+        {"蛇", "http://snake.example/", "", ""},                                   // top page
     });
     const std::vector<WriteTarget> all = BuildWriteSequence(m_rows, 1, 7);
     const std::vector<WriteTarget> expected = {

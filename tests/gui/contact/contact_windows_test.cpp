@@ -130,17 +130,19 @@ void ContactWindowsTest::MailButtonFollowsItsMode_data() {
     QTest::newRow("mail program, header trick")
         << 0 << "a@cat.example?cc=x@evil.example" << none << Q("メールソフト起動.") << none
         << "mailto:a@cat.example%3Fcc=x@evil.example";
-    QTest::newRow("outlook") << 1 << "a@cat.example" << "SendMailForm" << Q("メール送信．") << none
-                             << none;
-    QTest::newRow("send mail") << 2 << "a@cat.example" << "SendMailForm" << Q("メール送信．")
-                               << none << none;
-    QTest::newRow("no address") << 2 << "" << none << "" << Q("メールアドレスが有りません！") << none;
-    QTest::newRow("no address, program") << 0 << "" << none << "" << Q("メールアドレスが有りません！")
-                                         << none;
-    QTest::newRow("web mail without address")
-        << 3 << "" << "WebMailForm" << Q("Webメール．") << none << none;
+    QTest::newRow("outlook") << 1 << "a@cat.example"
+                             << "SendMailForm" << Q("メール送信．") << none << none;
+    QTest::newRow("send mail") << 2 << "a@cat.example"
+                               << "SendMailForm" << Q("メール送信．") << none << none;
+    QTest::newRow("no address") << 2 << "" << none << "" << Q("メールアドレスが有りません！")
+                                << none;
+    QTest::newRow("no address, program")
+        << 0 << "" << none << "" << Q("メールアドレスが有りません！") << none;
+    QTest::newRow("web mail without address") << 3 << ""
+                                              << "WebMailForm" << Q("Webメール．") << none << none;
     QTest::newRow("user bbs without address")
-        << 4 << "" << "BBSUserForm" << Q("ユーザーBBS．") << none << none;
+        << 4 << ""
+        << "BBSUserForm" << Q("ユーザーBBS．") << none << none;
 }
 
 void ContactWindowsTest::MailButtonFollowsItsMode() {
@@ -194,33 +196,37 @@ void ContactWindowsTest::ContactButtonOpensTheFormOfTheRow() {
     QVERIFY(button->isEnabled());
 
     QString status, subject, body, targetName, targetUrl;
-    const QString opened = WithModal([&] { button->click(); }, [&](QWidget* modal) {
-        status = w.form.StatusText();
-        auto* form = static_cast<BBSWriteSupportForm*>(modal);
-        form->TitleComboBox()->setCurrentIndex(1);
-        form->TitleComboBoxChange(1);
-        subject = form->SubjectEdit()->text();
-        body = form->DocumentMemo()->toPlainText();
-        targetName = form->findChild<QLineEdit*>(QStringLiteral("TargetSiteNameEdit"))->text();
-        targetUrl = form->findChild<QLineEdit*>(QStringLiteral("TargetUrlEdit"))->text();
-        QCOMPARE(modal->windowTitle(), Q("BBS・メールフォーム書き込み支援"));
-        QVERIFY(w.browsers.last->Guarded());
-    });
+    const QString opened = WithModal(
+        [&] { button->click(); },
+        [&](QWidget* modal) {
+            status = w.form.StatusText();
+            auto* form = static_cast<BBSWriteSupportForm*>(modal);
+            form->TitleComboBox()->setCurrentIndex(1);
+            form->TitleComboBoxChange(1);
+            subject = form->SubjectEdit()->text();
+            body = form->DocumentMemo()->toPlainText();
+            targetName = form->findChild<QLineEdit*>(QStringLiteral("TargetSiteNameEdit"))->text();
+            targetUrl = form->findChild<QLineEdit*>(QStringLiteral("TargetUrlEdit"))->text();
+            QCOMPARE(modal->windowTitle(), Q("BBS・メールフォーム書き込み支援"));
+            QVERIFY(w.browsers.last->Guarded());
+        });
     QCOMPARE(opened, QStringLiteral("BBSWriteSupportForm"));
     QCOMPARE(status, Q("BBS・メールフォーム"));
     QCOMPARE(subject, Q("相互リンクのお願い"));
     QCOMPARE(body, Q("猫 様\nよろしく"));
     QCOMPARE(targetName, Q("猫"));
     QCOMPARE(targetUrl, QStringLiteral("http://cat.example/bbs.cgi"));
-    QCOMPARE(w.browsers.last->Log(), QStringList{QStringLiteral("open http://cat.example/bbs.cgi")});
+    QCOMPARE(w.browsers.last->Log(),
+             QStringList{QStringLiteral("open http://cat.example/bbs.cgi")});
     QVERIFY(!w.browsers.last->Guarded());
 
     // The remembered choice comes back at the next showing; the page shown
     // is the target, so it is reloaded.
     w.browsers.last->ClearLog();
-    WithModal([&] { button->click(); }, [&](QWidget* modal) {
-        subject = static_cast<BBSWriteSupportForm*>(modal)->SubjectEdit()->text();
-    });
+    WithModal([&] { button->click(); },
+              [&](QWidget* modal) {
+                  subject = static_cast<BBSWriteSupportForm*>(modal)->SubjectEdit()->text();
+              });
     QCOMPARE(subject, Q("相互リンクのお願い"));
     QCOMPARE(w.browsers.last->Log(),
              QStringList{QStringLiteral("reload http://cat.example/bbs.cgi")});
@@ -253,7 +259,8 @@ void ContactWindowsTest::SequenceCommands() {
         status = w.form.StatusText();
         caption = modal->windowTitle();
         items.clear();
-        const QAbstractItemModel* list = static_cast<BBSWriteSupport2Form*>(modal)->ToListView()->model();
+        const QAbstractItemModel* list =
+            static_cast<BBSWriteSupport2Form*>(modal)->ToListView()->model();
         for (int i = 0; i < list->rowCount(); ++i)
             items << list->index(i, 0).data().toString() + QLatin1Char(' ') +
                          list->index(i, 1).data().toString();
@@ -261,7 +268,8 @@ void ContactWindowsTest::SequenceCommands() {
     QCOMPARE(WithModal([&] { whole->trigger(); }, inspect), QStringLiteral("BBSWriteSupport2Form"));
     QCOMPARE(status, Q("BBS・メールフォーム連続書き込み（全体）．"));
     QCOMPARE(caption, Q("BBS・メールフォーム連続書き込み（全体）"));
-    QCOMPARE(items, (QStringList{Q("猫 http://cat.example/bbs.cgi"), Q("鳥 http://bird.example/")}));
+    QCOMPARE(items,
+             (QStringList{Q("猫 http://cat.example/bbs.cgi"), Q("鳥 http://bird.example/")}));
 
     w.Select(2, 3);
     QCOMPARE(WithModal([&] { selected->trigger(); }, inspect),
@@ -463,8 +471,10 @@ void ContactWindowsTest::CopyButtonsAndLogin() {
     BBSUserForm* bbs = w.form.Contact().UserBBS();
     site.ContactFormUrl = "http://taka.example/bbs.cgi";
     bbs->show();
-    QCOMPARE(bbs->findChild<QLineEdit*>(QStringLiteral("BBSIdEdit"))->text(), QStringLiteral("bbs-id"));
-    QCOMPARE(bbs->findChild<QLineEdit*>(QStringLiteral("BBSPasswordEdit"))->text(), QStringLiteral("**"));
+    QCOMPARE(bbs->findChild<QLineEdit*>(QStringLiteral("BBSIdEdit"))->text(),
+             QStringLiteral("bbs-id"));
+    QCOMPARE(bbs->findChild<QLineEdit*>(QStringLiteral("BBSPasswordEdit"))->text(),
+             QStringLiteral("**"));
     bbs->findChild<QPushButton*>(QStringLiteral("BBSPasswordButton"))->click();
     QCOMPARE(w.t.clipboard.Text(), QStringLiteral("pw"));
     bbs->ReturnButtonClick();
@@ -479,7 +489,8 @@ void ContactWindowsTest::TargetPageOpensOrReloads() {
     QVERIFY(ShowTargetPage(browser, QStringLiteral("http://bare.example/")));
     browser.Follow(QStringLiteral("http://bare.example/other"));
     QVERIFY(ShowTargetPage(browser, QStringLiteral("http://bare.example")));
-    for (const char* refused : {"javascript:alert(1)", "file:///etc/passwd", "data:text/html,x", ""})
+    for (const char* refused :
+         {"javascript:alert(1)", "file:///etc/passwd", "data:text/html,x", ""})
         QVERIFY(!ShowTargetPage(browser, QString::fromLatin1(refused)));
     QCOMPARE(browser.Log(), (QStringList{QStringLiteral("open http://bare.example/"),
                                          QStringLiteral("reload http://bare.example/"),
