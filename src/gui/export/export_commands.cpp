@@ -58,11 +58,11 @@ ExportCreateHtmlForm* ExportCommands::CreateHtml() {
         hooks.hasRecords = [this] { return m_mainForm.Document().Rows().ShownRecordCount() > 0; };
         hooks.workDirectory = [this] { return SjisToQString(m_mainForm.Document().Settings().WorkDirectory); };
         hooks.setStatus = [this](const QString& text) { m_mainForm.SetStatusText(text); };
-        m_createHtmlForm =
-            new ExportCreateHtmlForm(*m_mainForm.Context().prompts, *m_mainForm.Context().clipboard,
-                                     *m_previewFile, m_browserFactory, std::move(hooks), Export());
+        m_createHtmlForm = std::make_unique<ExportCreateHtmlForm>(
+            *m_mainForm.Context().prompts, *m_mainForm.Context().clipboard, *m_previewFile,
+            m_browserFactory, std::move(hooks), Export());
     }
-    return m_createHtmlForm;
+    return m_createHtmlForm.get();
 }
 
 void ExportCommands::MenuSettingStyleClick() {

@@ -47,7 +47,9 @@ private:
     PreviewBrowserFactory m_browserFactory;
     StyleSettingForm* m_styleSettingForm = nullptr;
     ExportForm* m_exportForm = nullptr;
-    ExportCreateHtmlForm* m_createHtmlForm = nullptr;
+    // The code window holds a web view and so is no child widget of the
+    // export window: these commands own it.
+    std::unique_ptr<ExportCreateHtmlForm> m_createHtmlForm;
 };
 
 }  // namespace kestrel

@@ -20,6 +20,7 @@
 #include "gui/settings/memo_text.h"
 #include "gui/util/clipboard.h"
 #include "gui/util/fonts.h"
+#include "gui/util/owner_link.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
 #include "gui/util/wait_cursor.h"
@@ -31,7 +32,9 @@ ExportCreateHtmlForm::ExportCreateHtmlForm(Prompts& prompts, Clipboard& clipboar
                                            ExportPreviewFile& previewFile,
                                            const PreviewBrowserFactory& browserFactory,
                                            ExportOutputHooks hooks, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // No parent widget: the web view stays out of the export window's tree
+    // (see owner_link.h); the owner is linked when the window is shown.
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_prompts(prompts),
       m_clipboard(clipboard),
       m_previewFile(previewFile),
@@ -96,6 +99,7 @@ ExportCreateHtmlForm::ExportCreateHtmlForm(Prompts& prompts, Clipboard& clipboar
             &ExportCreateHtmlForm::GetCodeButtonClick);
     connect(m_cancelButton, &QPushButton::clicked, this, &ExportCreateHtmlForm::CancelButtonClick);
 
+    OwnerLink::Attach(*this, owner);
     // Centred on the export window when created.
     if (owner) move(CentredPlace(frameGeometry().size(), owner->frameGeometry()));
 }

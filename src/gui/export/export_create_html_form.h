@@ -4,6 +4,8 @@
 // preview file), and the outputs: "HTMLコード取得" copies the code to the
 // clipboard, "ファイルへ出力" writes it to a text file (CR LF lines,
 // Shift_JIS) and closes the window. No title-bar buttons; minimum 550 × 320.
+// The owner (the export window) is no parent: the window stands over it as a
+// transient window (see gui/util/owner_link.h), and whoever makes it deletes it.
 
 #include <QDialog>
 
