@@ -26,7 +26,9 @@ std::span<const Command> Commands() {
         Command{"history", "history LIST.vaz [--entry-id ID] [--streak N] [--format tsv|json]",
                 "print the check history: every run's counts per link state and the\n"
                 "                      partners whose last N checks (3) missed the link back,\n"
-                "                      or the checks of one partner, newest first",
+                "                      or the checks of one partner, newest first; exit 1\n"
+                "                      (and only a message naming the cause) when there is\n"
+                "                      no history or any part of it cannot be read",
                 &RunHistory},
         Command{"export",
                 "export LIST.vaz --style NAME [--basic-settings FILE.pcn] [--out FILE]",

@@ -95,9 +95,22 @@ nlohmann::json RunJson(const HistoryRun& r) {
             {"states", counts}};
 }
 
-void PrintList(const CheckHistoryStore& store, const HistoryArgs& a) {
+// Says why the history cannot be shown; exit code 1.
+int CannotRead(const HistoryArgs& a, HistoryOpenResult why, const std::string& detail) {
+    std::string message = U8(HistoryReadNotice(why));
+    if (!detail.empty()) message += " (SQLite: " + detail + ")";
+    std::fprintf(stderr, "kestrel-cli: %s: %s\n",
+                 CheckHistoryPath(VadodedizDocumentPath(a.path)).c_str(), message.c_str());
+    return kExitFailed;
+}
+
+// Everything is read before anything is printed: a history that fails in the
+// middle prints nothing but the message.
+int PrintList(const CheckHistoryStore& store, const HistoryArgs& a) {
     const std::vector<HistoryRun> runs = store.Runs();
     const std::vector<HistoryFailingPartner> failing = store.FailingPartners(a.streak);
+    if (store.ReadResult() != HistoryOpenResult::kOk)
+        return CannotRead(a, store.ReadResult(), store.LastError());
     if (a.json) {
         nlohmann::json out = {{"document", VadodedizDocumentPath(a.path).filename().string()},
                               {"runs", nlohmann::json::array()},
@@ -115,7 +128,7 @@ void PrintList(const CheckHistoryStore& store, const HistoryArgs& a) {
                   p.lastFound ? nlohmann::json(U8(HistoryTimeText(*p.lastFound))) : nullptr}});
         }
         std::cout << out.dump(2) << '\n';
-        return;
+        return kExitOk;
     }
     std::cout << "# runs\n";
     std::vector<std::string> header = {"started", "ended", "mode", "end", "checked", "found"};
@@ -137,11 +150,14 @@ void PrintList(const CheckHistoryStore& store, const HistoryArgs& a) {
                   U8(HistoryTimeText(p.since)),
                   p.lastFound ? U8(HistoryTimeText(*p.lastFound)) : ""});
     }
+    return kExitOk;
 }
 
-void PrintEntry(const CheckHistoryStore& store, const HistoryArgs& a) {
+int PrintEntry(const CheckHistoryStore& store, const HistoryArgs& a) {
     const std::string id = Utf8ToSjis(*a.entryId);
     const std::vector<HistoryEntryCheck> checks = store.ChecksOfEntry(id);
+    if (store.ReadResult() != HistoryOpenResult::kOk)
+        return CannotRead(a, store.ReadResult(), store.LastError());
     if (a.json) {
         nlohmann::json out = {{"entry_id", *a.entryId}, {"checks", nlohmann::json::array()}};
         for (const HistoryEntryCheck& e : checks) {
@@ -163,7 +179,7 @@ void PrintEntry(const CheckHistoryStore& store, const HistoryArgs& a) {
                                      {"flags_text", FollowFlagsText(c.flags)}});
         }
         std::cout << out.dump(2) << '\n';
-        return;
+        return kExitOk;
     }
     PrintRow({"date", "state", "kind", "found", "http_status", "read_code", "page", "site_url",
               "link_url", "flags"});
@@ -175,6 +191,7 @@ void PrintEntry(const CheckHistoryStore& store, const HistoryArgs& a) {
                   U8(HistoryPageText(c.topSub)), Field(c.siteUrl), Field(c.linkUrl),
                   FollowFlagsText(c.flags)});
     }
+    return kExitOk;
 }
 
 }  // namespace
@@ -188,19 +205,10 @@ int RunHistory(std::span<char* const> args) {
     std::unique_ptr<CheckHistoryStore> store;
     const HistoryOpenResult opened = CheckHistoryStore::Open(VadodedizDocumentPath(parsed->path),
                                                              CheckHistoryStore::Mode::kRead, store);
-    if (opened != HistoryOpenResult::kOk) {
-        std::fprintf(stderr, "kestrel-cli: %s: %s\n",
-                     CheckHistoryPath(VadodedizDocumentPath(parsed->path)).c_str(),
-                     U8(HistoryReadNotice(opened)).c_str());
-        return kExitFailed;
-    }
-    if (parsed->entryId) {
-        PrintEntry(*store, *parsed);
-    } else {
-        PrintList(*store, *parsed);
-    }
+    if (opened != HistoryOpenResult::kOk) return CannotRead(*parsed, opened, {});
+    const int code = parsed->entryId ? PrintEntry(*store, *parsed) : PrintList(*store, *parsed);
     std::cout.flush();
-    return kExitOk;
+    return code;
 }
 
 }  // namespace kestrel::cli

@@ -1,7 +1,11 @@
 #include "core/history/check_history_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <system_error>
 
 #include "core/text/codec.h"
@@ -164,15 +168,125 @@ std::string FileUri(const std::filesystem::path& path, bool immutable) {
     return uri;
 }
 
-std::string DocumentName(const std::filesystem::path& documentPath) {
-    return documentPath.filename().string();
+// The statements that read every column the store uses: they prepare only
+// when the tables are all there as this version made them.
+constexpr const char* kSchemaProbes[] = {
+    "SELECT key, value FROM meta LIMIT 0",
+    "SELECT id, started, ended, mode, end_reason, checked, found, n_unset, n_new, n_applied, "
+    "n_listed, n_not_listed, n_unclear FROM runs LIMIT 0",
+    "SELECT run_id, entry_id, site_url, state, kind, top_sub, read_code, http_status, link_url, "
+    "flags, found FROM checks LIMIT 0",
+    "SELECT entry_id, site_url, site_name, last_run, streak, since, last_found FROM partners "
+    "LIMIT 0",
+};
+
+bool SchemaComplete(sqlite3* db) {
+    for (const char* probe : kSchemaProbes) {
+        Statement s(db, probe);
+        if (!s.Ok()) return false;
+    }
+    return true;
 }
 
-// The name the file was made for, or nullopt when it has none.
-std::optional<std::string> StoredDocumentName(sqlite3* db) {
-    Statement s(db, "SELECT value FROM meta WHERE key = 'document'");
-    if (!s.Ok() || s.Step() != SQLITE_ROW) return std::nullopt;
+// What the history's name is in the folder.
+enum class Found { kAbsent, kFile, kFolder, kLink, kSpecial, kNoAccess, kError };
+
+Found Look(const std::filesystem::path& path, struct stat& st) {
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Found::kAbsent;
+        return errno == EACCES ? Found::kNoAccess : Found::kError;
+    }
+    if (S_ISLNK(st.st_mode)) return Found::kLink;
+    if (S_ISDIR(st.st_mode)) return Found::kFolder;
+    if (!S_ISREG(st.st_mode)) return Found::kSpecial;
+    return Found::kFile;
+}
+
+// Why a file the user may not read (or write) is refused: it is another
+// user's, or the user's own with the permission taken away.
+HistoryOpenResult PermissionResult(const struct stat& st) {
+    return st.st_uid != ::geteuid() ? HistoryOpenResult::kOtherUser
+                                    : HistoryOpenResult::kNoPermission;
+}
+
+bool MayAccess(const std::filesystem::path& path, int how) {
+    return ::faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
+}
+
+// The result of an SQLite failure while opening or writing.
+HistoryOpenResult FailureResult(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return HistoryOpenResult::kLocked;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_ERROR:  // a table or column missing: not a history of this version
+        case SQLITE_SCHEMA:
+            return HistoryOpenResult::kBroken;
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+            return HistoryOpenResult::kDiskError;
+        default:  // SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_PERM ...
+            return HistoryOpenResult::kUnwritable;
+    }
+}
+
+// The result of a failure while reading: a lock held too long, else a file
+// that cannot be read as a history.
+HistoryOpenResult ReadFailureResult(int code) {
+    return FailureResult(code) == HistoryOpenResult::kLocked ? HistoryOpenResult::kLocked
+                                                             : HistoryOpenResult::kBroken;
+}
+
+// Steps through every row of s, handing each to row; false when a step failed.
+template <typename RowFunction>
+bool StepRows(Statement& s, RowFunction&& row) {
+    int rc = SQLITE_ROW;
+    while ((rc = s.Step()) == SQLITE_ROW) row();
+    return rc == SQLITE_DONE;
+}
+
+// The history file's own identity ("device:inode"): a rename keeps it, a copy
+// does not.
+std::string FileIdentity(const struct stat& st) {
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+std::optional<std::string> MetaValue(sqlite3* db, const char* key, int* rc = nullptr) {
+    Statement s(db, "SELECT value FROM meta WHERE key = ?1");
+    if (!s.Ok()) {
+        if (rc) *rc = sqlite3_errcode(db);
+        return std::nullopt;
+    }
+    s.Bind(1, std::string(key));
+    const int step = s.Step();
+    if (rc) *rc = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    if (step != SQLITE_ROW) return std::nullopt;
     return s.RawText(0);
+}
+
+// Whether the history made for the document `stored` (with file identity
+// `storedId`, empty if unknown) is the history of the document at
+// documentPath; the history file has the identity `currentId`.
+bool BelongsTo(const std::filesystem::path& documentPath, const std::string& stored,
+               const std::optional<std::string>& storedId, const std::string& currentId) {
+    const std::string name = documentPath.filename().string();
+    if (stored == name) return true;
+    // The very file made for that name: the pair was renamed.
+    if (storedId && *storedId == currentId) return true;
+    // A name with a folder in it is no name this store wrote.
+    if (stored.empty() || std::filesystem::path(stored).filename().string() != stored) return false;
+    const std::filesystem::path folder =
+        documentPath.has_parent_path() ? documentPath.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path storedDocument = folder / stored;
+    std::error_code ec;
+    // The document it was made for is gone from beside it: the pair was moved
+    // by copying, or renamed by a program that copies.
+    if (!std::filesystem::exists(storedDocument, ec) && !ec) return true;
+    // The same document under a second name (a link to it).
+    return std::filesystem::equivalent(storedDocument, documentPath, ec) && !ec;
 }
 
 }  // namespace
@@ -187,54 +301,82 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
                                           std::unique_ptr<CheckHistoryStore>& out) {
     out.reset();
     const std::filesystem::path path = CheckHistoryPath(documentPath);
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
-    if (mode == Mode::kRead && !exists) return HistoryOpenResult::kNoHistory;
-    if (mode == Mode::kWrite && !exists) {
-        // SQLite would report a missing or read-only folder only at the first write.
-        const std::filesystem::path folder =
-            path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-        if (!std::filesystem::is_directory(folder, ec)) return HistoryOpenResult::kUnwritable;
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    struct stat st {};
+    const Found found = Look(path, st);
+    switch (found) {
+        case Found::kLink:
+            return HistoryOpenResult::kLink;
+        case Found::kFolder:
+            return HistoryOpenResult::kFolder;
+        case Found::kSpecial:
+            return HistoryOpenResult::kSpecialFile;
+        case Found::kNoAccess:
+            // A folder on the way cannot be searched.
+            return mode == Mode::kRead ? HistoryOpenResult::kNoPermission
+                                       : HistoryOpenResult::kUnwritable;
+        case Found::kError:
+            return mode == Mode::kRead ? HistoryOpenResult::kBroken
+                                       : HistoryOpenResult::kUnwritable;
+        case Found::kAbsent:
+            if (mode == Mode::kRead) return HistoryOpenResult::kNoHistory;
+            break;
+        case Found::kFile:
+            break;
     }
 
-    const std::string name = DocumentName(documentPath);
     if (mode == Mode::kRead) {
+        if (!MayAccess(path, R_OK)) return PermissionResult(st);
+        const std::string currentId = FileIdentity(st);
         // A history in a folder that cannot be written cannot take the WAL's
         // shared-memory file: it is then read as it stands.
         for (const bool immutable : {false, true}) {
             sqlite3* db = nullptr;
             const std::string uri = FileUri(path, immutable);
-            int rc =
-                sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            int rc = sqlite3_open_v2(uri.c_str(), &db,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                                     nullptr);
             std::unique_ptr<CheckHistoryStore> store(new CheckHistoryStore(db));
-            if (rc != SQLITE_OK) continue;
-            sqlite3_busy_timeout(db, 5000);
-            const std::optional<std::string> stored = StoredDocumentName(db);
-            if (!stored) {
-                rc = sqlite3_errcode(db);
-                if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) return HistoryOpenResult::kBroken;
-                continue;
+            std::optional<std::string> stored;
+            if (rc == SQLITE_OK) {
+                sqlite3_busy_timeout(db, 5000);
+                stored = MetaValue(db, "document", &rc);
             }
-            if (*stored != name) return HistoryOpenResult::kForeign;
+            if (rc != SQLITE_OK) {
+                // Not a lock, not a damaged file: the shared-memory file
+                // could not be made, so the file is read as it stands.
+                const HistoryOpenResult why = FailureResult(rc);
+                if (!immutable && why != HistoryOpenResult::kLocked &&
+                    why != HistoryOpenResult::kBroken)
+                    continue;
+                return ReadFailureResult(rc);
+            }
+            if (!stored || !SchemaComplete(db)) return HistoryOpenResult::kBroken;
+            if (!BelongsTo(documentPath, *stored, MetaValue(db, "file"), currentId))
+                return HistoryOpenResult::kForeign;
             out = std::move(store);
             return HistoryOpenResult::kOk;
         }
         return HistoryOpenResult::kBroken;
     }
 
+    // SQLite would report a missing or read-only folder only at the first
+    // write, and it makes the -wal and -shm files beside the history.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) || !MayAccess(folder, W_OK | X_OK))
+        return HistoryOpenResult::kUnwritable;
+    if (found == Found::kFile && !MayAccess(path, R_OK | W_OK)) return PermissionResult(st);
+
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(
+        path.c_str(), &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+        nullptr);
     std::unique_ptr<CheckHistoryStore> store(new CheckHistoryStore(db));
-    if (rc != SQLITE_OK) return HistoryOpenResult::kUnwritable;
+    if (rc != SQLITE_OK) return FailureResult(rc);
     sqlite3_busy_timeout(db, 5000);
-    // Why a write failed: a file that is no database, or one that cannot be written.
-    const auto failure = [db] {
-        const int code = sqlite3_errcode(db);
-        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? HistoryOpenResult::kBroken
-                                                               : HistoryOpenResult::kUnwritable;
-    };
+    const auto failure = [db] { return FailureResult(sqlite3_extended_errcode(db)); };
     // A run's batches go to the WAL without waiting for the disk; the WAL is
     // synced at checkpoints, so a crash loses at most the last batches and
     // never leaves the file damaged. The cache holds a batch's index pages.
@@ -244,14 +386,39 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
     {
         Transaction t(db);
         if (!t.Open()) return failure();
-        if (!store->Exec(kSchema)) return failure();
-        const std::optional<std::string> stored = StoredDocumentName(db);
-        if (stored && *stored != name) return HistoryOpenResult::kForeign;
-        if (!stored) {
+        // The file as it is now (SQLite has just made it if it was missing).
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return HistoryOpenResult::kUnwritable;
+        const std::string currentId = FileIdentity(st);
+        const std::string name = documentPath.filename().string();
+        Statement count(db, "SELECT count(*) FROM sqlite_schema");
+        if (!count.Ok() || count.Step() != SQLITE_ROW) return failure();
+        if (count.Int(0) == 0) {
+            // A new file: the tables, the document's name and the file's identity.
+            if (!store->Exec(kSchema)) return failure();
             Statement s(db,
-                        "INSERT INTO meta(key, value) VALUES('document', ?1), ('version', '1')");
+                        "INSERT INTO meta(key, value) VALUES('document', ?1), ('version', '1'), "
+                        "('file', ?2)");
             s.Bind(1, name);
+            s.Bind(2, currentId);
             if (!s.Ok() || !s.Run()) return failure();
+        } else {
+            // Another SQLite file, or a history with tables gone, is never
+            // filled up with new tables.
+            const std::optional<std::string> stored = MetaValue(db, "document");
+            if (!stored || !SchemaComplete(db)) return HistoryOpenResult::kBroken;
+            const std::optional<std::string> storedId = MetaValue(db, "file");
+            if (!BelongsTo(documentPath, *stored, storedId, currentId))
+                return HistoryOpenResult::kForeign;
+            if (*stored != name || storedId != currentId) {
+                // Renamed or moved with its document: the pair as it is now.
+                Statement s(db,
+                            "INSERT INTO meta(key, value) VALUES('document', ?1), ('file', ?2) "
+                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+                s.Bind(1, name);
+                s.Bind(2, currentId);
+                if (!s.Ok() || !s.Run()) return failure();
+            }
         }
         if (!t.Commit()) return failure();
     }
@@ -261,6 +428,12 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
 
 CheckHistoryStore::~CheckHistoryStore() {
     sqlite3_close(m_db);
+}
+
+void CheckHistoryStore::ReadFailed() const {
+    if (m_readResult == HistoryOpenResult::kOk)
+        m_readResult = ReadFailureResult(sqlite3_extended_errcode(m_db));
+    m_error = sqlite3_errmsg(m_db);
 }
 
 bool CheckHistoryStore::Exec(const char* sql) {
@@ -360,8 +533,11 @@ std::vector<HistoryRun> CheckHistoryStore::Runs() const {
     Statement s(m_db,
                 "SELECT id, started, ended, mode, end_reason, checked, found, n_unset, n_new, "
                 "n_applied, n_listed, n_not_listed, n_unclear FROM runs ORDER BY id");
-    if (!s.Ok()) return out;
-    while (s.Step() == SQLITE_ROW) {
+    if (!s.Ok()) {
+        ReadFailed();
+        return out;
+    }
+    const bool complete = StepRows(s, [&] {
         HistoryRun r;
         r.id = s.Int(0);
         r.started = s.Int(1);
@@ -373,6 +549,10 @@ std::vector<HistoryRun> CheckHistoryStore::Runs() const {
         for (std::size_t i = 0; i < kHistoryStateSlots; ++i)
             r.stateCounts[i] = static_cast<int>(s.Int(static_cast<int>(7 + i)));
         out.push_back(r);
+    });
+    if (!complete) {
+        ReadFailed();
+        out.clear();
     }
     return out;
 }
@@ -383,9 +563,12 @@ std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view
                 "SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, c.read_code, "
                 "c.http_status, c.link_url, c.flags, c.found FROM checks c JOIN runs r ON "
                 "r.id = c.run_id WHERE c.entry_id = ?1 ORDER BY c.run_id DESC");
-    if (!s.Ok()) return out;
+    if (!s.Ok()) {
+        ReadFailed();
+        return out;
+    }
     s.Bind(1, ToFile(entryId));
-    while (s.Step() == SQLITE_ROW) {
+    const bool complete = StepRows(s, [&] {
         HistoryEntryCheck e;
         e.runId = s.Int(0);
         e.started = s.Int(1);
@@ -400,6 +583,10 @@ std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view
         e.check.flags = static_cast<std::uint32_t>(s.Int(9));
         e.check.found = s.Int(10) != 0;
         out.push_back(std::move(e));
+    });
+    if (!complete) {
+        ReadFailed();
+        out.clear();
     }
     return out;
 }
@@ -409,9 +596,12 @@ std::vector<HistoryFailingPartner> CheckHistoryStore::FailingPartners(int n) con
     Statement s(m_db,
                 "SELECT entry_id, site_url, site_name, streak, since, last_found FROM partners "
                 "WHERE streak >= ?1 ORDER BY streak DESC, since, entry_id");
-    if (!s.Ok()) return out;
+    if (!s.Ok()) {
+        ReadFailed();
+        return out;
+    }
     s.Bind(1, n < 1 ? 1 : n);
-    while (s.Step() == SQLITE_ROW) {
+    const bool complete = StepRows(s, [&] {
         HistoryFailingPartner p;
         p.entryId = s.Text(0);
         p.siteUrl = s.Text(1);
@@ -420,6 +610,10 @@ std::vector<HistoryFailingPartner> CheckHistoryStore::FailingPartners(int n) con
         p.since = s.Int(4);
         if (!s.IsNull(5)) p.lastFound = s.Int(5);
         out.push_back(std::move(p));
+    });
+    if (!complete) {
+        ReadFailed();
+        out.clear();
     }
     return out;
 }

@@ -12,9 +12,26 @@
 // since when) and when the link was last found, so that "failed N times in a
 // row" needs no scan of the checks.
 //
+// Whose history it is: `meta` holds the name of the document it was made for
+// and the identity of the history file itself (device and inode). A history
+// is the document's when it was made for the document's name; when it was
+// made for another name, it is still the document's if it is the very file
+// made then (the pair was renamed: a rename keeps the inode), or if no
+// document of that name is beside it any more (the pair was moved by copying).
+// Otherwise it is a copy of another document's history: refused (kForeign).
+// Opening it for writing then records the document's name and the file's
+// identity again.
+//
+// The history must be a plain file: a symbolic link is refused, so that
+// SQLite never makes its -wal, -shm or journal files anywhere but beside the
+// document (SQLite would make them beside the link's target). A folder, a FIFO
+// or a device under the history's name is refused before SQLite sees it.
+//
 // Writes go in transactions (WAL journal): a failed write or a crash loses at
 // most the rows of the batch being written and never what is already stored.
 // A run whose end was never recorded reads as unfinished (end reason -1).
+// A read that fails (a damaged page, a dropped table, a lock) gives nothing
+// and sets ReadResult(): callers never show part of a history as the whole.
 //
 // Texts are Shift_JIS in this interface and UTF-8 inside the file. Times are
 // seconds since the epoch.
@@ -36,12 +53,20 @@ namespace kestrel {
 // The history file of a document path.
 std::filesystem::path CheckHistoryPath(const std::filesystem::path& documentPath);
 
+// Why a history could not be opened (or read). history_texts.h names each.
 enum class HistoryOpenResult : int {
     kOk = 0,
-    kNoHistory = 1,   // reading: the document has no history file yet
-    kUnwritable = 2,  // writing: the folder (or the file) cannot be written
-    kForeign = 3,     // the file was made for a document of another name
-    kBroken = 4,      // not a history file, or unreadable
+    kNoHistory = 1,     // reading: the document has no history file yet
+    kUnwritable = 2,    // writing: the folder is missing or cannot be written
+    kForeign = 3,       // the file is a copy of another document's history
+    kBroken = 4,        // not a history file, damaged, or a read of it failed
+    kNoPermission = 5,  // the user's own file, but its permissions forbid the access
+    kOtherUser = 6,     // another user's file that this user may not read or write
+    kLocked = 7,        // another program holds the file's lock (after waiting)
+    kFolder = 8,        // a folder has the history's name
+    kSpecialFile = 9,   // a FIFO, socket or device has the history's name
+    kLink = 10,         // the history's name is a symbolic link (refused)
+    kDiskError = 11,    // the disk refused the write (full, I/O error)
 };
 
 // The end reason of a run whose end was never recorded.
@@ -112,6 +137,9 @@ public:
     // Removes a run that has no checks (one that did not take place).
     bool DeleteEmptyRun(std::int64_t runId);
 
+    // The reads below give nothing (an empty list) when SQLite fails in
+    // any step of them, and ReadResult() then says why.
+
     // Every run, oldest first.
     std::vector<HistoryRun> Runs() const;
     // The checks of one entry ID, newest first.
@@ -120,15 +148,22 @@ public:
     // longest streak first.
     std::vector<HistoryFailingPartner> FailingPartners(int n) const;
 
+    // kOk while every read succeeded; after a failed one kLocked (another
+    // program held the lock too long) or kBroken. It stays set.
+    HistoryOpenResult ReadResult() const { return m_readResult; }
+
     // The message of the last failure (UTF-8).
     const std::string& LastError() const { return m_error; }
 
 private:
     explicit CheckHistoryStore(sqlite3* db) : m_db(db) {}
     bool Exec(const char* sql);
+    // Notes a failed read (the connection's last error).
+    void ReadFailed() const;
 
     sqlite3* m_db;
     mutable std::string m_error;
+    mutable HistoryOpenResult m_readResult = HistoryOpenResult::kOk;
 };
 
 }  // namespace kestrel

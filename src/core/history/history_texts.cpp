@@ -31,7 +31,7 @@ std::string HistoryTimeText(std::int64_t seconds) {
     std::tm local{};
     localtime_r(&t, &local);
     char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M", &local);
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
     return text;
 }
 
@@ -77,13 +77,20 @@ const std::string& HistoryFoundText(bool found) {
 }
 
 const std::string& HistoryRecordNotice(HistoryOpenResult result) {
-    // By HistoryOpenResult: kOk, kNoHistory, kUnwritable, kForeign, kBroken.
-    static const auto kNotices = SjisTable<5>({
+    // By HistoryOpenResult.
+    static const auto kNotices = SjisTable<12>({
         "",
         "",
         "点検履歴を保存できません（フォルダーに書き込めません）．",
         "点検履歴のファイルが別のドキュメントのものです．履歴は記録しません．",
         "点検履歴のファイルが壊れています．履歴は記録しません．",
+        "点検履歴を保存できません（ファイルに書き込む権限がありません）．",
+        "点検履歴を保存できません（ファイルが別のユーザーのもので，書き込む権限がありません）．",
+        "点検履歴を保存できません（別のプログラムがファイルをロックしています）．",
+        "点検履歴を保存できません（履歴の名前のフォルダーがあります）．",
+        "点検履歴を保存できません（履歴の名前が FIFO などの特殊なファイルです）．",
+        "点検履歴を保存できません（履歴のファイルがシンボリックリンクです）．",
+        "点検履歴を保存できません（ディスクがいっぱいか，書き込みに失敗しました）．",
     });
     return Pick(kNotices.data(), kNotices.size(), static_cast<int>(result), kEmpty);
 }
@@ -95,12 +102,20 @@ const std::string& HistoryWriteFailedNotice() {
 }
 
 const std::string& HistoryReadNotice(HistoryOpenResult result) {
-    static const auto kNotices = SjisTable<5>({
+    // By HistoryOpenResult.
+    static const auto kNotices = SjisTable<12>({
         "",
         "点検履歴はまだありません．",
         "点検履歴はまだありません．",
         "点検履歴のファイルが別のドキュメントのものです．",
-        "点検履歴のファイルを読めません．",
+        "点検履歴のファイルを読めません（壊れているか，点検履歴のファイルではありません）．",
+        "点検履歴のファイルを読めません（ファイルを読む権限がありません）．",
+        "点検履歴のファイルを読めません（ファイルが別のユーザーのもので，読む権限がありません）．",
+        "点検履歴のファイルを読めません（別のプログラムがファイルをロックしています）．",
+        "点検履歴のファイルを読めません（履歴の名前がフォルダーです）．",
+        "点検履歴のファイルを読めません（履歴の名前が FIFO などの特殊なファイルです）．",
+        "点検履歴のファイルを読めません（履歴のファイルがシンボリックリンクです）．",
+        "点検履歴のファイルを読めません（ディスクの読み込みに失敗しました）．",
     });
     return Pick(kNotices.data(), kNotices.size(), static_cast<int>(result), kEmpty);
 }

@@ -10,7 +10,8 @@
 
 namespace kestrel {
 
-// Local time of a history time: "yyyy/mm/dd hh:mm".
+// Local time of a history time: "yyyy/mm/dd hh:mm:ss" (two runs in one
+// minute differ).
 std::string HistoryTimeText(std::int64_t seconds);
 // "新規" ... "不明"; "未設定" for -1 and unknown states.
 const std::string& HistoryStateText(std::int32_t state);
@@ -25,12 +26,14 @@ const std::string& HistoryModeText(int mode);
 // "○" when the link back was found, "×" when not.
 const std::string& HistoryFoundText(bool found);
 
-// The status-bar notice of a history that cannot be written during a run
-// (kUnwritable, kForeign, kBroken); empty for kOk.
+// The status-bar notice of a history that cannot be written during a run,
+// naming the cause (folder, permission, other user, lock, folder or FIFO
+// under its name, link, disk); empty for kOk.
 const std::string& HistoryRecordNotice(HistoryOpenResult result);
 // The notice of a write that failed in the middle of a run.
 const std::string& HistoryWriteFailedNotice();
-// What the history window or tool says for a history it cannot show.
+// What the history window or tool says for a history it cannot show (or
+// could not read to the end: CheckHistoryStore::ReadResult()).
 const std::string& HistoryReadNotice(HistoryOpenResult result);
 
 }  // namespace kestrel

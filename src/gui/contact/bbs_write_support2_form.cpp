@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -46,7 +47,11 @@ BBSWriteSupport2Form::BBSWriteSupport2Form(MailDocument document, const Vadodedi
                          document, std::move(services), mainWindow),
       m_rows(rows),
       m_prompts(prompts) {
-    auto* box = new QGroupBox(QStringLiteral("書き込みサイト一覧"), this);
+    // The list is a pane of its own across the window's width, between the
+    // message and the page, so that both columns are seen whole.
+    auto* splitter = findChild<QSplitter*>(QStringLiteral("Splitter"));
+    auto* box = new QGroupBox(QStringLiteral("書き込みサイト一覧"), splitter);
+    box->setObjectName(QStringLiteral("ToListBox"));
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(4, 4, 4, 4);
     m_listModel = new WriteSequenceModel(this);
@@ -55,6 +60,8 @@ BBSWriteSupport2Form::BBSWriteSupport2Form(MailDocument document, const Vadodedi
     m_toListView->setModel(m_listModel);
     m_toListView->setColumnWidth(0, kSiteNameColumnWidth);
     m_toListView->setColumnWidth(1, kUrlColumnWidth);
+    // The Part's widths; the URL column takes the rest of the width.
+    m_toListView->header()->setStretchLastSection(true);
     m_toListView->setRootIsDecorated(false);
     m_toListView->setUniformRowHeights(true);
     m_toListView->setSortingEnabled(false);
@@ -70,7 +77,10 @@ BBSWriteSupport2Form::BBSWriteSupport2Form(MailDocument document, const Vadodedi
     m_toListView->setPalette(palette);
     m_toListView->viewport()->installEventFilter(new IgnoreUserInput(m_toListView));
     boxLayout->addWidget(m_toListView);
-    UpperRow()->addWidget(box, 2);
+    splitter->insertWidget(1, box);
+    splitter->setStretchFactor(1, 0);
+    splitter->setStretchFactor(2, 1);
+    splitter->setSizes({kUpperHeight, kListHeight, kPageHeight});
 
     m_beforeButton = AddButton("BeforeButton", QStringLiteral("前のサイト"));
     m_nextButton = AddButton("NextButton", QStringLiteral("次のサイト"));

@@ -1,8 +1,9 @@
 #pragma once
 // The stepping write-support window (BBS・メールフォーム連続書き込み): the
-// partners to write to through their BBS or contact form, listed, and shown
-// one after another with "次のサイト" and "前のサイト". Every showing starts
-// at the first partner.
+// partners to write to through their BBS or contact form, listed across the
+// window's width between the message and the page, and shown one after
+// another with "次のサイト" and "前のサイト". Every showing starts at the
+// first partner.
 
 #include "core/contact/write_support.h"
 #include "gui/contact/contact_support_form.h"
@@ -21,6 +22,10 @@ public:
     static constexpr int kMinimumHeight = 360;
     static constexpr int kSiteNameColumnWidth = 180;
     static constexpr int kUrlColumnWidth = 192;
+    // The panes at the default size: message, list, page.
+    static constexpr int kUpperHeight = 250;
+    static constexpr int kListHeight = 130;
+    static constexpr int kPageHeight = 330;
 
     BBSWriteSupport2Form(MailDocument document, const VadodedizGridRows& rows, Prompts& prompts,
                          ContactServices services, QWidget* mainWindow);

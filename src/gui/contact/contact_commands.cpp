@@ -68,6 +68,10 @@ ContactCommands::ContactCommands(MainForm& form) : QObject(&form), m_form(form) 
         widget->setEnabled(true);
         connect(widget, &QPushButton::clicked, this, button.handler);
     }
+    // The grid's letter keys M and F run the same two buttons.
+    MainFormGridCommands& grid = form.GridCommands();
+    grid.mail = [this] { MailButtonClick(); };
+    grid.contact = [this] { ContactButtonClick(); };
 }
 
 ContactCommands::~ContactCommands() {

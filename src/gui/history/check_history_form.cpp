@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,8 +30,10 @@
 namespace kestrel {
 namespace {
 
-constexpr int kWidth = 980;
-constexpr int kHeight = 700;
+constexpr int kWidth = 1180;
+constexpr int kHeight = 720;
+// The share of the width the partner's checks take beside the chart.
+constexpr int kEntryWidth = 700;
 
 QString S(const std::string& sjis) {
     return SjisToQString(sjis);
@@ -50,6 +53,26 @@ QGroupBox* Group(const QString& title, const char* name, QWidget* parent) {
 }
 
 }  // namespace
+
+TimeAxisLabels TrendTimeLabels(const QDateTime& from, const QDateTime& to, int ticks) {
+    const qint64 span = std::max<qint64>(0, from.secsTo(to));
+    const qint64 step = span / std::max(1, ticks - 1);
+    const bool oneDay = from.date() == to.date();
+    const bool oneYear = from.date().year() == to.date().year();
+    const QString years =
+        oneYear ? QStringLiteral("%1年").arg(from.date().year())
+                : QStringLiteral("%1年～%2年").arg(from.date().year()).arg(to.date().year());
+    const QString day = from.toString(QStringLiteral("yyyy/MM/dd"));
+    // Ticks a day or more apart differ in the date, a minute or more apart
+    // in the minute, else in the second.
+    if (step >= 24 * 60 * 60) return {QStringLiteral("MM/dd"), years};
+    if (step >= 60) {
+        if (oneDay) return {QStringLiteral("HH:mm"), day};
+        return {QStringLiteral("MM/dd HH:mm"), years};
+    }
+    if (oneDay) return {QStringLiteral("HH:mm:ss"), day};
+    return {QStringLiteral("MM/dd HH:mm:ss"), years};
+}
 
 CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -76,7 +99,11 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     m_entryTable->verticalHeader()->hide();
     m_entryTable->verticalHeader()->setDefaultSectionSize(22);
     m_entryTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_entryTable->horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as its texts, the link too (scrolled to when the
+    // pane is narrower); a wider pane gives the rest to the link.
+    m_entryTable->horizontalHeader()->setStretchLastSection(false);
+    m_entryTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_entryTable->viewport()->installEventFilter(this);
     auto* entryLayout = new QVBoxLayout(entryBox);
     entryLayout->addWidget(m_partner);
     entryLayout->addWidget(m_entryTable);
@@ -106,9 +133,12 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     m_failingView->verticalHeader()->setDefaultSectionSize(22);
     m_failingView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_failingView->horizontalHeader()->setStretchLastSection(true);
-    static constexpr int kFailingWidths[] = {90, 150, 300, 50, 130};
+    // "消えた点検" holds a time to the second.
+    const int timeWidth =
+        m_failingView->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 16;
+    const int failingWidths[] = {90, 150, 300, 50, timeWidth};
     for (int column = 0; column < 5; ++column)
-        m_failingView->setColumnWidth(column, kFailingWidths[column]);
+        m_failingView->setColumnWidth(column, failingWidths[column]);
     auto* streakRow = new QHBoxLayout();
     streakRow->addWidget(new QLabel(QStringLiteral("最近"), failingBox));
     streakRow->addWidget(m_streak);
@@ -125,7 +155,7 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     top->addWidget(trendBox);
     top->setStretchFactor(0, 1);
     top->setStretchFactor(1, 1);
-    top->setSizes({kWidth / 2, kWidth / 2});
+    top->setSizes({kEntryWidth, kWidth - kEntryWidth});
     auto* both = new QSplitter(Qt::Vertical, this);
     both->addWidget(top);
     both->addWidget(failingBox);
@@ -165,14 +195,31 @@ void CheckHistoryForm::Clear() {
 void CheckHistoryForm::Load(const std::filesystem::path& documentPath, const std::string& entryId,
                             const std::string& siteName) {
     Clear();
+    m_readFailed = false;
     HistoryOpenResult result = HistoryOpenResult::kNoHistory;
     if (!documentPath.empty())
         result = CheckHistoryStore::Open(documentPath, CheckHistoryStore::Mode::kRead, m_store);
-    m_notice->setText(S(HistoryReadNotice(result)));
-    m_notice->setVisible(result != HistoryOpenResult::kOk);
+    ShowNotice(result);
     ShowEntry(entryId, siteName);
     ShowTrend();
     StreakSpinChange(m_streak->value());
+}
+
+void CheckHistoryForm::ShowNotice(HistoryOpenResult result) {
+    m_notice->setText(S(HistoryReadNotice(result)));
+    m_notice->setVisible(result != HistoryOpenResult::kOk);
+}
+
+bool CheckHistoryForm::ReadFailed() {
+    if (m_readFailed) return true;
+    if (!m_store || m_store->ReadResult() == HistoryOpenResult::kOk) return false;
+    // Nothing of a history that could not be read to the end is shown.
+    const HistoryOpenResult why = m_store->ReadResult();
+    Clear();
+    m_readFailed = true;
+    m_chart->setTitle(QStringLiteral("点検履歴を読めません"));
+    ShowNotice(why);
+    return true;
 }
 
 void CheckHistoryForm::ShowEntry(const std::string& entryId, const std::string& siteName) {
@@ -183,6 +230,7 @@ void CheckHistoryForm::ShowEntry(const std::string& entryId, const std::string& 
     m_partner->setText(QStringLiteral("(%1) %2").arg(S(entryId), S(siteName)));
     if (!m_store) return;
     const std::vector<HistoryEntryCheck> checks = m_store->ChecksOfEntry(entryId);
+    if (ReadFailed()) return;
     m_entryTable->setRowCount(static_cast<int>(checks.size()));
     for (int row = 0; row < static_cast<int>(checks.size()); ++row) {
         const HistoryEntryCheck& e = checks[static_cast<std::size_t>(row)];
@@ -195,13 +243,30 @@ void CheckHistoryForm::ShowEntry(const std::string& entryId, const std::string& 
                               Item(c.httpStatus ? QString::number(c.httpStatus) : QString(), true));
         m_entryTable->setItem(row, 5, Item(S(HistoryPageText(c.topSub))));
         m_entryTable->setItem(row, 6, Item(QString::fromStdString(FollowFlagsText(c.flags))));
-        m_entryTable->setItem(row, 7, Item(S(c.linkUrl)));
+        QTableWidgetItem* link = Item(S(c.linkUrl));
+        link->setToolTip(link->text());
+        m_entryTable->setItem(row, 7, link);
     }
+    FitEntryColumns();
+}
+
+void CheckHistoryForm::FitEntryColumns() {
     m_entryTable->resizeColumnsToContents();
+    const int last = m_entryTable->columnCount() - 1;
+    int others = 0;
+    for (int column = 0; column < last; ++column) others += m_entryTable->columnWidth(column);
+    const int rest = m_entryTable->viewport()->width() - others;
+    if (rest > m_entryTable->columnWidth(last)) m_entryTable->setColumnWidth(last, rest);
+}
+
+bool CheckHistoryForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_entryTable->viewport() && event->type() == QEvent::Resize) FitEntryColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CheckHistoryForm::ShowTrend() {
     const std::vector<HistoryRun> runs = m_store ? m_store->Runs() : std::vector<HistoryRun>{};
+    if (ReadFailed()) return;
     if (runs.empty()) {
         m_chart->setTitle(QStringLiteral("点検の記録がありません"));
         return;
@@ -211,8 +276,7 @@ void CheckHistoryForm::ShowTrend() {
                                       QColor(0x22, 0x8b, 0x22), QColor(0xb2, 0x22, 0x22),
                                       QColor(0x6a, 0x5a, 0xcd)};
     auto* time = new QDateTimeAxis();
-    time->setFormat(QStringLiteral("MM/dd"));
-    time->setTickCount(std::min<int>(6, std::max<int>(2, static_cast<int>(runs.size()))));
+    time->setObjectName(QStringLiteral("TimeAxis"));
     auto* count = new QValueAxis();
     count->setLabelFormat(QStringLiteral("%d"));
     m_chart->addAxis(time, Qt::AlignBottom);
@@ -235,16 +299,26 @@ void CheckHistoryForm::ShowTrend() {
     const qint64 first = runs.front().started * 1000;
     const qint64 last = runs.back().started * 1000;
     // A single run still gets an axis an hour wide.
-    time->setRange(QDateTime::fromMSecsSinceEpoch(first - (first == last ? 1800000 : 0)),
-                   QDateTime::fromMSecsSinceEpoch(last + (first == last ? 1800000 : 0)));
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(first - (first == last ? 1800000 : 0));
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(last + (first == last ? 1800000 : 0));
+    time->setRange(from, to);
+    // At most 6 ticks, and never closer than a second (the finest label).
+    const int ticks = static_cast<int>(std::min<qint64>(
+        {6, std::max<qint64>(2, static_cast<qint64>(runs.size())), from.secsTo(to) + 1}));
+    time->setTickCount(std::max(2, ticks));
+    const TimeAxisLabels labels = TrendTimeLabels(from, to, time->tickCount());
+    time->setFormat(labels.format);
+    time->setTitleText(labels.title);
     count->setRange(0, std::max(1, top + top / 10 + 1));
     count->applyNiceNumbers();
     m_chart->setTitle(QStringLiteral("点検 %1 回").arg(runs.size()));
 }
 
 void CheckHistoryForm::StreakSpinChange(int n) {
-    m_failingModel->SetPartners(m_store ? m_store->FailingPartners(n)
-                                        : std::vector<HistoryFailingPartner>{});
+    std::vector<HistoryFailingPartner> partners =
+        m_store ? m_store->FailingPartners(n) : std::vector<HistoryFailingPartner>{};
+    if (ReadFailed()) return;
+    m_failingModel->SetPartners(std::move(partners));
 }
 
 }  // namespace kestrel

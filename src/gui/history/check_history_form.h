@@ -4,9 +4,12 @@
 // flags, the link found); for the whole list, a chart of the partners per link
 // state over the runs, and the partners whose last N checks (default 3) all
 // missed the link back, with since when. Read-only; the history is read each
-// time the window is loaded.
+// time the window is loaded. A history that cannot be read, or fails in any
+// read, shows nothing but the notice saying why.
 
+#include <QDateTime>
 #include <QDialog>
+#include <QString>
 
 #include <filesystem>
 #include <memory>
@@ -25,6 +28,15 @@ class QTableWidget;
 namespace kestrel {
 
 class FailingPartnersModel;
+
+// How the trend chart's time axis labels its ticks: the format of every tick
+// (fine enough that ticks `ticks` evenly over from..to all read differently)
+// and the axis title that holds what the ticks leave out (the day or year).
+struct TimeAxisLabels {
+    QString format;
+    QString title;
+};
+TimeAxisLabels TrendTimeLabels(const QDateTime& from, const QDateTime& to, int ticks);
 
 class CheckHistoryForm final : public QDialog {
     Q_OBJECT
@@ -49,16 +61,26 @@ public:
     QSpinBox* StreakSpin() const { return m_streak; }
     QPushButton* CloseButton() const { return m_close; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     // The number of checks in a row changed: the failing partners again.
     void StreakSpinChange(int n);
 
 private:
+    void ShowNotice(HistoryOpenResult result);
+    // True (and the window emptied, with the notice) when a read of the
+    // history failed since the last Load.
+    bool ReadFailed();
     void ShowEntry(const std::string& entryId, const std::string& siteName);
+    // The partner's columns as wide as their texts; the link takes what is left.
+    void FitEntryColumns();
     void ShowTrend();
     void Clear();
 
     std::unique_ptr<CheckHistoryStore> m_store;
+    bool m_readFailed = false;  // a read failed since the last Load
     QLabel* m_notice = nullptr;
     QLabel* m_partner = nullptr;
     QTableWidget* m_entryTable = nullptr;

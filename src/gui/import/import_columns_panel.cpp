@@ -7,8 +7,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -48,50 +46,55 @@ ImportColumnsPanel::ImportColumnsPanel(QWidget* parent) : QWidget(parent) {
 }
 
 QWidget* ImportColumnsPanel::BuildColumns() {
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("PreviewScrollBox"));
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* inner = new QWidget(scroll);
-    auto* grid = new QVBoxLayout(inner);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    auto* lists = new QHBoxLayout;
-    lists->setSpacing(0);
+    // Two bands of eight columns, each list above its preview column, so
+    // that all sixteen are in view at once without scrolling.
+    auto* columns = new QWidget(this);
+    columns->setObjectName(QStringLiteral("PreviewBox"));
+    auto* bands = new QVBoxLayout(columns);
+    bands->setContentsMargins(0, 0, 0, 0);
+    bands->setSpacing(6);
     QStringList captions;
     for (const std::string& caption : ImportFieldCaptions()) captions << SjisToQString(caption);
-    for (int k = 0; k < kImportColumns; ++k) {
-        auto* box = new QComboBox(inner);
-        box->setObjectName(QStringLiteral("ComboBox%1").arg(k + 1));
-        box->addItems(captions);
-        box->setFixedWidth(kColumnWidth);
-        box->setMaxVisibleItems(kImportFieldCount);
-        m_columns[static_cast<std::size_t>(k)] = box;
-        lists->addWidget(box);
-    }
-    lists->addStretch(1);
-    grid->addLayout(lists);
+    for (int band = 0; band < kBands; ++band) {
+        auto* block = new QVBoxLayout;
+        block->setSpacing(0);
+        auto* lists = new QHBoxLayout;
+        lists->setSpacing(0);
+        for (int k = band * kBandColumns; k < (band + 1) * kBandColumns; ++k) {
+            auto* box = new QComboBox(columns);
+            box->setObjectName(QStringLiteral("ComboBox%1").arg(k + 1));
+            box->addItems(captions);
+            box->setFixedWidth(kColumnWidth);
+            box->setMaxVisibleItems(kImportFieldCount);
+            m_columns[static_cast<std::size_t>(k)] = box;
+            lists->addWidget(box);
+        }
+        lists->addStretch(1);
+        block->addLayout(lists);
 
-    m_preview = new QTableWidget(kPreviewRows, kImportColumns, inner);
-    m_preview->setObjectName(QStringLiteral("PreviewStringGrid"));
-    m_preview->horizontalHeader()->hide();
-    m_preview->verticalHeader()->hide();
-    m_preview->setSelectionMode(QAbstractItemView::NoSelection);
-    m_preview->setFocusPolicy(Qt::NoFocus);
-    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_preview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_preview->setWordWrap(false);
-    m_preview->verticalHeader()->setDefaultSectionSize(m_preview->fontMetrics().height() + 8);
-    for (int k = 0; k < kImportColumns; ++k) m_preview->setColumnWidth(k, kColumnWidth);
-    const int height = m_preview->verticalHeader()->defaultSectionSize() * kPreviewRows + 4;
-    m_preview->setFixedSize(kColumnWidth * kImportColumns + 4, height);
-    grid->addWidget(m_preview);
-    inner->setFixedSize(inner->sizeHint());
-    scroll->setWidget(inner);
-    scroll->setFixedHeight(inner->height() + scroll->horizontalScrollBar()->sizeHint().height() +
-                           4);
-    return scroll;
+        auto* preview = new QTableWidget(kPreviewRows, kBandColumns, columns);
+        preview->setObjectName(band == 0 ? QStringLiteral("PreviewStringGrid")
+                                         : QStringLiteral("PreviewStringGrid%1").arg(band + 1));
+        preview->horizontalHeader()->hide();
+        preview->verticalHeader()->hide();
+        preview->setSelectionMode(QAbstractItemView::NoSelection);
+        preview->setFocusPolicy(Qt::NoFocus);
+        preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        preview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        preview->setWordWrap(false);
+        preview->verticalHeader()->setDefaultSectionSize(preview->fontMetrics().height() + 8);
+        for (int k = 0; k < kBandColumns; ++k) preview->setColumnWidth(k, kColumnWidth);
+        const int height = preview->verticalHeader()->defaultSectionSize() * kPreviewRows + 4;
+        preview->setFixedSize(kColumnWidth * kBandColumns + 4, height);
+        m_previews[static_cast<std::size_t>(band)] = preview;
+        auto* previewRow = new QHBoxLayout;
+        previewRow->addWidget(preview);
+        previewRow->addStretch(1);
+        block->addLayout(previewRow);
+        bands->addLayout(block);
+    }
+    return columns;
 }
 
 QWidget* ImportColumnsPanel::BuildSettings() {
@@ -165,13 +168,20 @@ void ImportColumnsPanel::FillInsertBoxes(const InsertBoxList& boxes) {
 }
 
 void ImportColumnsPanel::SetPreview(const std::vector<std::vector<std::string>>& rows) {
-    m_preview->clearContents();
+    for (QTableWidget* preview : m_previews) preview->clearContents();
     for (int r = 0; r < kPreviewRows && r < static_cast<int>(rows.size()); ++r) {
         const auto& cells = rows[static_cast<std::size_t>(r)];
         for (int c = 0; c < kImportColumns && c < static_cast<int>(cells.size()); ++c)
-            m_preview->setItem(
-                r, c, new QTableWidgetItem(SjisToQString(cells[static_cast<std::size_t>(c)])));
+            m_previews[static_cast<std::size_t>(c / kBandColumns)]->setItem(
+                r, c % kBandColumns,
+                new QTableWidgetItem(SjisToQString(cells[static_cast<std::size_t>(c)])));
     }
+}
+
+QTableWidgetItem* ImportColumnsPanel::PreviewItem(int row, int column) const {
+    if (column < 0 || column >= kImportColumns) return nullptr;
+    return m_previews[static_cast<std::size_t>(column / kBandColumns)]->item(row,
+                                                                             column % kBandColumns);
 }
 
 void ImportColumnsPanel::Reset() {
@@ -183,7 +193,7 @@ void ImportColumnsPanel::Reset() {
     }
     for (QComboBox* box : m_insertBoxes)
         if (box->count() > 0) box->setCurrentIndex(0);
-    m_preview->clearContents();
+    for (QTableWidget* preview : m_previews) preview->clearContents();
 }
 
 }  // namespace kestrel

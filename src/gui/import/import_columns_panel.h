@@ -1,8 +1,10 @@
 #pragma once
 // The part the CSV import window and the HTML import's assignment window
 // share: the 16 column lists (ComboBox1 .. ComboBox16), each above its column
-// of the five-row preview (PreviewStringGrid), and the group "一括設定" with
-// the settings every imported partner receives.
+// of the five-row preview, in two bands of eight (PreviewStringGrid holds
+// columns 1 to 8, PreviewStringGrid2 columns 9 to 16) so that every list is
+// in view without scrolling; and the group "一括設定" with the settings every
+// imported partner receives.
 
 #include <QWidget>
 
@@ -16,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace kestrel {
 
@@ -26,6 +29,8 @@ class ImportColumnsPanel final : public QWidget {
 public:
     static constexpr int kPreviewRows = 5;
     static constexpr int kColumnWidth = 104;
+    static constexpr int kBandColumns = 8;
+    static constexpr int kBands = kImportColumns / kBandColumns;
 
     explicit ImportColumnsPanel(QWidget* parent = nullptr);
 
@@ -42,7 +47,8 @@ public:
     void Reset();
 
     QComboBox* ColumnList(int column) const { return m_columns[static_cast<std::size_t>(column)]; }
-    QTableWidget* Preview() const { return m_preview; }
+    // The preview cell of a file row and column (0-based), or nullptr when empty.
+    QTableWidgetItem* PreviewItem(int row, int column) const;
     QCheckBox* ThankMailCheckBox() const { return m_thankMail; }
     QComboBox* WhichHailComboBox() const { return m_whichHail; }
     QComboBox* LinkPageComboBox() const { return m_linkPage; }
@@ -54,7 +60,7 @@ private:
     QWidget* BuildSettings();
 
     std::array<QComboBox*, kImportColumns> m_columns{};
-    QTableWidget* m_preview = nullptr;
+    std::array<QTableWidget*, kBands> m_previews{};
     QCheckBox* m_thankMail = nullptr;
     QComboBox* m_whichHail = nullptr;
     QComboBox* m_linkPage = nullptr;

@@ -171,7 +171,9 @@ TEST(CheckHistoryStoreTest, AHistoryOfAnotherDocumentNameIsNeverUsed) {
         auto store = OpenOk(dir.Path() / "links.vaz", CheckHistoryStore::Mode::kWrite);
         AddRun(*store, 100, {Check("A", true, 2)});
     }
-    // A copy of the history beside another document.
+    // A copy of the history beside another document (its own document is
+    // still there: a history whose document is gone went with a renamed one).
+    std::ofstream(dir.Path() / "links.vaz") << "document";
     fs::copy_file(dir.Path() / "links.history.sqlite3", dir.Path() / "other.history.sqlite3");
     std::unique_ptr<CheckHistoryStore> store;
     EXPECT_EQ(

@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -23,6 +25,7 @@
 #include "gui/contact/bbs_write_support_form.h"
 #include "gui/contact/contact_commands.h"
 #include "gui/contact/user_page_form.h"
+#include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
 #include "gui/util/sjis_qstring.h"
 
@@ -114,6 +117,8 @@ private slots:
     void WebMailAndUserBBS();
     void CopyButtonsAndLogin();
     void TargetPageOpensOrReloads();
+    void GridLettersMAndFRunTheMailAndFormButtons();
+    void TheSequenceListIsAsWideAsTheWindow();
 };
 
 void ContactWindowsTest::MailButtonFollowsItsMode_data() {
@@ -496,6 +501,63 @@ void ContactWindowsTest::TargetPageOpensOrReloads() {
                                          QStringLiteral("reload http://bare.example/"),
                                          QStringLiteral("reload http://bare.example/"),
                                          QStringLiteral("open http://bare.example/")}));
+}
+
+void ContactWindowsTest::GridLettersMAndFRunTheMailAndFormButtons() {
+    // On a grid row, M or m runs the mail button, F or f the BBS/form
+    // button; with Shift, Alt or Ctrl they are no commands.
+    MainWindow w({{"猫", "a@cat.example", "http://cat.example/bbs.cgi"}});
+    w.form.Document().Settings().MailButtonIndex = kMailButtonSystemMailer;
+    VadodedizStringGrid* grid = w.form.StringGrid();
+    QVERIFY(grid);
+    QTest::keyClick(grid, Qt::Key_M);
+    QTest::keyClick(grid, 'm');
+    QTest::keyClick(grid, Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(w.t.shell.Mails(), (QStringList{QStringLiteral("mailto:a@cat.example"),
+                                             QStringLiteral("mailto:a@cat.example")}));
+    QCOMPARE(w.form.StatusText(), Q("メールソフト起動."));
+
+    const std::function<void()> presses[] = {[&] { QTest::keyClick(grid, Qt::Key_F); },
+                                             [&] { QTest::keyClick(grid, 'f'); }};
+    for (const std::function<void()>& press : presses) {
+        QString status;
+        const QString opened = WithModal(press, [&](QWidget*) { status = w.form.StatusText(); });
+        QCOMPARE(opened, QStringLiteral("BBSWriteSupportForm"));
+        QCOMPARE(status, Q("BBS・メールフォーム"));
+    }
+    QCOMPARE(WithModal([&] { QTest::keyClick(grid, Qt::Key_F, Qt::ShiftModifier); }), QString());
+
+    // With two rows selected the keys give the buttons' refusal.
+    MainWindow two({{"猫", "a@cat.example", ""}, {"犬", "b@dog.example", ""}});
+    two.Select(1, 2);
+    QTest::keyClick(two.form.StringGrid(), Qt::Key_M);
+    QCOMPARE(two.t.prompts.LastText(), Q("1行だけ選択してください！"));
+}
+
+void ContactWindowsTest::TheSequenceListIsAsWideAsTheWindow() {
+    // "サイト名" 180 and "BBS・メールフォームURL" 192 pixels; the list takes
+    // the window's width and the URL column the rest of it.
+    MainWindow w({{"猫", "", "http://cat.example/a-rather-long/path/to/the/bbs.cgi?mode=write"},
+                  {"犬", "", "http://dog.example/"}});
+    BBSWriteSupport2Form* form = w.form.Contact().WriteSupport2();
+    form->SetSequence(WriteSequence(BuildWriteSequence(w.form.Document().Rows(), 1, 2)));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    for (const QSize size : {QSize(960, 720), form->minimumSize(), QSize(1200, 800)}) {
+        form->resize(size);
+        QApplication::processEvents();
+        QTreeView* list = form->ToListView();
+        QHeaderView* header = list->header();
+        const int width = list->viewport()->width();
+        QVERIFY2(width >= form->width() - 40,
+                 qPrintable(QStringLiteral("%1 in %2").arg(width).arg(form->width())));
+        QCOMPARE(header->sectionSize(0), BBSWriteSupport2Form::kSiteNameColumnWidth);
+        QCOMPARE(header->sectionSize(1), width - BBSWriteSupport2Form::kSiteNameColumnWidth);
+        QVERIFY(header->sectionSize(1) >= BBSWriteSupport2Form::kUrlColumnWidth);
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QVERIFY(list->viewport()->height() > 0);
+    }
 }
 
 QTEST_MAIN(ContactWindowsTest)

@@ -53,6 +53,7 @@ private slots:
     void ChecksInOrder();
     void ImportsAndReportsOk();
     void MainWindowShowsTheChosenInsertBoxAndMarksTheDocument();
+    void EveryColumnListCanBeReached();
 };
 
 void ImportCsvFormTest::ControlsAndResetValues() {
@@ -93,11 +94,11 @@ void ImportCsvFormTest::ShowsAFileOrRefusesIt() {
     form.DisplayCSVFileButton()->click();
     QCOMPARE(t.prompts.FileDialogs().last().request.caption,
              QStringLiteral("CSVファイルを選択してください"));
-    QTableWidget* preview = form.Columns()->Preview();
-    QCOMPARE(preview->item(0, 0)->text(), QStringLiteral("名前"));
-    QCOMPARE(preview->item(2, 0)->text(), QStringLiteral("猫, 森"));
-    QCOMPARE(preview->item(4, 2)->text(), QStringLiteral("f"));
-    QCOMPARE(preview->rowCount(), 5);
+    ImportColumnsPanel* columns = form.Columns();
+    QCOMPARE(columns->PreviewItem(0, 0)->text(), QStringLiteral("名前"));
+    QCOMPARE(columns->PreviewItem(2, 0)->text(), QStringLiteral("猫, 森"));
+    QCOMPARE(columns->PreviewItem(4, 2)->text(), QStringLiteral("f"));
+    QVERIFY(!columns->PreviewItem(5, 0));  // five rows
 
     t.prompts.QueueFileName(WriteFile(dir, "p.txt", kCsv));
     form.DisplayCSVFileButton()->click();
@@ -106,10 +107,10 @@ void ImportCsvFormTest::ShowsAFileOrRefusesIt() {
     form.DisplayCSVFileButton()->click();
     QCOMPARE(t.prompts.LastText(), QStringLiteral("ファイルを開けませんでした！"));
     QCOMPARE(t.prompts.Messages().last().look, MessageLook::Error);
-    QCOMPARE(preview->item(0, 0)->text(), QStringLiteral("名前"));  // as before
+    QCOMPARE(columns->PreviewItem(0, 0)->text(), QStringLiteral("名前"));  // as before
 
     form.ClearButton()->click();
-    QVERIFY(!preview->item(0, 0));
+    QVERIFY(!columns->PreviewItem(0, 0));
 }
 
 void ImportCsvFormTest::ChecksInOrder() {
@@ -208,6 +209,54 @@ void ImportCsvFormTest::MainWindowShowsTheChosenInsertBoxAndMarksTheDocument() {
     QCOMPARE(main.DisplayFilter()->currentText(), QStringLiteral("リンク集"));
     document.Store().ReadRecord(0);
     QCOMPARE(document.Store().DataSet.InsertBox2, 5);
+}
+
+void ImportCsvFormTest::EveryColumnListCanBeReached() {
+    // The 16 column lists, each above its preview column: at the window's
+    // size and larger every list and every column lies whole inside the
+    // window, with no scrolling.
+    TestContext t;
+    Document d;
+    QTemporaryDir dir;
+    std::string wide;
+    for (int row = 0; row < 3; ++row) {
+        for (int k = 1; k <= kImportColumns; ++k)
+            wide += (k > 1 ? "," : "") + std::string("c") + std::to_string(k);
+        wide += "\r\n";
+    }
+    ImportCSVForm form(t.context, d.Parts(), nullptr);
+    t.prompts.QueueFileName(WriteFile(dir, "wide.csv", wide));
+    form.DisplayCSVFileButton()->click();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QSize initial = form.size();
+    for (const QSize size : {initial, QSize(1200, initial.height() + 100)}) {
+        form.resize(size);
+        QApplication::processEvents();
+        QCOMPARE(form.size(), size);
+        for (int k = 0; k < kImportColumns; ++k) {
+            QComboBox* list = form.findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(k + 1));
+            QVERIFY(list && list->isVisible());
+            const QRect listRect(list->mapTo(&form, QPoint(0, 0)), list->size());
+            QVERIFY2(form.rect().contains(listRect),
+                     qPrintable(QStringLiteral("list %1 at %2..%3 in a window %4 wide")
+                                    .arg(k + 1)
+                                    .arg(listRect.left())
+                                    .arg(listRect.right())
+                                    .arg(form.width())));
+            // Its column of the preview is right below it.
+            QTableWidgetItem* cell = form.Columns()->PreviewItem(0, k);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(), QStringLiteral("c%1").arg(k + 1));
+            QTableWidget* table = cell->tableWidget();
+            const QRect cellRect = table->visualItemRect(cell).translated(
+                table->viewport()->mapTo(&form, QPoint(0, 0)));
+            QVERIFY(form.rect().contains(cellRect));
+            QVERIFY(cellRect.top() >= listRect.bottom());
+            QVERIFY(qAbs(cellRect.left() - listRect.left()) <= 4);
+            QVERIFY(qAbs(cellRect.width() - listRect.width()) <= 1);  // less the grid line
+        }
+    }
 }
 
 QTEST_MAIN(ImportCsvFormTest)

@@ -227,8 +227,8 @@ void ImportHtmlFormTest::AssignmentImportsTheRowsAndClosesBothWindows() {
     QStringList previewed;
     QTimer::singleShot(0, second, [&] {
         QCOMPARE(second->windowTitle(), QStringLiteral("インポートHTML"));
-        previewed << second->Columns()->Preview()->item(0, 0)->text()
-                  << second->Columns()->Preview()->item(1, 3)->text();
+        previewed << second->Columns()->PreviewItem(0, 0)->text()
+                  << second->Columns()->PreviewItem(1, 3)->text();
         second->StartImportHtmlButton()->click();  // no field chosen
         second->Columns()->ColumnList(0)->setCurrentIndex(kImportSiteUrl);
         second->Columns()->ColumnList(1)->setCurrentIndex(kImportSiteName);
