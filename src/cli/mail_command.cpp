@@ -12,6 +12,7 @@
 #include "core/contact/partner_mail.h"
 #include "core/document/basic_settings_file.h"
 #include "core/document/vadodediz_document.h"
+#include "core/net/mail_address.h"
 #include "core/text/codec.h"
 
 namespace kestrel::cli {
@@ -90,7 +91,7 @@ const char* OutcomeText(SmtpResult result) {
         case SmtpResult::kNoAddress:
             return "no recipient address";
         case SmtpResult::kSendFailed:
-            return "the server refused the mail";
+            return "the server did not accept the mail";
         case SmtpResult::kConnectFailed:
             return "cannot connect to the mail server";
     }
@@ -122,6 +123,13 @@ int RunMail(std::span<char* const> args) {
     if (!HasMailSettings(settings)) {
         return Fail("the mail settings (server, port, sender address) are incomplete");
     }
+    // An address goes into the envelope and the header lines as it stands:
+    // one that could end or extend them is refused before anything is built.
+    if (const MailAddressFault fault = CheckMailAddress(settings.SmtpMailAddress);
+        fault != MailAddressFault::kNone) {
+        return Fail("the sender address of the mail settings " +
+                    std::string(MailAddressFaultText(fault)) + "; nothing was sent");
+    }
 
     MailMessage message;
     if (a.test) {
@@ -147,6 +155,11 @@ int RunMail(std::span<char* const> args) {
         message = PartnerMailMessage(settings, site, row, filled.Subject, filled.Body);
         if (message.Recipient.empty())
             return Fail("the partner " + a.entryId + " has no mail address");
+        if (const MailAddressFault fault = CheckMailAddress(message.Recipient);
+            fault != MailAddressFault::kNone) {
+            return Fail("the mail address of the partner " + a.entryId + " " +
+                        std::string(MailAddressFaultText(fault)) + "; nothing was sent");
+        }
     }
 
     const std::string wire = BuildMailMessage(message, std::time(nullptr));

@@ -37,12 +37,13 @@ class CliMailTest : public ::testing::Test {
 protected:
     CliMailTest() : m_dir("cli_mail") {}
 
-    void Write(int port) {
+    void Write(int port, const std::string& partnerAddress = "inu@example.jp",
+               const std::string& senderAddress = "neko@example.jp") {
         DocumentHolders d;
         d.Settings.SmtpHost = "127.0.0.1";
         d.Settings.SmtpPort = std::to_string(port);
         d.Settings.SmtpUserId = "neko";
-        d.Settings.SmtpMailAddress = "neko@example.jp";
+        d.Settings.SmtpMailAddress = senderAddress;
         d.Settings.SignatureLines = {"--", S("猫の森")};
         d.Site.SiteName = S("猫の森");
         d.Site.UserName = S("猫田");
@@ -50,7 +51,7 @@ protected:
         partner.EntryId = "08AB00001";
         partner.SiteName = S("犬の丘");
         partner.MasterName = S("犬山(いぬやま)");
-        partner.MailAddress = "inu@example.jp";
+        partner.MailAddress = partnerAddress;
         d.Add(partner);
         VadodedizDataSet silent;
         silent.EntryId = "08AB00002";
@@ -129,6 +130,46 @@ TEST_F(CliMailTest, FailuresGiveOneLineAndNonZero) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_TRUE(server.Mails().empty());
+}
+
+// An address that would add a recipient, a command or a header line is
+// refused before anything is built: no session, no printed message, exit 1.
+TEST_F(CliMailTest, HostileAddressesAreRefusedBeforeAnythingIsSent) {
+    const std::string hostile[] = {
+        "v@p.example>\r\nRCPT TO:<evil@x.example",
+        "v@p.example>\r\nDATA\r\nSubject: forged\r\n\r\nhi\r\n.\r\nRSET",
+        "v@p.example\r\nBcc: evil@x.example",
+        "v@p.example evil@x.example",
+        "v@p.example,evil@x.example",
+    };
+    for (const std::string& address : hostile) {
+        SCOPED_TRACE(address);
+        test::LocalSmtpServer server;
+        Write(server.Port(), address);
+        for (const char* dryRun : {"", " --dry-run"}) {
+            const RunResult r =
+                RunCli(Args(std::string("--entry-id 08AB00001 --document お願い") + dryRun), m_dir);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.out.empty()) << r.out;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.err.find("the mail address of the partner 08AB00001 holds"),
+                      std::string::npos)
+                << r.err;
+        }
+        // The same address as the sender refuses the test mail and a partner's.
+        Write(server.Port(), "inu@example.jp", address);
+        for (const std::string& args :
+             {Args("--entry-id 08AB00001 --document お願い"),
+              "mail " + (m_dir / "links.vaz").string() + " --test --dry-run"}) {
+            const RunResult r = RunCli(args, m_dir);
+            EXPECT_EQ(r.exitCode, 1) << args;
+            EXPECT_TRUE(r.out.empty()) << r.out;
+            EXPECT_NE(r.err.find("the sender address of the mail settings holds"),
+                      std::string::npos)
+                << r.err;
+        }
+        EXPECT_EQ(server.Sessions(), 0);
+    }
 }
 
 TEST_F(CliMailTest, PasswordFromTheEnvironmentOnly) {

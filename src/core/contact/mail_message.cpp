@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/contact/iso2022jp.h"
+#include "core/text/sjis.h"
 
 namespace kestrel {
 namespace {
@@ -21,6 +22,53 @@ void HeaderLine(std::string& out, std::string_view name, std::string_view value)
 
 bool IsTrailingBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// "%" and the byte in two upper-case hexadecimal digits.
+void AppendPercent(std::string& out, unsigned char c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += '%';
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+}
+
+// A name or an address in the part of the link before "?": Japanese text
+// stays as it is, and the bytes that would end that part, start a header
+// ("?", "&"), cut the link ("#", blanks, line breaks) or start an escape
+// ("%") are percent-encoded. None of them is a Shift_JIS trail byte.
+void AppendMailtoRecipientText(std::string& out, std::string_view text) {
+    static constexpr std::string_view kEncoded = "\"#%&,;<>?";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F || kEncoded.find(c) != std::string_view::npos) {
+            AppendPercent(out, byte);
+        } else {
+            out += c;
+        }
+    }
+}
+
+// The name as the display name of the recipient: in double quotes (a '"' or
+// '\' inside escaped with '\') when it holds a character that means
+// something in an address list, so that the mail program reads one name,
+// not more addresses.
+std::string DisplayName(std::string_view name) {
+    static constexpr std::string_view kSpecials = "\"(),:;<>@[\\]";
+    bool special = false;
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (IsSjisLeadByte(c) && i + 1 < name.size()) {
+            quoted += c;
+            quoted += name[++i];
+            continue;
+        }
+        if (kSpecials.find(c) != std::string_view::npos) special = true;
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    if (!special) return std::string(name);
+    return quoted + "\"";
 }
 
 }  // namespace
@@ -84,14 +132,9 @@ std::string BuildMailMessage(const MailMessage& message, std::time_t when) {
 
 std::string MailtoEncode(std::string_view sjis) {
     static constexpr std::string_view kKept = "*@._-$!'()";
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(sjis.size() * 3);
-    const auto percent = [&](unsigned char c) {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-    };
+    const auto percent = [&](unsigned char c) { AppendPercent(out, c); };
     for (std::size_t i = 0; i < sjis.size(); ++i) {
         const auto c = static_cast<unsigned char>(sjis[i]);
         if (c >= 0x80) {
@@ -115,9 +158,9 @@ std::string MailtoLink(std::string_view name, std::string_view address, std::str
     std::string bodyText(body);
     bodyText += "\r\n";
     std::string link = "mailto:";
-    link += name;
+    AppendMailtoRecipientText(link, DisplayName(name));
     link += "<";
-    link += address;
+    AppendMailtoRecipientText(link, address);
     link += ">?subject=";
     link += MailtoEncode(subject);
     link += "&body=";

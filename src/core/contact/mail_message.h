@@ -37,8 +37,13 @@ std::vector<std::string_view> SplitBodyLines(std::string_view body);
 // together with the byte after it.
 std::string MailtoEncode(std::string_view sjis);
 
-// "mailto:NAME<ADDRESS>?subject=...&body=..." with name and address as they
-// are; the body gets a final CR LF.
+// "mailto:NAME<ADDRESS>?subject=...&body=..."; the body gets a final CR LF.
+// Name and address keep their text (Japanese included), but blanks, control
+// bytes and '"' '#' '%' '&' ',' ';' '<' '>' '?' in them are percent-encoded,
+// so that neither can end its part of the link or add a header to the mail;
+// a name holding a character with a meaning in an address list ("(),:;<>@[\]
+// or '"') is put in double quotes, so that it cannot add a recipient. (The
+// callers refuse an address with such bytes before they get here.)
 std::string MailtoLink(std::string_view name, std::string_view address, std::string_view subject,
                        std::string_view body);
 

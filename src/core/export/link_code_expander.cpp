@@ -2,6 +2,7 @@
 
 #include "core/list/grid_row.h"
 #include "core/settings/insert_box_list.h"
+#include "core/text/sjis.h"
 #include "core/url/url_utils.h"
 
 namespace kestrel {
@@ -27,20 +28,51 @@ ExportRecordTexts ExportRecordTexts::FromRow(const GridRow& row, const InsertBox
     return t;
 }
 
+namespace {
+
+// The scheme of url ("http" in "http://..."), or empty when it has none: a
+// letter, then letters, digits, "+", "-" or ".", up to the first ":".
+std::string_view SchemeOf(std::string_view url) {
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (url.empty() || !isLetter(url.front())) return {};
+    for (std::size_t i = 1; i < url.size(); ++i) {
+        const char c = url[i];
+        if (c == ':') return url.substr(0, i);
+        const bool schemeChar =
+            isLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!schemeChar) return {};
+    }
+    return {};
+}
+
+// A URL value (or, with mailto, the mail address) as it goes into the code:
+// empty when its scheme may not stand in a link, else attribute-safe.
+void AppendUrl(std::string& out, std::string_view url, bool mailto) {
+    if (IsExportableUrl(url, mailto)) AppendAttributeSafeUrl(out, url);
+}
+
+}  // namespace
+
+bool IsExportableUrl(std::string_view url, bool mailto) {
+    const std::string_view scheme = SchemeOf(url);
+    if (scheme.empty()) return true;
+    if (mailto) return EqualsNoCase(scheme, "mailto");
+    return EqualsNoCase(scheme, "http") || EqualsNoCase(scheme, "https");
+}
+
 void AppendAttributeSafeUrl(std::string& out, std::string_view url) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     for (const char c : url) {
-        switch (c) {
-            case '"':
-                out += "%22";
-                break;
-            case '<':
-                out += "%3C";
-                break;
-            case '>':
-                out += "%3E";
-                break;
-            default:
-                out += c;
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '&') {
+            // A character reference ("&#58;") would be decoded in the attribute.
+            out += "&amp;";
+        } else if (byte <= 0x20 || byte == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>') {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
         }
     }
 }
@@ -82,11 +114,11 @@ void AppendExpandedLinkCode(std::string& out, std::string_view linkCode,
                         break;
                     case 'U':
                     case 'u':
-                        AppendAttributeSafeUrl(out, r.SiteUrl);
+                        AppendUrl(out, r.SiteUrl, false);
                         break;
                     case 'B':
                     case 'b':
-                        AppendAttributeSafeUrl(out, r.BannerUrl);
+                        AppendUrl(out, r.BannerUrl, false);
                         break;
                     case 'R':
                     case 'r':
@@ -94,11 +126,11 @@ void AppendExpandedLinkCode(std::string& out, std::string_view linkCode,
                         break;
                     case 'L':
                     case 'l':
-                        AppendAttributeSafeUrl(out, r.LinkUrl);
+                        AppendUrl(out, r.LinkUrl, false);
                         break;
                     case 'M':
                     case 'm':
-                        out += r.MailAddress;
+                        AppendUrl(out, r.MailAddress, true);
                         break;
                     case 'D':
                     case 'd':
@@ -110,7 +142,7 @@ void AppendExpandedLinkCode(std::string& out, std::string_view linkCode,
                         break;
                     case 'K':
                     case 'k':
-                        AppendAttributeSafeUrl(out, r.InsertBoxUrl);
+                        AppendUrl(out, r.InsertBoxUrl, false);
                         break;
                     case 'I':
                     case 'i':

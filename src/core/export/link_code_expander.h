@@ -8,9 +8,15 @@
 //   ##I / ##J  the banner switch: nothing when the banner URL is longer than
 //              8 bytes; otherwise the site name (I) or the subtitle (J), and
 //              the template up to and including the next ">" is dropped.
-// Values are written as they are, except that the URL values (##U, ##B, ##L,
-// ##K) have '"', '<' and '>' percent-encoded: they stand inside attribute
-// values, and a URL from an imported file must not break out of them.
+// Values are written as they are (the text values may hold HTML on purpose),
+// except the URL values ##U, ##B, ##L, ##K and the mail address ##M: they
+// stand inside attribute values (href="##U", href="mailto:##M"), quoted or
+// not, and a value from an imported file must neither leave the attribute
+// nor run a script. So a URL whose scheme is not http or https (for ##M: not
+// mailto) gives an empty text, a value without a scheme stays, and in what
+// is written blanks, control bytes, '"', '\'', '<' and '>' are
+// percent-encoded and '&' is written "&amp;" (so that a character reference
+// cannot hide a scheme: the browser reads the value exactly as checked).
 
 #include <string>
 #include <string_view>
@@ -46,7 +52,14 @@ void AppendExpandedLinkCode(std::string& out, std::string_view linkCode,
 // The template expanded for one partner.
 std::string ExpandLinkCode(std::string_view linkCode, const ExportRecordTexts& record);
 
-// A URL value as it goes into the code: '"' -> %22, '<' -> %3C, '>' -> %3E.
+// A URL value as it goes into the code: bytes 0x00-0x20 and 0x7F, '"', '\'',
+// '<' and '>' become %XX, '&' becomes "&amp;" (none of them is a Shift_JIS
+// trail byte).
 void AppendAttributeSafeUrl(std::string& out, std::string_view url);
+
+// Whether url may stand in a link of the code: it has no scheme (a relative
+// or scheme-less address), or the scheme is http or https (any case); with
+// mailto the only scheme allowed is mailto.
+bool IsExportableUrl(std::string_view url, bool mailto = false);
 
 }  // namespace kestrel

@@ -19,8 +19,11 @@ struct SmtpAccount {
     std::string Password;  // SmtpPasswordEdit: empty for a session without AUTH
     // Certificates to trust instead of the system's (tests); empty for the system's.
     std::string CaFile;
+    // The connection and the server's greeting (whole seconds count).
     std::chrono::milliseconds ConnectTimeout{30000};
-    // A server that sends nothing for this long ends the session.
+    // A server that sends nothing for this long ends the session: no reply
+    // to a command (the final dot and QUIT included) and no stalled upload
+    // waits longer (whole seconds count, at least one).
     std::chrono::milliseconds StallTimeout{60000};
 };
 
@@ -56,8 +59,9 @@ using SmtpEventSink = std::function<void(SmtpEvent)>;
 // Connects with account and, when recipient is not empty, sends message (the
 // bytes that follow DATA, lines ending in CR LF, not yet dot-stuffed) from
 // envelopeFrom to recipient. With an empty recipient the session only
-// connects and ends with kNoAddress. events may be empty; it runs on the
-// calling thread.
+// connects, says QUIT and ends with kNoAddress. An address that
+// CheckMailAddress refuses ends in kSendFailed before anything is
+// connected. events may be empty; it runs on the calling thread.
 SmtpOutcome SendSmtpMail(const SmtpAccount& account, std::string_view envelopeFrom,
                          std::string_view recipient, std::string_view message,
                          const SmtpEventSink& events = {});

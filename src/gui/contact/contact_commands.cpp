@@ -13,6 +13,7 @@
 #include "gui/contact/bbs_write_support_form.h"
 #include "gui/contact/mail_commands.h"
 #include "gui/contact/mail_document.h"
+#include "gui/contact/mail_sender.h"
 #include "gui/contact/user_page_form.h"
 #include "gui/contact/web_contact_browser.h"
 #include "gui/main/main_form.h"
@@ -145,6 +146,12 @@ void ContactCommands::MailButtonClick() {
             prompts.Information(&m_form, QStringLiteral("メールアドレスが有りません！"));
             break;
         case MailButtonAction::kMailProgram: {
+            if (const MailAddressFault fault = CheckMailAddress(address);
+                fault != MailAddressFault::kNone) {
+                prompts.Information(
+                    &m_form, MailSender::RefusedAddressMessage(QStringLiteral("宛先"), fault));
+                break;
+            }
             m_form.SetStatusText(QStringLiteral("メールソフト起動."));
             // The address is the link's path: characters such as "?" stay
             // part of it and cannot add headers to the mail.

@@ -64,4 +64,25 @@ QString MailSender::EventText(SmtpEvent event) {
     return {};
 }
 
+QString MailSender::RefusedAddressMessage(const QString& whose, MailAddressFault fault) {
+    QString what;
+    switch (fault) {
+        case MailAddressFault::kNone:
+        case MailAddressFault::kControl:
+            what = QStringLiteral("改行などの制御文字");
+            break;
+        case MailAddressFault::kBlank:
+            what = QStringLiteral("空白");
+            break;
+        case MailAddressFault::kAngleBracket:
+            what = QStringLiteral("「<」「>」");
+            break;
+        case MailAddressFault::kSeparator:
+            what = QStringLiteral("「,」「;」");
+            break;
+    }
+    return whose + QStringLiteral("のメールアドレスに使えない文字（") + what +
+           QStringLiteral("）があります！");
+}
+
 }  // namespace kestrel

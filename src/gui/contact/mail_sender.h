@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/net/mail_address.h"
 #include "core/net/smtp_client.h"
 
 class QThread;
@@ -29,6 +30,11 @@ public:
 
     // The status text of an event ("接続完了．" ...).
     static QString EventText(SmtpEvent event);
+    // The message for an address that CheckMailAddress refuses: whose is
+    // "宛先" or "送信元", and the fault is named ("改行などの制御文字" ...).
+    static QString RefusedAddressMessage(const QString& whose, MailAddressFault fault);
+    // The status text while such an address stops a send.
+    static QString RefusedAddressStatus() { return QStringLiteral("メールアドレス不正．"); }
 
 signals:
     void Event(kestrel::SmtpEvent event);

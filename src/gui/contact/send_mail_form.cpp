@@ -141,16 +141,30 @@ void SendMailForm::OpenMailProgram() {
     m_shell.OpenMail(SjisToQString(link));
 }
 
+bool SendMailForm::RefuseAddress(std::string_view address, const QString& whose) {
+    const MailAddressFault fault = CheckMailAddress(address);
+    if (fault == MailAddressFault::kNone) return false;
+    SetStatus(MailSender::RefusedAddressStatus());
+    m_prompts.Information(this, MailSender::RefusedAddressMessage(whose, fault));
+    return true;
+}
+
 void SendMailForm::SendButtonClick() {
     if (m_sender->IsBusy()) return;
+    const QString recipient = QStringLiteral("宛先");
     if (m_document.settings.MailButtonIndex == kMailButtonOutlook) {
-        OpenMailProgram();
+        if (!RefuseAddress(m_row.Cell(kColMailAddress), recipient)) OpenMailProgram();
         return;
     }
     const DocumentSettings& settings = m_document.settings;
     if (!HasMailSettings(settings)) {
         SetStatus(QStringLiteral("設定情報不足．"));
         m_prompts.Information(this, QStringLiteral("メール設定情報が不足しています！"));
+        return;
+    }
+    // Both addresses go into the envelope and the header lines as they stand.
+    if (RefuseAddress(settings.SmtpMailAddress, QStringLiteral("送信元")) ||
+        RefuseAddress(m_row.Cell(kColMailAddress), recipient)) {
         return;
     }
     const MailMessage message =

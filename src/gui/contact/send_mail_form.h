@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 #include "core/list/grid_row.h"
 #include "gui/contact/mail_document.h"
@@ -74,6 +75,9 @@ private:
     void OnEvent(SmtpEvent event);
     void OnFinished(const SmtpOutcome& outcome);
     void OpenMailProgram();
+    // An address that may not go into a mail: the status and a message box
+    // say so (whose: "宛先" or "送信元"), and true.
+    bool RefuseAddress(std::string_view address, const QString& whose);
 
     MailDocument m_document;
     Prompts& m_prompts;

@@ -95,6 +95,13 @@ void TestSendMailForm::Timer1Timer() {
         emit SendFinished();
         return;
     }
+    // The address is sender and recipient, in the envelope and the header.
+    if (!IsUsableMailAddress(m_settings.SmtpMailAddress)) {
+        m_statusBar->showMessage(MailSender::RefusedAddressStatus());
+        SetLabel(QStringLiteral("メールアドレスに使えない文字があります！"), kBadAddressLeft);
+        emit SendFinished();
+        return;
+    }
     const MailMessage message = TestMailMessage(m_settings.SmtpMailAddress);
     SmtpAccount account = MailAccountOf(m_settings);
     account.CaFile = m_caFile;

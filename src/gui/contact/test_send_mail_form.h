@@ -29,6 +29,7 @@ public:
     static constexpr int kConnectFailedLeft = 28;
     static constexpr int kSentLeft = 100;
     static constexpr int kFailedLeft = 78;
+    static constexpr int kBadAddressLeft = 28;
 
     explicit TestSendMailForm(QWidget* parent);
     ~TestSendMailForm() override;

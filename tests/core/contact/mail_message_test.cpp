@@ -138,5 +138,25 @@ TEST(Mailto, PercentEncodingOfTheLink) {
               "mailto:" + S("太郎") + "<t@x.jp>?subject=Hi%20there&body=L1%0D%0AL2%0D%0A");
 }
 
+// A name or an address cannot end its part of the link, add a header or add
+// a recipient; Japanese text stays as it is.
+TEST(Mailto, NameAndAddressStayInTheirPart) {
+    const std::string end = "?subject=&body=%0D%0A";
+    EXPECT_EQ(MailtoLink("Taro?bcc=evil@x.example&x=", "t@x.jp", "", ""),
+              "mailto:%22Taro%3Fbcc=evil@x.example%26x=%22<t@x.jp>" + end);
+    EXPECT_EQ(MailtoLink("Taro, evil@x.example", "t@x.jp", "", ""),
+              "mailto:%22Taro%2C%20evil@x.example%22<t@x.jp>" + end);
+    EXPECT_EQ(MailtoLink("a\"b\\c <d>", "t@x.jp", "", ""),
+              "mailto:%22a\\%22b\\\\c%20%3Cd%3E%22<t@x.jp>" + end);
+    EXPECT_EQ(MailtoLink("x#y%z\r\nBcc: e", "t@x.jp?cc=e@x.example#", "", ""),
+              "mailto:%22x%23y%25z%0D%0ABcc:%20e%22<t@x.jp%3Fcc=e@x.example%23>" + end);
+    // A name without specials stays unquoted.
+    EXPECT_EQ(MailtoLink("T. Suzuki", "t@x.jp", "", ""), "mailto:T.%20Suzuki<t@x.jp>" + end);
+    // The second bytes of "表", "ゾ", "ー" and "　" are those of "\\", "]", "["
+    // and "@": no specials there.
+    EXPECT_EQ(MailtoLink(S("表ゾー　"), "t@x.jp", "", ""),
+              "mailto:" + S("表ゾー　") + "<t@x.jp>" + end);
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -110,6 +110,82 @@ TEST(ExpandLinkCode, UrlValuesCannotLeaveTheirAttribute) {
               "http://a.example/?q=%3C1%3E|http://b.example/%22x.gif|http://me.example/%22");
 }
 
+// A custom style may quote its attributes with "'" or not at all: no byte of a
+// URL value can end the attribute or the tag there either.
+TEST(ExpandLinkCode, UrlValuesCannotLeaveAnyKindOfAttribute) {
+    ExportRecordTexts r = Partner();
+    r.SiteUrl = "http://a.example/x' onmouseover='alert(1)";
+    r.BannerUrl = "http://b.example/x onerror=alert(1)\tz\r\n\x0c";
+    r.LinkUrl = std::string_view("http://l.example/\0x", 19);
+    r.InsertBoxUrl = "http://k.example/?a=1&b=2&#106;";
+    EXPECT_EQ(ExpandLinkCode("<a href='##U'><img src=##B></a>|##L|##K", r),
+              "<a href='http://a.example/x%27%20onmouseover=%27alert(1)'>"
+              "<img src=http://b.example/x%20onerror=alert(1)%09z%0D%0A%0C></a>|"
+              "http://l.example/%00x|http://k.example/?a=1&amp;b=2&amp;#106;");
+}
+
+// Only http and https lead anywhere from the page (mailto for ##M); a value
+// without a scheme stays.
+TEST(ExpandLinkCode, UrlsWithOtherSchemesBecomeEmpty) {
+    struct Case {
+        const char* url;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"http://a.example/", "http://a.example/"},
+        {"HTTPS://a.example/", "HTTPS://a.example/"},
+        {"javascript:alert(1)", ""},
+        {"JavaScript:alert(1)", ""},
+        {"data:text/html;base64,PHNjcmlwdD4=", ""},
+        {"vbscript:x", ""},
+        {"file:///etc/passwd", ""},
+        {"mailto:a@b.example", ""},
+        {"banner/b.gif", "banner/b.gif"},
+        {"//cdn.example/b.gif", "//cdn.example/b.gif"},
+        // Neither a blank nor a tab before it, nor a character reference in
+        // it, makes a scheme of it again in the browser.
+        {" javascript:alert(1)", "%20javascript:alert(1)"},
+        {"java\tscript:alert(1)", "java%09script:alert(1)"},
+        {"javascript&#58;alert(1)", "javascript&amp;#58;alert(1)"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        ExportRecordTexts r = Partner();
+        r.SiteUrl = c.url;
+        r.LinkUrl = c.url;
+        r.InsertBoxUrl = c.url;
+        r.BannerUrl = c.url;
+        const std::string e = c.expected;
+        EXPECT_EQ(ExpandLinkCode("##U|##L|##K|<img src=\"##B\">", r),
+                  e + "|" + e + "|" + e + "|<img src=\"" + e + "\">")
+            << c.url;
+    }
+}
+
+// ##M stands in href="mailto:##M": encoded like a URL, and only mailto (or
+// no scheme) passes.
+TEST(ExpandLinkCode, MailAddressIsEncodedLikeAUrl) {
+    struct Case {
+        const char* mail;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"m@site.example", "m@site.example"},
+        {"m@site.example\" onclick=\"alert(1)", "m@site.example%22%20onclick=%22alert(1)"},
+        {"m@site.example'><script>", "m@site.example%27%3E%3Cscript%3E"},
+        {"mailto:m@site.example", "mailto:m@site.example"},
+        {"javascript:alert(1)", ""},
+        {"http://site.example/", ""},
+    };
+    for (const Case& c : cases) {
+        ExportRecordTexts r = Partner();
+        r.MailAddress = c.mail;
+        EXPECT_EQ(ExpandLinkCode("<a href=\"mailto:##M\">", r),
+                  std::string("<a href=\"mailto:") + c.expected + "\">")
+            << c.mail;
+    }
+}
+
 TEST(ExportRecordTexts, FromRowTakesTheShownCellsAndTheFirstInsertBox) {
     InsertBoxList boxes;
     boxes.AppendRow({S("相互リンク"), "http://me.example/links.html"});

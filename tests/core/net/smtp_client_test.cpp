@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <vector>
 
@@ -117,15 +119,106 @@ TEST(SmtpClient, RefusedConnectionAndBadHost) {
     EXPECT_NE(std::find(events.begin(), events.end(), SmtpEvent::kInvalidHost), events.end());
 }
 
-TEST(SmtpClient, NoRecipientOnlyConnects) {
+TEST(SmtpClient, NoRecipientOnlyConnectsAndSaysQuit) {
     LocalSmtpServer server;
     EXPECT_EQ(Send(Account(server), "x\r\n", "").Result, SmtpResult::kNoAddress);
     EXPECT_TRUE(server.Mails().empty());
     EXPECT_EQ(server.Sessions(), 1);
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"EHLO kestrel-user", "QUIT"}));
     SmtpAccount refused;
     refused.Host = "127.0.0.1";
     refused.Port = std::to_string(test::UnusedLocalPort());
     EXPECT_EQ(Send(refused, "x\r\n", "").Result, SmtpResult::kConnectFailed);
+}
+
+// The QUIT of a session that only connected also goes over TLS.
+TEST(SmtpClient, NoRecipientSaysQuitOverTls) {
+    SmtpServerOptions options;
+    options.OfferStartTls = true;
+    options.RequireTls = true;
+    LocalSmtpServer server(options);
+    EXPECT_EQ(Send(Account(server), "x\r\n", "").Result, SmtpResult::kNoAddress);
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"EHLO kestrel-user", "STARTTLS",
+                                                           "EHLO kestrel-user", "QUIT"}));
+}
+
+// An address that would end or extend its command line never reaches the
+// server: nothing is connected.
+TEST(SmtpClient, HostileAddressesNeverReachTheServer) {
+    LocalSmtpServer server;
+    const SmtpAccount account = Account(server);
+    const std::string hostile[] = {
+        "v@p.example>\r\nRCPT TO:<evil@x.example>",
+        "v@p.example>\r\nDATA\r\nSubject: forged\r\n\r\nx\r\n.\r\nRSET",
+        "v@p.example> SIZE=1",
+        "v@p.example,evil@x.example",
+    };
+    for (const std::string& address : hostile) {
+        for (const bool asSender : {false, true}) {
+            const SmtpOutcome outcome =
+                SendSmtpMail(account, asSender ? address : "me@example.jp",
+                             asSender ? "you@example.jp" : address, "Subject: x\r\n\r\nbody\r\n");
+            EXPECT_EQ(outcome.Result, SmtpResult::kSendFailed) << address;
+            EXPECT_NE(outcome.Detail.find("mail address"), std::string::npos) << outcome.Detail;
+        }
+    }
+    EXPECT_EQ(server.Sessions(), 0);
+    EXPECT_TRUE(server.Mails().empty());
+}
+
+// A server that falls silent at any point of the session is left within the
+// stall limit (two seconds here; sixty by default), not after libcurl's
+// default waits of minutes, nor after a second wait for the reply to QUIT.
+TEST(SmtpClient, SilentServerIsLeftWithinTheStallLimit) {
+    struct Case {
+        const char* silentAt;
+        std::string_view recipient;
+        SmtpResult expected;
+    };
+    const Case cases[] = {
+        {"GREETING", "you@example.jp", SmtpResult::kConnectFailed},
+        {"EHLO", "you@example.jp", SmtpResult::kConnectFailed},
+        {"MAIL FROM", "you@example.jp", SmtpResult::kSendFailed},
+        {"RCPT TO", "you@example.jp", SmtpResult::kSendFailed},
+        {"DATA", "you@example.jp", SmtpResult::kSendFailed},
+        {".", "you@example.jp", SmtpResult::kSendFailed},
+        // The reply to QUIT is not waited for longer either; the mail went.
+        {"QUIT", "you@example.jp", SmtpResult::kSent},
+        {"QUIT", "", SmtpResult::kNoAddress},
+    };
+    // The cases run side by side, each with its own server.
+    struct Run {
+        SmtpOutcome outcome;
+        std::chrono::steady_clock::duration took{};
+    };
+    std::vector<std::future<Run>> runs;
+    for (const Case& c : cases) {
+        runs.push_back(std::async(std::launch::async, [c] {
+            SmtpServerOptions options;
+            options.SilentAt = c.silentAt;
+            LocalSmtpServer server(options);
+            SmtpAccount account = Account(server);
+            account.ConnectTimeout = std::chrono::milliseconds(2000);
+            account.StallTimeout = std::chrono::milliseconds(2000);
+            const auto start = std::chrono::steady_clock::now();
+            Run run;
+            run.outcome =
+                SendSmtpMail(account, "me@example.jp", c.recipient, "Subject: x\r\n\r\nbody\r\n");
+            run.took = std::chrono::steady_clock::now() - start;
+            return run;
+        }));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        const Run run = runs[i].get();
+        EXPECT_EQ(run.outcome.Result, c.expected) << c.silentAt << ": " << run.outcome.Detail;
+        // libcurl looks at its reply limit once a second; the QUIT that
+        // follows a silence is not waited for (that would take 2 s more).
+        EXPECT_LT(run.took, std::chrono::milliseconds(4500)) << c.silentAt;
+        if (c.expected != SmtpResult::kSent && c.expected != SmtpResult::kNoAddress) {
+            EXPECT_EQ(run.outcome.Detail, "the server did not answer in time") << c.silentAt;
+        }
+    }
 }
 
 TEST(SmtpClient, PortRule) {

@@ -106,6 +106,18 @@ public:
     }
     bool Tls() const { return m_ssl != nullptr; }
 
+    // Says nothing more and reads whatever comes until the client closes
+    // the connection, the server stops or 30 s pass.
+    void HoldSilently(RawTcpServer& server) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!server.Stopping() && std::chrono::steady_clock::now() < deadline) {
+            pollfd pfd{m_fd, POLLIN, 0};
+            if (::poll(&pfd, 1, 50) <= 0) continue;
+            char chunk[4096];
+            if (::recv(m_fd, chunk, sizeof chunk, 0) <= 0) return;
+        }
+    }
+
 private:
     int m_fd;
     std::string m_buffer;
@@ -116,7 +128,8 @@ private:
 LocalSmtpServer::LocalSmtpServer(SmtpServerOptions options) : m_options(std::move(options)) {
     // TLS writes to a client that went away must not end the test program.
     std::signal(SIGPIPE, SIG_IGN);
-    m_server = std::make_unique<RawTcpServer>([this](int fd, RawTcpServer&) { Serve(fd); });
+    m_server =
+        std::make_unique<RawTcpServer>([this](int fd, RawTcpServer& server) { Serve(fd, server); });
 }
 
 LocalSmtpServer::~LocalSmtpServer() {
@@ -138,7 +151,7 @@ int LocalSmtpServer::Sessions() const {
     return m_sessions;
 }
 
-void LocalSmtpServer::Serve(int fd) {
+void LocalSmtpServer::Serve(int fd, RawTcpServer& server) {
     {
         std::lock_guard lock(m_mutex);
         ++m_sessions;
@@ -148,6 +161,11 @@ void LocalSmtpServer::Serve(int fd) {
         std::lock_guard lock(m_mutex);
         m_commands.push_back(line);
     };
+    const std::string& silentAt = m_options.SilentAt;
+    if (silentAt == "GREETING") {
+        s.HoldSilently(server);
+        return;
+    }
     if (!s.Send(m_options.Greeting) || m_options.Greeting.rfind("220", 0) != 0) {
         // A refusing server still answers QUIT.
         std::string line;
@@ -166,6 +184,10 @@ void LocalSmtpServer::Serve(int fd) {
             log(line.substr(0, std::min<std::size_t>(line.size(), 10)) + " ***");
         } else {
             log(line);
+        }
+        if (!silentAt.empty() && silentAt != "." && StartsWithNoCase(line, silentAt)) {
+            s.HoldSilently(server);
+            return;
         }
         if (StartsWithNoCase(line, "EHLO ") || line == "EHLO") {
             if (m_options.RefuseEhlo) {
@@ -229,6 +251,10 @@ void LocalSmtpServer::Serve(int fd) {
             mail.Wire = wire;
             mail.Data = data;
             mail.Tls = s.Tls();
+            if (silentAt == ".") {
+                s.HoldSilently(server);
+                return;
+            }
             s.Send(m_options.EndReply);
             if (m_options.EndReply.rfind("250", 0) == 0) {
                 std::lock_guard lock(m_mutex);

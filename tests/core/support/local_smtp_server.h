@@ -7,7 +7,8 @@
 //
 // Its behaviour is set before the client connects: a refusing greeting, an
 // EHLO it does not know, STARTTLS with the test certificate, AUTH PLAIN/LOGIN
-// for one login, and replies that refuse the envelope or the message.
+// for one login, replies that refuse the envelope or the message, and
+// silence at a chosen point of the session.
 
 #include <memory>
 #include <mutex>
@@ -29,6 +30,11 @@ struct SmtpServerOptions {
     std::string RcptReply = "250 recipient ok";
     std::string DataReply = "354 go ahead";
     std::string EndReply = "250 queued";
+    // Where the server falls silent, holding the connection without a word
+    // until the client leaves (at most 30 s): "" never, "GREETING" instead of
+    // its greeting, "." after the final dot of a message, else after the
+    // first command that starts with this text ("MAIL FROM", "QUIT" ...).
+    std::string SilentAt;
 };
 
 struct ReceivedMail {
@@ -58,7 +64,7 @@ public:
 
 private:
     class Session;
-    void Serve(int fd);
+    void Serve(int fd, RawTcpServer& server);
 
     SmtpServerOptions m_options;
     mutable std::mutex m_mutex;

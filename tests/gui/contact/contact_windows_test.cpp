@@ -135,6 +135,12 @@ void ContactWindowsTest::MailButtonFollowsItsMode_data() {
     QTest::newRow("mail program, header trick")
         << 0 << "a@cat.example?cc=x@evil.example" << none << Q("メールソフト起動.") << none
         << "mailto:a@cat.example%3Fcc=x@evil.example";
+    QTest::newRow("mail program, line break")
+        << 0 << "a@cat.example\r\nBcc: x@evil.example" << none << ""
+        << Q("宛先のメールアドレスに使えない文字（改行などの制御文字）があります！") << none;
+    QTest::newRow("mail program, angle bracket")
+        << 0 << "a@cat.example>x" << none << ""
+        << Q("宛先のメールアドレスに使えない文字（「<」「>」）があります！") << none;
     QTest::newRow("outlook") << 1 << "a@cat.example"
                              << "SendMailForm" << Q("メール送信．") << none << none;
     QTest::newRow("send mail") << 2 << "a@cat.example"

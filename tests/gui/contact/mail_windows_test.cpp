@@ -42,6 +42,8 @@ private slots:
     void SendMailOutcomes_data();
     void SendMailOutcomes();
     void SendMailInMailProgramMode();
+    void SendMailRefusesUnusableAddresses_data();
+    void SendMailRefusesUnusableAddresses();
     void TestSendReportsInItsLabel();
     void MainWindowCommandsAndTheBasicSettingsFile();
     void TestSendButtonUsesTheTabAsShown();
@@ -273,6 +275,8 @@ void MailWindowsTest::SendMailOutcomes() {
     QCOMPARE(prompts.LastText(), message);
     QCOMPARE(prompts.Messages().last().look, MessageLook::Information);
     QVERIFY(server.Mails().empty());
+    // A session without an address still ends with QUIT.
+    if (what == QLatin1String("address")) QCOMPARE(server.Commands().back(), std::string("QUIT"));
 }
 
 void MailWindowsTest::SendMailInMailProgramMode() {
@@ -288,6 +292,58 @@ void MailWindowsTest::SendMailInMailProgramMode() {
     form.SendButton()->click();
     QCOMPARE(shell.Mails(),
              QStringList{Q("mailto:犬山<inu@example.jp>?subject=a%20b&body=x%0D%0A")});
+}
+
+void MailWindowsTest::SendMailRefusesUnusableAddresses_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("recipient");
+    QTest::addColumn<QString>("message");
+    const QString ok = QStringLiteral("inu@example.jp");
+    const QString me = QStringLiteral("neko@example.jp");
+    QTest::newRow("recipient with a command")
+        << int(kMailButtonSendMail) << me << "inu@example.jp\r\nRCPT TO:<evil@x.example>"
+        << Q("宛先のメールアドレスに使えない文字（改行などの制御文字）があります！");
+    QTest::newRow("recipient with a blank")
+        << int(kMailButtonSendMail) << me << "inu@example.jp evil@x.example"
+        << Q("宛先のメールアドレスに使えない文字（空白）があります！");
+    QTest::newRow("recipient with a comma")
+        << int(kMailButtonSendMail) << me << "inu@example.jp,evil@x.example"
+        << Q("宛先のメールアドレスに使えない文字（「,」「;」）があります！");
+    QTest::newRow("sender with a header")
+        << int(kMailButtonSendMail) << "neko@example.jp\nBcc: evil@x.example" << ok
+        << Q("送信元のメールアドレスに使えない文字（改行などの制御文字）があります！");
+    QTest::newRow("mail program")
+        << int(kMailButtonOutlook) << me << "inu@example.jp>x"
+        << Q("宛先のメールアドレスに使えない文字（「<」「>」）があります！");
+}
+
+// An address that would end or extend the envelope, a header line or the
+// mail program's link stops the send before anything is built.
+void MailWindowsTest::SendMailRefusesUnusableAddresses() {
+    QFETCH(int, mode);
+    QFETCH(QString, sender);
+    QFETCH(QString, recipient);
+    QFETCH(QString, message);
+    LocalSmtpServer server;
+    Holders h;
+    h.settings.SmtpPort = std::to_string(server.Port());
+    h.settings.MailButtonIndex = mode;
+    h.settings.SmtpMailAddress = sender.toStdString();
+    h.row.SetCell(kColMailAddress, recipient.toStdString());
+    FakePrompts prompts;
+    FakeShell shell;
+    SendMailForm form(h.Document(), prompts, shell, nullptr);
+    form.SetRow(h.row);
+    form.show();
+    form.SendButton()->click();
+    QVERIFY(!form.IsSending());
+    QCOMPARE(prompts.LastText(), message);
+    QCOMPARE(prompts.Messages().last().look, MessageLook::Information);
+    QCOMPARE(form.StatusText(), Q("メールアドレス不正．"));
+    QVERIFY(form.SendButton()->isEnabled());
+    QVERIFY(shell.Mails().isEmpty());
+    QCOMPARE(server.Sessions(), 0);
 }
 
 void MailWindowsTest::TestSendReportsInItsLabel() {
@@ -321,6 +377,18 @@ void MailWindowsTest::TestSendReportsInItsLabel() {
     QCOMPARE(form.Label()->text(), Q("メール設定情報が不足しています！"));
     QCOMPARE(form.Label()->x(), 44);
     QCOMPARE(form.StatusText(), Q("設定情報不足．"));
+    form.reject();
+
+    // The address is sender and recipient: one with a line break sends nothing.
+    settings.SmtpHost = "127.0.0.1";
+    settings.SmtpMailAddress = "neko@example.jp\r\nRCPT TO:<evil@x.example>";
+    form.SetSettings(settings);
+    form.show();
+    QVERIFY(finished.wait(kWaitMs));
+    QCOMPARE(form.Label()->text(), Q("メールアドレスに使えない文字があります！"));
+    QCOMPARE(form.Label()->x(), TestSendMailForm::kBadAddressLeft);
+    QCOMPARE(form.StatusText(), Q("メールアドレス不正．"));
+    QCOMPARE(server.Sessions(), 1);
 }
 
 void MailWindowsTest::MainWindowCommandsAndTheBasicSettingsFile() {
