@@ -353,8 +353,10 @@ TEST(CheckHistoryDamageTest, PermissionsAndOtherUsersFilesAreNamedAsSuch) {
     fs::permissions(CheckHistoryPath(secret), fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(CheckHistoryPath(mine),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // A folder this user cannot write, with a history in it.
     const fs::path roFolder = dir.Path() / "ro";
     fs::create_directory(roFolder);
+    MakeHistory(roFolder / "links.vaz");
 
     if (::geteuid() != 0) {
         // The user's own read-only history can be tried without another user.
@@ -374,7 +376,8 @@ TEST(CheckHistoryDamageTest, PermissionsAndOtherUsersFilesAreNamedAsSuch) {
                                 Code(secret, Mode::kRead),
                                 Code(mine, Mode::kWrite),
                                 Code(mine, Mode::kRead),
-                                Code(roFolder / "links.vaz", Mode::kWrite)};
+                                Code(roFolder / "links.vaz", Mode::kWrite),
+                                Code(roFolder / "links.vaz", Mode::kRead)};
     });
     if (!codes) GTEST_SKIP() << "cannot become an unprivileged user here";
     const auto code = [](HistoryOpenResult r) { return static_cast<int>(r); };
@@ -382,7 +385,7 @@ TEST(CheckHistoryDamageTest, PermissionsAndOtherUsersFilesAreNamedAsSuch) {
                           code(HistoryOpenResult::kOtherUser), code(HistoryOpenResult::kOk),
                           code(HistoryOpenResult::kOtherUser), code(HistoryOpenResult::kOtherUser),
                           code(HistoryOpenResult::kNoPermission), code(HistoryOpenResult::kOk),
-                          code(HistoryOpenResult::kUnwritable)}));
+                          code(HistoryOpenResult::kUnwritable), code(HistoryOpenResult::kOk)}));
     EXPECT_NE(U(HistoryRecordNotice(HistoryOpenResult::kOtherUser)).find("別のユーザー"),
               std::string::npos);
     EXPECT_NE(U(HistoryRecordNotice(HistoryOpenResult::kNoPermission)).find("権限"),
