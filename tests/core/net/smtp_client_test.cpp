@@ -198,8 +198,8 @@ TEST(SmtpClient, SilentServerIsLeftWithinTheStallLimit) {
             options.SilentAt = c.silentAt;
             LocalSmtpServer server(options);
             SmtpAccount account = Account(server);
-            account.ConnectTimeout = std::chrono::milliseconds(2000);
-            account.StallTimeout = std::chrono::milliseconds(2000);
+            account.ConnectTimeout = std::chrono::milliseconds(3000);
+            account.StallTimeout = std::chrono::milliseconds(3000);
             const auto start = std::chrono::steady_clock::now();
             Run run;
             run.outcome =
@@ -212,9 +212,10 @@ TEST(SmtpClient, SilentServerIsLeftWithinTheStallLimit) {
         const Case& c = cases[i];
         const Run run = runs[i].get();
         EXPECT_EQ(run.outcome.Result, c.expected) << c.silentAt << ": " << run.outcome.Detail;
-        // libcurl looks at its reply limit once a second; the QUIT that
-        // follows a silence is not waited for (that would take 2 s more).
-        EXPECT_LT(run.took, std::chrono::milliseconds(4500)) << c.silentAt;
+        // libcurl looks at its reply limit once a second (so up to 4 s); the
+        // QUIT that follows a silence is not waited for (that would take 3 s
+        // more). The margin between the two leaves room for a busy machine.
+        EXPECT_LT(run.took, std::chrono::milliseconds(5500)) << c.silentAt;
         if (c.expected != SmtpResult::kSent && c.expected != SmtpResult::kNoAddress) {
             EXPECT_EQ(run.outcome.Detail, "the server did not answer in time") << c.silentAt;
         }
