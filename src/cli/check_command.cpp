@@ -126,6 +126,9 @@ int RunCheck(std::span<char* const> args) {
     MemoryCredentialStore credentials;  // no keyring here
     VadodedizList list(&credentials);
     if (!OpenListDocument(list, a.path)) return kExitUsage;
+    // A document the run could not save is refused before the run.
+    if (a.save && !CheckListDocumentWritable(list, "--no-save checks without saving"))
+        return kExitWriteFailed;
     VadodedizDataSource& store = list.Store();
     const DocumentSettings& settings = list.Settings();
 

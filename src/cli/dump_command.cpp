@@ -194,7 +194,7 @@ int RunDump(std::span<char* const> args) {
         std::fputc('\n', stdout);
         std::fwrite(record.Text().data(), 1, record.Text().size(), stdout);
     }
-    return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+    return kExitOk;  // main() tells whether standard output took it all
 }
 
 }  // namespace kestrel::cli

@@ -29,7 +29,7 @@ int RunDuplicates(std::span<char* const> args) {
         return kExitFailed;
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    return kExitOk;  // main() tells whether standard output took it all
 }
 
 }  // namespace kestrel::cli

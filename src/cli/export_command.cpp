@@ -88,10 +88,12 @@ std::string_view BasicSettingsResultText(BasicSettingsResult result) {
 // Reads the custom styles of the file at path into basic; false (after the
 // message) when that failed.
 bool LoadBasicSettings(const std::string& path, BasicSettings& basic) {
-    const BasicSettingsResult result = ReadBasicSettingsFile(path, basic);
+    std::string reason;
+    const BasicSettingsResult result = ReadBasicSettingsFile(path, basic, &reason);
     if (result == BasicSettingsResult::kOk) return true;
-    std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n", path.c_str(),
-                 std::string(BasicSettingsResultText(result)).c_str());
+    std::string text(BasicSettingsResultText(result));
+    if (!reason.empty()) text += " (" + reason + ")";
+    std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n", path.c_str(), text.c_str());
     return false;
 }
 
@@ -119,11 +121,13 @@ int RunExport(std::span<char* const> args) {
     InsertBoxList boxes;
     UserSite site;
     const VadodedizDocumentParts parts{store, settings, boxes, site};
-    const DocumentResult read = ReadVadodedizDocument(parsed->path, parts, nullptr);
+    std::string reason;
+    const DocumentResult read = ReadVadodedizDocument(parsed->path, parts, nullptr, &reason);
     if (read != DocumentResult::kOk) {
+        std::string text(DocumentResultText(read));
+        if (!reason.empty()) text += " (" + reason + ")";
         std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n",
-                     VadodedizDocumentPath(parsed->path).c_str(),
-                     std::string(DocumentResultText(read)).c_str());
+                     VadodedizDocumentPath(parsed->path).c_str(), text.c_str());
         return kExitUsage;
     }
 
@@ -135,12 +139,16 @@ int RunExport(std::span<char* const> args) {
 
     if (parsed->out.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+        return kExitOk;  // main() tells whether standard output took it all
     }
-    const FileWriteOutcome written = WriteFileAtomically(parsed->out, text);
+    // A device or a FIFO (/dev/null, /dev/stdout) is written into, never
+    // replaced by a regular file.
+    const FileWriteOutcome written =
+        WriteFileAtomically(parsed->out, text, SpecialFiles::kWriteInto);
     if (!written.Ok) {
-        std::fprintf(stderr, "kestrel-cli: %s\n", written.Reason.c_str());
-        return kExitFailed;
+        std::fprintf(stderr, "kestrel-cli: cannot write %s: %s\n", written.File.c_str(),
+                     written.Reason.c_str());
+        return kExitWriteFailed;
     }
     return kExitOk;
 }

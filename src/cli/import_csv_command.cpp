@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: kestrel-cli import-csv LIST.vaz FILE.csv --columns \"1=サイト名,4=トップURL,...\"\n"
     "       [--no-header] [--thank-mail on|off] [--which-hail N] [--top-sub N] [--link-kind N]\n"
-    "       [--insert-box1 ROW] ... [--insert-box4 ROW]\n";
+    "       [--insert-box1 ROW] ... [--insert-box4 ROW]\n"
+    "FILE.csv: a regular file of at most 256 MiB.\n";
 
 struct CsvArgs {
     std::string list;
@@ -60,6 +61,7 @@ int RunImportCsv(std::span<char* const> args) {
 
     ImportDocument document;
     if (!document.Read(a.list)) return kExitUsage;
+    if (!document.Writable()) return kExitWriteFailed;
     if (!a.options.CheckRows(document.InsertBoxes(), error)) return UsageError(error);
     if (!IsCsvFileName(a.file)) {
         PrintImportMessage(import_texts::kOnlyCsv);
@@ -70,9 +72,11 @@ int RunImportCsv(std::span<char* const> args) {
         PrintImportMessage(import_texts::kFileMissing);
         return kExitFailed;
     }
-    const ImportOutcome outcome =
-        ImportCsvFile(a.file, a.header, document.Target(), *a.choices, a.options.settings);
-    return FinishImport(outcome, document, import_texts::kCsvFailed);
+    std::string reason;
+    const ImportOutcome outcome = ImportCsvFile(a.file, a.header, document.Target(), *a.choices,
+                                                a.options.settings, {}, &reason);
+    if (!reason.empty()) reason = a.file + ": " + reason;
+    return FinishImport(outcome, document, import_texts::kCsvFailed, reason);
 }
 
 }  // namespace kestrel::cli

@@ -162,16 +162,18 @@ int RunImportHtml(std::span<char* const> args) {
 
     ImportDocument document;
     if (!document.Read(a.list)) return kExitUsage;
+    if (a.mode == Mode::kImport && !document.Writable()) return kExitWriteFailed;
     std::string error;
     if (!a.options.CheckRows(document.InsertBoxes(), error)) return UsageError(error);
 
     HtmlLinkImport import;
-    switch (import.LoadFile(a.page)) {
+    std::string reason;
+    switch (import.LoadFile(a.page, &reason)) {
         case HtmlLoadResult::kNotHtml:
             PrintImportMessage(import_texts::kOnlyHtml);
             return kExitFailed;
         case HtmlLoadResult::kUnreadable:
-            PrintImportMessage(import_texts::kCannotOpen);
+            PrintImportMessage(import_texts::kCannotOpen, a.page, reason);
             return kExitFailed;
         case HtmlLoadResult::kOk:
             break;

@@ -146,6 +146,10 @@ bool ImportDocument::Read(const std::string& path) {
     return true;
 }
 
+bool ImportDocument::Writable() const {
+    return CheckListDocumentWritable(m_list);
+}
+
 ImportTarget ImportDocument::Target() {
     return {m_list.Store(), m_list.InsertBoxes(), m_counter, Today()};
 }
@@ -170,6 +174,14 @@ void PrintImportMessage(std::string_view utf8) {
     std::fprintf(stderr, "kestrel-cli: %s\n", line.c_str());
 }
 
+void PrintImportMessage(std::string_view utf8, const std::filesystem::path& file,
+                        const std::string& reason) {
+    std::string line(utf8);
+    line += " " + file.string();
+    if (!reason.empty()) line += " (" + reason + ")";
+    PrintImportMessage(line);
+}
+
 bool RefuseImportChoices(const ImportChoices& choices) {
     switch (CheckImportChoices(choices)) {
         case ImportChoiceCheck::kOverlap:
@@ -185,9 +197,11 @@ bool RefuseImportChoices(const ImportChoices& choices) {
 }
 
 int FinishImport(const ImportOutcome& outcome, ImportDocument& document,
-                 std::string_view failedMessage) {
+                 std::string_view failedMessage, const std::string& reason) {
     if (outcome.result == ImportResult::kFailed) {
-        PrintImportMessage(failedMessage);
+        std::string line(failedMessage);
+        if (!reason.empty()) line += " (" + reason + ")";
+        PrintImportMessage(line);
         return kExitFailed;
     }
     document.KeepEntryCounter();
@@ -196,8 +210,22 @@ int FinishImport(const ImportOutcome& outcome, ImportDocument& document,
     if (outcome.result == ImportResult::kFull)
         std::printf("stopped: the list is full (%d partners)\n", VadodedizDataSource::kMaxRecords);
     std::fflush(stdout);
-    if (outcome.counts.added + outcome.counts.completed == 0) return kExitOk;
-    return document.Write();
+    const bool changed = outcome.counts.added + outcome.counts.completed > 0;
+    const int saved = changed ? document.Write() : kExitOk;
+    if (outcome.result != ImportResult::kEntryIdsExhausted) return saved;
+
+    // The rows before the stop are saved; the next one would have repeated an
+    // entry ID already given out.
+    PrintImportMessage(import_texts::kEntryIdsExhausted);
+    const EntryIdCounter& counter = document.Counter();
+    std::fprintf(stderr,
+                 "kestrel-cli: stopped: the entry IDs of %d digits are used up (the largest number "
+                 "is %lld); %d new and %d completed partners %s, the rows after them were not "
+                 "imported\n",
+                 counter.Digits, static_cast<long long>(counter.LargestNumber()),
+                 outcome.counts.added, outcome.counts.completed,
+                 !changed ? "(nothing to save)" : saved == kExitOk ? "saved" : "not saved");
+    return saved == kExitOk ? kExitFailed : saved;
 }
 
 }  // namespace kestrel::cli

@@ -3,6 +3,7 @@
 // the settings for all given as options, the document they import into, and
 // the report of an import pass.
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,9 @@ public:
 
     // Opens path; false (with a message on stderr) when it cannot be read.
     bool Read(const std::string& path);
+    // False (with a message on stderr) when the document could not be saved
+    // in place: checked before an import, so that nothing is done in vain.
+    bool Writable() const;
     // Saves the document in place: kExitOk, or the exit code of the failure
     // (with a message on stderr).
     int Write();
@@ -52,6 +56,7 @@ public:
     ImportTarget Target();
     // The counter of Target() back into the settings.
     void KeepEntryCounter() { m_list.Settings().NextEntryNumber = m_counter.NextNumber; }
+    const EntryIdCounter& Counter() const { return m_counter; }
     const InsertBoxList& InsertBoxes() const { return m_list.InsertBoxes(); }
     const UserSite& Site() const { return m_list.Site(); }
 
@@ -61,16 +66,21 @@ private:
     EntryIdCounter m_counter;
 };
 
-// Prints a message of the windows (UTF-8) as one line on stderr.
+// Prints a message of the windows (UTF-8) as one line on stderr; with a
+// file, "MESSAGE FILE (REASON)".
 void PrintImportMessage(std::string_view utf8);
+void PrintImportMessage(std::string_view utf8, const std::filesystem::path& file,
+                        const std::string& reason);
 
 // The check of the column choices: true (after the window's message on
 // stderr) when they overlap or choose nothing.
 bool RefuseImportChoices(const ImportChoices& choices);
 
 // Reports a pass (counts on stdout, a stop or failure on stderr), saves the
-// document unless the pass failed, and returns the exit code.
+// document unless the pass failed, and returns the exit code: a pass stopped
+// by the entry-ID counter saves the rows before the stop and gives
+// kExitFailed. reason: why a failed pass failed (may be empty).
 int FinishImport(const ImportOutcome& outcome, ImportDocument& document,
-                 std::string_view failedMessage);
+                 std::string_view failedMessage, const std::string& reason = {});
 
 }  // namespace kestrel::cli

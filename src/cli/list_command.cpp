@@ -122,7 +122,7 @@ int RunList(std::span<char* const> args) {
     }
     const std::string table = FormatShownRows(rows, list->InsertBoxes(), parsed->format);
     std::fwrite(table.data(), 1, table.size(), stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    return kExitOk;  // main() tells whether standard output took it all
 }
 
 }  // namespace kestrel::cli

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/document/vadodediz_list.h"
+#include "core/util/atomic_file.h"
 
 namespace kestrel::cli {
 
@@ -29,6 +30,16 @@ bool SaveListDocument(VadodedizList& list) {
     if (!outcome.Reason.empty()) reason += " (" + outcome.Reason + ")";
     std::fprintf(stderr, "kestrel-cli: cannot write %s: %s; the old document is unchanged\n",
                  outcome.File.c_str(), reason.c_str());
+    return false;
+}
+
+bool CheckListDocumentWritable(const VadodedizList& list, std::string_view hint) {
+    const std::filesystem::path file = VadodedizDocumentPath(list.Path());
+    const std::string refusal = ReplaceRefusal(file);
+    if (refusal.empty()) return true;
+    std::string text = "cannot write " + file.string() + ": " + refusal + "; nothing was done";
+    if (!hint.empty()) text += " (" + std::string(hint) + ")";
+    std::fprintf(stderr, "kestrel-cli: %s\n", text.c_str());
     return false;
 }
 

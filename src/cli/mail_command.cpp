@@ -62,13 +62,14 @@ std::optional<MailArgs> ParseArgs(std::span<char* const> args) {
 }
 
 // The program's data folder: where the windowed program keeps its INI file
-// and the basic-settings file.
+// and the basic-settings file. Empty when neither XDG_CONFIG_HOME nor HOME
+// names a folder (an absolute path): the working folder is no stand-in.
 fs::path DataFolder() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
         return fs::path(config) / "Kestrel";
-    if (const char* home = std::getenv("HOME"); home && *home)
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
         return fs::path(home) / ".config" / "Kestrel";
-    return fs::current_path();
+    return {};
 }
 
 int Fail(const std::string& reason) {
@@ -113,11 +114,13 @@ int RunMail(std::span<char* const> args) {
     InsertBoxList boxes;
     UserSite site;
     const VadodedizDocumentParts parts{store, settings, boxes, site};
-    const DocumentResult read = ReadVadodedizDocument(a.path, parts, nullptr);
+    std::string readReason;
+    const DocumentResult read = ReadVadodedizDocument(a.path, parts, nullptr, &readReason);
     if (read != DocumentResult::kOk) {
+        std::string text(DocumentResultText(read));
+        if (!readReason.empty()) text += " (" + readReason + ")";
         std::fprintf(stderr, "kestrel-cli: cannot read %s: %s\n",
-                     VadodedizDocumentPath(a.path).c_str(),
-                     std::string(DocumentResultText(read)).c_str());
+                     VadodedizDocumentPath(a.path).c_str(), text.c_str());
         return kExitUsage;
     }
     if (!HasMailSettings(settings)) {
@@ -138,12 +141,20 @@ int RunMail(std::span<char* const> args) {
         const std::int32_t index = FindEntry(store, Utf8ToSjis(a.entryId));
         if (index < 0) return Fail("no partner has the entry ID " + a.entryId);
 
-        const fs::path basicPath = a.basicSettings.empty() ? DataFolder() / kBasicSettingsFileName
+        const fs::path dataFolder = a.basicSettings.empty() ? DataFolder() : fs::path();
+        if (a.basicSettings.empty() && dataFolder.empty()) {
+            return Fail(
+                "no data folder: neither XDG_CONFIG_HOME nor HOME names a folder; name the "
+                "basic-settings file with --basic-settings");
+        }
+        const fs::path basicPath = a.basicSettings.empty() ? dataFolder / kBasicSettingsFileName
                                                            : fs::path(a.basicSettings);
         BasicSettings basic;
-        const BasicSettingsResult loaded = ReadBasicSettingsFile(basicPath, basic);
+        std::string reason;
+        const BasicSettingsResult loaded = ReadBasicSettingsFile(basicPath, basic, &reason);
         if (loaded != BasicSettingsResult::kOk && loaded != BasicSettingsResult::kDamaged) {
-            return Fail("cannot read the fixed documents of " + basicPath.string());
+            return Fail("cannot read the fixed documents of " + basicPath.string() +
+                        (reason.empty() ? std::string() : " (" + reason + ")"));
         }
         const int document = FindFixedDocument(basic.FixedDocuments, Utf8ToSjis(a.title));
         if (document < 0) return Fail("no fixed document is titled " + a.title);
@@ -165,7 +176,7 @@ int RunMail(std::span<char* const> args) {
     const std::string wire = BuildMailMessage(message, std::time(nullptr));
     if (a.dryRun) {
         std::fwrite(wire.data(), 1, wire.size(), stdout);
-        return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+        return kExitOk;  // main() tells whether standard output took it all
     }
     SmtpAccount account = MailAccountOf(settings);
     if (const char* password = std::getenv("KESTREL_SMTP_PASSWORD")) account.Password = password;

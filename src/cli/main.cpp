@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/command.h"
+#include "cli/standard_output.h"
 
 namespace {
 
@@ -31,14 +32,16 @@ void PrintUsage(std::FILE* out) {
         "  0  done\n"
         "  1  the work could not start (a precondition failed) or did not succeed\n"
         "  2  bad usage, or a document that cannot be read\n"
-        "  3  a file could not be written (the message names it; the old file is unchanged)\n";
+        "  3  a file or standard output could not be written (the message names it and\n"
+        "     the reason; an old file is unchanged)\n";
     std::fputs(text.c_str(), out);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::span<char* const> args(argv, static_cast<std::size_t>(argc));
+namespace {
+
+int Run(std::span<char* const> args) {
     if (args.size() < 2) {
         PrintUsage(stderr);
         return kestrel::cli::kExitUsage;
@@ -55,7 +58,15 @@ int main(int argc, char** argv) {
     for (const auto& command : Commands()) {
         if (command.name == name) return command.run(args.subspan(2));
     }
-    std::fprintf(stderr, "kestrel-cli: unknown command '%s'\n", argv[1]);
+    std::fprintf(stderr, "kestrel-cli: unknown command '%s'\n", args[1]);
     PrintUsage(stderr);
     return kestrel::cli::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kestrel::cli::PrepareStandardStreams();
+    const int code = Run(std::span<char* const>(argv, static_cast<std::size_t>(argc)));
+    return kestrel::cli::FinishStandardOutput(code);
 }

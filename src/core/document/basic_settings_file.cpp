@@ -1,12 +1,11 @@
 #include "core/document/basic_settings_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "core/document/document_bytes.h"
 #include "core/text/sjis.h"
 #include "core/util/atomic_file.h"
+#include "core/util/input_file.h"
 
 namespace kestrel {
 namespace {
@@ -120,11 +119,14 @@ BasicSettingsResult DecodeBasicSettings(std::string_view bytes, BasicSettings& s
     return r.Ok() ? BasicSettingsResult::kOk : BasicSettingsResult::kDamaged;
 }
 
-BasicSettingsResult ReadBasicSettingsFile(const fs::path& path, BasicSettings& settings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return BasicSettingsResult::kCannotOpen;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return BasicSettingsResult::kCannotOpen;
+BasicSettingsResult ReadBasicSettingsFile(const fs::path& path, BasicSettings& settings,
+                                          std::string* reason) {
+    std::string bytes;
+    const InputFileResult read = ReadInputFile(path, kBasicSettingsMaxFileSize, bytes);
+    if (!read) {
+        if (reason) *reason = read.Reason;
+        return BasicSettingsResult::kCannotOpen;
+    }
     return DecodeBasicSettings(bytes, settings);
 }
 

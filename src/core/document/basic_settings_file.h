@@ -31,9 +31,21 @@ inline constexpr std::size_t kFixedTitleMaxBytes = 64;
 inline constexpr std::size_t kFixedSubjectMaxBytes = 128;
 inline constexpr std::size_t kFixedBodyMaxBytes = 32000;
 
+// The largest file the writer makes (every list full, every text at its
+// limit); the reader refuses a larger file without reading it.
+inline constexpr std::size_t kBasicSettingsMaxFileSize =
+    16 + 4 + 2 + 2 + 20 +  // magic, kind, version, reserved
+    2 +
+    BasicSettings::kMaxCustomStyles *
+        (2 + (1 + kStyleNameMaxBytes) + 3 * (2 + kStyleTextMaxBytes)) +
+    4 + 2 +
+    BasicSettings::kMaxFixedDocuments * (4 + 1 + (1 + kFixedTitleMaxBytes) +
+                                         (1 + kFixedSubjectMaxBytes) + (2 + kFixedBodyMaxBytes)) +
+    4;
+
 enum class BasicSettingsResult : int {
     kOk = 0,
-    kCannotOpen = 1,    // no file, or it cannot be read
+    kCannotOpen = 1,    // no file, it cannot be read, it is not a regular file or too large
     kBadSignature = 2,  // magic or kind differ: nothing was taken
     kBadVersion = 3,    // not "1.50": nothing was taken
     kDamaged = 4,       // ends early: what came before the damage was taken
@@ -49,8 +61,11 @@ std::string EncodeBasicSettings(const BasicSettings& settings);
 // hold the entries read completely before the damage.
 BasicSettingsResult DecodeBasicSettings(std::string_view bytes, BasicSettings& settings);
 
+// Reads the file at path (only a regular file of at most
+// kBasicSettingsMaxFileSize bytes); on kCannotOpen *reason (may be null)
+// says why: "Is a directory" and the like.
 BasicSettingsResult ReadBasicSettingsFile(const std::filesystem::path& path,
-                                          BasicSettings& settings);
+                                          BasicSettings& settings, std::string* reason = nullptr);
 // Replaces the file at path only with a complete new version (a temporary
 // file beside it, flushed and renamed over it); a failure keeps the old file.
 BasicSettingsResult WriteBasicSettingsFile(const std::filesystem::path& path,

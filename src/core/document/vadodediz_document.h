@@ -25,7 +25,7 @@ namespace kestrel {
 
 enum class DocumentResult : int {
     kOk = 0,
-    kCannotOpen = 1,    // missing, unreadable or too large
+    kCannotOpen = 1,    // missing, unreadable, too large, or not a regular file
     kBadSignature = 2,  // not a list document
     kBadVersion = 3,    // neither 1.60 nor 1.70
     kDamaged = 4,       // ends early, a count the file cannot hold, a trailer count of 0
@@ -83,10 +83,13 @@ DocumentResult WriteVadodedizDocument(const std::filesystem::path& path,
                                       std::string* reason = nullptr);
 
 // Reads the document at path with the extension ".vaz" into parts. An empty
-// password item is looked up in credentials (may be null).
+// password item is looked up in credentials (may be null). Only a regular
+// file of at most kMaxDocumentFileSize bytes is read (core/util/input_file.h);
+// on kCannotOpen *reason (may be null) says why.
 DocumentResult ReadVadodedizDocument(const std::filesystem::path& path,
                                      const VadodedizDocumentParts& parts,
-                                     CredentialStore* credentials);
+                                     CredentialStore* credentials,
+                                     std::string* reason = nullptr);
 
 // The backup beside the document at path that an interrupted save of an older
 // version left behind, when there is one.

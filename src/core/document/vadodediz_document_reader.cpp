@@ -1,17 +1,17 @@
 // The list document reader: versions 1.70 and 1.60, every count checked
 // against the bytes that are left.
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
-#include <system_error>
+#include <new>
 
 #include "core/document/document_bytes.h"
 #include "core/document/vadodediz_document.h"
 #include "core/document/vadodediz_document_format.h"
 #include "core/document/vadodediz_document_internal.h"
+#include "core/util/input_file.h"
 
 namespace kestrel {
 namespace {
@@ -199,31 +199,31 @@ bool ReadTrailer(DocumentByteReader& r) {
 }
 
 // The whole file in memory. Large files go into memory mapped and faulted in
-// at once, which costs far less than touching fresh pages one by one.
+// at once, which costs far less than touching fresh pages one by one. Only a
+// regular file of at most kMaxDocumentFileSize bytes is read.
 class FileBytes final {
 public:
     static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 
     explicit FileBytes(const fs::path& path) {
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) return;
-        const std::uintmax_t fileSize = fs::file_size(path, ec);
-        if (ec || fileSize > kMaxDocumentFileSize) return;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        const std::size_t capacity = static_cast<std::size_t>(fileSize);
-        if (Allocate(capacity)) {
-            // The file may have shrunk meanwhile; keep what was read.
-            m_ok = true;
-            while (m_size < capacity) {
-                const ssize_t n = ::read(fd, m_data + m_size, capacity - m_size);
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0) m_ok = false;
-                if (n <= 0) break;
-                m_size += static_cast<std::size_t>(n);
-            }
+        InputFile file(path, kMaxDocumentFileSize);
+        if (!file.Ok()) {
+            m_reason = file.Result().Reason;
+            return;
         }
-        ::close(fd);
+        const std::size_t capacity = file.Size();
+        if (!Allocate(capacity)) {
+            m_reason = std::strerror(ENOMEM);
+            return;
+        }
+        // The file may have shrunk meanwhile; keep what was read.
+        while (m_size < capacity) {
+            const std::size_t n = file.Read(m_data + m_size, capacity - m_size);
+            if (n == 0) break;
+            m_size += n;
+        }
+        m_ok = file.Ok();
+        if (!m_ok) m_reason = file.Result().Reason;
     }
     ~FileBytes() {
         if (m_mapped) ::munmap(m_data, m_mappedSize);
@@ -232,6 +232,8 @@ public:
     FileBytes& operator=(const FileBytes&) = delete;
 
     bool Ok() const { return m_ok; }
+    // Why the file could not be read: "Is a directory" and the like.
+    const std::string& Reason() const { return m_reason; }
     std::string_view View() const { return {m_data, m_size}; }
 
 private:
@@ -246,9 +248,9 @@ private:
                 return true;
             }
         }
-        m_heap = std::make_unique_for_overwrite<char[]>(capacity + 1);
+        m_heap.reset(new (std::nothrow) char[capacity + 1]);
         m_data = m_heap.get();
-        return true;
+        return m_data != nullptr;
     }
 
     std::unique_ptr<char[]> m_heap;
@@ -257,6 +259,7 @@ private:
     std::size_t m_mappedSize = 0;
     bool m_mapped = false;
     bool m_ok = false;
+    std::string m_reason;
 };
 
 void TakeStoredPassword(CredentialStore& store, const fs::path& document,
@@ -293,11 +296,21 @@ DocumentResult DecodeVadodedizDocument(std::string_view bytes,
 }
 
 DocumentResult ReadVadodedizDocument(const fs::path& path, const VadodedizDocumentParts& parts,
-                                     CredentialStore* credentials) {
+                                     CredentialStore* credentials, std::string* reason) {
     const fs::path source = VadodedizDocumentPath(path);
     const FileBytes file(source);
-    if (!file.Ok()) return DocumentResult::kCannotOpen;
-    const DocumentResult result = DecodeVadodedizDocument(file.View(), parts);
+    if (!file.Ok()) {
+        if (reason) *reason = file.Reason();
+        return DocumentResult::kCannotOpen;
+    }
+    DocumentResult result = DocumentResult::kOk;
+    try {
+        result = DecodeVadodedizDocument(file.View(), parts);
+    } catch (const std::bad_alloc&) {
+        // The records do not fit into memory: a result, not an abort.
+        if (reason) *reason = std::strerror(ENOMEM);
+        return DocumentResult::kCannotOpen;
+    }
     if (result != DocumentResult::kOk) return result;
     if (credentials) {
         TakeStoredPassword(*credentials, source, kBBSPasswordKeyName, parts.Settings.BBSPassword);

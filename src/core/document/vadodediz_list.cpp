@@ -1,30 +1,10 @@
 #include "core/document/vadodediz_list.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <system_error>
 
 #include "core/util/function_id.h"
 
 namespace kestrel {
-namespace {
-
-// Why a file could not be opened for reading.
-std::string OpenFailureReason(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    ::close(fd);
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return std::strerror(EISDIR);
-    if (std::filesystem::file_size(file, ec) > kMaxDocumentFileSize) return std::strerror(EFBIG);
-    return {};
-}
-
-}  // namespace
 
 std::string DocumentOutcome::Describe() const {
     std::string text(DocumentResultText(Result));
@@ -83,10 +63,9 @@ DocumentOutcome VadodedizList::Open(const std::filesystem::path& path) {
     EmptyRows();
     DocumentOutcome outcome;
     outcome.File = VadodedizDocumentPath(path);
-    outcome.Result = ReadVadodedizDocument(path, Parts(), m_credentials);
+    outcome.Result = ReadVadodedizDocument(path, Parts(), m_credentials, &outcome.Reason);
     m_modified = false;
     if (!outcome.Ok()) {
-        if (outcome.Result == DocumentResult::kCannotOpen) outcome.Reason = OpenFailureReason(outcome.File);
         Reset();
         m_path.clear();
         return outcome;

@@ -1,11 +1,12 @@
 #include "core/import/csv_import.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "core/import/csv_line.h"
 #include "core/text/sjis.h"
+#include "core/util/input_file.h"
 
 namespace kestrel {
 
@@ -13,18 +14,16 @@ bool IsCsvFileName(const std::filesystem::path& path) {
     return EqualsNoCase(path.extension().string(), ".csv");
 }
 
-bool ReadImportFile(const std::filesystem::path& path, std::string& bytes) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+bool ReadImportFile(const std::filesystem::path& path, std::string& bytes, std::string* reason) {
+    const InputFileResult read = ReadInputFile(path, kCsvImportMaxBytes, bytes);
+    if (!read && reason) *reason = read.Reason;
+    return read.Ok();
 }
 
 std::vector<std::vector<std::string>> CsvPreview(std::string_view text) {
     std::vector<std::vector<std::string>> rows;
-    for (const std::string_view line : SplitTextLines(text)) {
+    TextLines lines(text);
+    for (std::string_view line; lines.Next(line);) {
         if (rows.size() >= static_cast<std::size_t>(kCsvPreviewLines)) break;
         std::vector<std::string> fields = SplitCsvLine(line);
         if (fields.size() > static_cast<std::size_t>(kImportColumns)) fields.resize(kImportColumns);
@@ -52,21 +51,23 @@ CsvImportCheck CheckCsvImport(const ImportChoices& choices, const std::filesyste
 
 ImportOutcome ImportCsvFile(const std::filesystem::path& file, bool header, ImportTarget target,
                             const ImportChoices& choices, const ImportSettings& settings,
-                            const EventPump& pump) {
+                            const EventPump& pump, std::string* reason) {
     try {
         std::string text;
-        if (!ReadImportFile(file, text)) return {ImportResult::kFailed, {}};
-        const std::vector<std::string_view> lines = SplitTextLines(text);
-        std::size_t i = header ? 1 : 0;
+        if (!ReadImportFile(file, text, reason)) return {ImportResult::kFailed, {}};
+        TextLines lines(text);
+        std::string_view line;
+        if (header) lines.Next(line);
         return ImportRowsFrom(
             target,
-            [&lines, &i](std::vector<std::string>& row) {
-                if (i >= lines.size()) return false;
-                row = SplitCsvLine(lines[i++]);
+            [&lines, &line](std::vector<std::string>& row) {
+                if (!lines.Next(line)) return false;
+                row = SplitCsvLine(line);
                 return true;
             },
             choices, settings, pump);
     } catch (const std::bad_alloc&) {
+        if (reason) *reason = std::strerror(ENOMEM);
         return {ImportResult::kFailed, {}};
     }
 }

@@ -98,21 +98,24 @@ std::vector<std::string> SplitCsvLine(std::string_view line) {
     return fields;
 }
 
+bool TextLines::Next(std::string_view& line) {
+    if (m_at >= m_text.size()) return false;
+    const std::size_t end = m_text.find_first_of("\r\n", m_at);
+    if (end == std::string_view::npos) {
+        line = m_text.substr(m_at);
+        m_at = m_text.size();
+        return true;
+    }
+    line = m_text.substr(m_at, end - m_at);
+    const bool crLf = m_text[end] == '\r' && end + 1 < m_text.size() && m_text[end + 1] == '\n';
+    m_at = end + (crLf ? 2 : 1);
+    return true;
+}
+
 std::vector<std::string_view> SplitTextLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    TextLines cursor(text);
+    for (std::string_view line; cursor.Next(line);) lines.push_back(line);
     return lines;
 }
 

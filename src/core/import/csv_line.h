@@ -31,4 +31,17 @@ std::vector<std::string> SplitCsvLine(std::string_view line);
 // The lines of a text. A line break at the very end gives no extra empty line.
 std::vector<std::string_view> SplitTextLines(std::string_view text);
 
+// The same lines one at a time, without a table of them (a large file of
+// short lines would need one far larger than itself).
+class TextLines final {
+public:
+    explicit TextLines(std::string_view text) : m_text(text) {}
+    // The next line; false after the last one.
+    bool Next(std::string_view& line);
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
 }  // namespace kestrel

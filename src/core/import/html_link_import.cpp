@@ -1,11 +1,13 @@
 #include "core/import/html_link_import.h"
 
-#include "core/import/csv_import.h"
 #include "core/import/csv_line.h"
 #include "core/net/internet.h"
 #include "core/text/sjis.h"
+#include "core/util/input_file.h"
 
 namespace kestrel {
+
+static_assert(kHtmlImportMaxBytes == kPageBufferSize, "a page is read as the check reads one");
 
 bool IsHtmlFileName(const std::filesystem::path& path) {
     const std::string ext = path.extension().string();
@@ -32,10 +34,17 @@ HtmlLinkImport::HtmlLinkImport(EventPump pump)
 
 HtmlLinkImport::~HtmlLinkImport() = default;
 
-HtmlLoadResult HtmlLinkImport::LoadFile(const std::filesystem::path& path) {
+HtmlLoadResult HtmlLinkImport::LoadFile(const std::filesystem::path& path, std::string* reason) {
     if (!IsHtmlFileName(path)) return HtmlLoadResult::kNotHtml;
+    // The page text holds at most kHtmlImportMaxBytes bytes and is never
+    // shorter than the bytes it is made of: a longer file gives the same
+    // page from its first kHtmlImportMaxBytes bytes.
     std::string bytes;
-    if (!ReadImportFile(path, bytes)) return HtmlLoadResult::kUnreadable;
+    const InputFileResult read = ReadInputFile(path, kHtmlImportMaxBytes, bytes, OverCap::kCut);
+    if (!read) {
+        if (reason) *reason = read.Reason;
+        return HtmlLoadResult::kUnreadable;
+    }
     LoadPage(bytes);
     return HtmlLoadResult::kOk;
 }

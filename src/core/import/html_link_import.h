@@ -19,6 +19,7 @@ namespace kestrel {
 
 class Internet;
 
+// The page buffer of the link check (core/net/fetch_limits.h).
 inline constexpr std::size_t kHtmlImportMaxBytes = 1048576;
 
 // The charset choice (文字セット): 0 detect, 1-3 the charset codes.
@@ -57,8 +58,10 @@ public:
     HtmlLinkImport(const HtmlLinkImport&) = delete;
     HtmlLinkImport& operator=(const HtmlLinkImport&) = delete;
 
-    // Loads the page; the earlier analysis, blocks and grid are dropped.
-    HtmlLoadResult LoadFile(const std::filesystem::path& path);
+    // Loads the page from a regular file (its first kHtmlImportMaxBytes
+    // bytes); the earlier analysis, blocks and grid are dropped. On
+    // kUnreadable *reason (may be null) says why.
+    HtmlLoadResult LoadFile(const std::filesystem::path& path, std::string* reason = nullptr);
     // The same for page bytes already read.
     void LoadPage(std::string_view fileBytes);
     bool HasPage() const { return m_hasPage; }

@@ -12,6 +12,9 @@ inline constexpr const char* kNoChoice = "項目名を選択してください�
 inline constexpr const char* kNoFile = "ファイル表示から始めてください！";
 inline constexpr const char* kFileMissing = "ファイルが見付かりません！";
 inline constexpr const char* kFull = "データがいっぱいです！\nこれ以上取り込めません！";
+inline constexpr const char* kEntryIdsExhausted =
+    "登録IDの連番が上限に達しました！\nこれ以上取り込めません！\n"
+    "その他の設定で登録IDの桁数を増やして下さい！";
 inline constexpr const char* kCsvDone = "CSVファイルを取り込みました！";
 inline constexpr const char* kCsvFailed = "CSVファイルを取り込めませんでした！";
 inline constexpr const char* kNoCharset =

@@ -121,7 +121,7 @@ RowImporter::RowResult RowImporter::Import(std::span<const std::string> cells) {
 RowImporter::RowResult RowImporter::AddNew(RowValues& values, std::string key) {
     VadodedizDataSource& store = m_target.store;
     // A further record would repeat an entry ID already given out.
-    if (!m_target.entryIds.CanIssue()) return RowResult::kFailed;
+    if (!m_target.entryIds.CanIssue()) return RowResult::kEntryIdsExhausted;
     const int added = store.AddRecord();
     if (added == kAddStoreFull) return RowResult::kFull;
     if (added != kAddDone) return RowResult::kFailed;
@@ -192,6 +192,10 @@ ImportOutcome ImportRowsFrom(ImportTarget target,
             outcome.counts = importer.Counts();
             if (r == RowImporter::RowResult::kFull) {
                 outcome.result = ImportResult::kFull;
+                return outcome;
+            }
+            if (r == RowImporter::RowResult::kEntryIdsExhausted) {
+                outcome.result = ImportResult::kEntryIdsExhausted;
                 return outcome;
             }
             if (r == RowImporter::RowResult::kFailed) {

@@ -38,10 +38,12 @@ struct ImportSettings {
 
 // The outcome of an import pass.
 enum class ImportResult : int {
-    kAllProcessed = 0,  // every data line (row) was handled
-    kFull = 1,          // stopped because the list is full
-    kFailed = 2,        // an error interrupted the pass
+    kAllProcessed = 0,       // every data line (row) was handled
+    kFull = 1,               // stopped because the list is full
+    kFailed = 2,             // an error interrupted the pass
+    kEntryIdsExhausted = 3,  // stopped: a new partner's entry ID would repeat one
 };
+// Every result but kFailed keeps the rows handled before it in the store.
 
 struct ImportCounts {
     int added = 0;
@@ -84,7 +86,7 @@ struct ImportTarget {
 
 class RowImporter final {
 public:
-    enum class RowResult { kAdded, kCompleted, kSkipped, kFull, kFailed };
+    enum class RowResult { kAdded, kCompleted, kSkipped, kFull, kEntryIdsExhausted, kFailed };
 
     RowImporter(ImportTarget target, const ImportChoices& choices, const ImportSettings& settings);
 

@@ -47,6 +47,10 @@ void ReportImportOutcome(AppContext& context, QWidget* parent, ImportResult resu
         case ImportResult::kFull:
             context.prompts->Information(parent, QString::fromUtf8(import_texts::kFull));
             break;
+        case ImportResult::kEntryIdsExhausted:
+            // The rows before the stop stay in the document.
+            context.prompts->Warning(parent, QString::fromUtf8(import_texts::kEntryIdsExhausted));
+            break;
         case ImportResult::kFailed:
             context.prompts->Error(parent, QString::fromUtf8(failedText));
             break;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/document/vadodediz_list.h"
+#include "core/util/atomic_file.h"
 #include "core/util/function_id.h"
 #include "gui/app/session_credential_store.h"
 #include "gui/grid/vadodediz_grid_model.h"
@@ -35,6 +36,18 @@ std::filesystem::path FsPath(const QString& path) {
 
 QString PathText(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+// A document the user may not write (mode 444, another user's, a folder
+// without write permission) opens all the same; the user learns before
+// editing that a save would be refused.
+void TellIfNotWritable(Prompts& prompts, QWidget* parent, const std::filesystem::path& file) {
+    const std::string refusal = ReplaceRefusal(file);
+    if (refusal.empty()) return;
+    prompts.Warning(parent, QStringLiteral("このファイルには書き込みできないため、上書き保存できません！\n"
+                                           "%1\n%2\n"
+                                           "変更は「名前を付けて保存」で別のファイルに保存してください。")
+                                .arg(PathText(file), QString::fromLocal8Bit(refusal.c_str())));
 }
 
 FileDialogRequest DocumentDialog(const QString& caption) {
@@ -99,6 +112,7 @@ DocumentOutcome MainForm::OpenDocument(const QString& path) {
     ShowSiteLabels();
     emit DocumentStarted();
     ResultMemo()->clear();
+    TellIfNotWritable(*m_context.prompts, this, outcome.File);
     return outcome;
 }
 

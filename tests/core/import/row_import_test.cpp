@@ -132,7 +132,7 @@ TEST_F(RowImportTest, ExhaustedEntryIdsStopThePassButStillCompleteKnownPartners)
     counter.NextNumber = 999;  // three digits: one ID left
     const ImportOutcome out =
         Run({{"a", "http://a/x/"}, {"a2", "http://a/x/i.html"}, {"b", "http://b/y/"}});
-    EXPECT_EQ(out.result, ImportResult::kFailed);
+    EXPECT_EQ(out.result, ImportResult::kEntryIdsExhausted);
     EXPECT_EQ(out.counts.added, 1);
     EXPECT_EQ(out.counts.completed, 1);
     EXPECT_EQ(d.Store.RecordCount(), 1);

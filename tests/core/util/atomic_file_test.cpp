@@ -8,8 +8,10 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "core/support/document_holders.h"
+#include "core/support/special_files.h"
 #include "core/util/atomic_file.h"
 
 namespace kestrel {
@@ -119,6 +121,114 @@ TEST(AtomicFile, AReadOnlyFolderRefusesAndKeepsTheFile) {
     EXPECT_FALSE(r);
     EXPECT_EQ(r.Reason, "Permission denied");
     EXPECT_EQ(ReadBytes(file), "old");
+}
+
+TEST(AtomicFile, AFileTheUserMayNotWriteIsNotReplaced) {
+    ScratchDir dir("atomic_not_writable");
+    const fs::path file = dir / "list.vaz";
+    WriteBytes(file, "old");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    // Read-only for everyone, in a folder anyone may write: the rename
+    // would succeed, the program must not try.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.Path(), fs::perms::all);
+    const test::Unprivileged verdict = test::RunUnprivileged([&] {
+        const AtomicWriteResult r = WriteFileAtomically(file, "new");
+        const std::string refusal = ReplaceRefusal(file);
+        if (r || r.Reason != "Permission denied" || r.File != file ||
+            refusal != "Permission denied") {
+            std::fprintf(stderr, "written: %d, reason: %s, refusal: %s\n", r.Ok, r.Reason.c_str(),
+                         refusal.c_str());
+            return false;
+        }
+        return true;
+    });
+    if (verdict == test::Unprivileged::kImpossible) GTEST_SKIP() << "no unprivileged user";
+    EXPECT_EQ(verdict, test::Unprivileged::kPassed);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(EntryCount(dir.Path()), 1u);
+}
+
+TEST(AtomicFile, ReplaceRefusalNamesWhatStandsInTheWay) {
+    ScratchDir dir("atomic_refusal");
+    WriteBytes(dir / "list.vaz", "old");
+    EXPECT_EQ(ReplaceRefusal(dir / "list.vaz"), "");
+    EXPECT_EQ(ReplaceRefusal(dir / "new.vaz"), "");
+    EXPECT_EQ(ReplaceRefusal(dir / "missing" / "x.vaz"),
+              "No such file or directory (the folder " + (dir / "missing").string() + ")");
+    fs::create_directory(dir / "sub.vaz");
+    EXPECT_EQ(ReplaceRefusal(dir / "sub.vaz"), "Is a directory");
+    ASSERT_TRUE(test::MakeFifo(dir / "fifo.vaz"));
+    EXPECT_EQ(ReplaceRefusal(dir / "fifo.vaz"), "Not a regular file (a FIFO)");
+}
+
+TEST(AtomicFile, TheOwnerAndGroupAreKeptWhereTheUserMay) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    ScratchDir dir("atomic_owner");
+    const fs::path file = dir / "list.vaz";
+    WriteBytes(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), test::kNobodyUid, test::kNobodyGid), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 02640), 0);
+    const AtomicWriteResult r = WriteFileAtomically(file, "new");
+    ASSERT_TRUE(r) << r.Reason;
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, test::kNobodyUid);
+    EXPECT_EQ(after.st_gid, test::kNobodyGid);
+    EXPECT_EQ(after.st_mode & 07777, 02640u);  // the set-group-ID bit survives the chown
+    EXPECT_EQ(ReadBytes(file), "new");
+}
+
+TEST(AtomicFile, DevicesAndFifosAreNeverReplaced) {
+    ::alarm(60);  // a FIFO without a reader must not be waited for
+    ScratchDir dir("atomic_special");
+    ASSERT_TRUE(test::MakeCharDevice(dir / "null", test::kNullDevice));
+    ASSERT_TRUE(test::MakeCharDevice(dir / "full", test::kFullDevice));
+    ASSERT_TRUE(test::MakeFifo(dir / "fifo"));
+    const auto isCharDevice = [](const fs::path& p) { return fs::is_character_file(p); };
+
+    // Refused by default (the documents, the basic-settings file).
+    const AtomicWriteResult refused = WriteFileAtomically(dir / "null", "x");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.Reason, "Not a regular file (a character device)");
+    EXPECT_EQ(refused.File, dir / "null");
+    const AtomicWriteResult fifoRefused = WriteFileAtomically(dir / "fifo", "x");
+    EXPECT_EQ(fifoRefused.Reason, "Not a regular file (a FIFO)");
+
+    // Written into where asked for (an export's output).
+    EXPECT_TRUE(WriteFileAtomically(dir / "null", "x", SpecialFiles::kWriteInto));
+    const AtomicWriteResult full = WriteFileAtomically(dir / "full", "x", SpecialFiles::kWriteInto);
+    EXPECT_FALSE(full);
+    EXPECT_EQ(full.Reason, "No space left on device");
+    const AtomicWriteResult noReader =
+        WriteFileAtomically(dir / "fifo", "x", SpecialFiles::kWriteInto);
+    EXPECT_FALSE(noReader);
+    EXPECT_EQ(noReader.Reason, "No process reads the FIFO");
+
+    std::string got;
+    std::thread reader([&] {
+        got = ReadBytes(dir / "fifo");  // waits for the writer
+    });
+    AtomicWriteResult fed;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        fed = WriteFileAtomically(dir / "fifo", "through the pipe", SpecialFiles::kWriteInto);
+        if (fed || fed.Reason != "No process reads the FIFO") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reader.join();
+    EXPECT_TRUE(fed) << fed.Reason;
+    EXPECT_EQ(got, "through the pipe");
+
+    EXPECT_TRUE(isCharDevice(dir / "null"));
+    EXPECT_TRUE(isCharDevice(dir / "full"));
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    EXPECT_EQ(EntryCount(dir.Path()), 3u);
+    ::alarm(0);
 }
 
 }  // namespace

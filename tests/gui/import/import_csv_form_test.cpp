@@ -52,6 +52,7 @@ private slots:
     void ShowsAFileOrRefusesIt();
     void ChecksInOrder();
     void ImportsAndReportsOk();
+    void EntryIdsRunningOutKeepTheRowsBefore();
     void MainWindowShowsTheChosenInsertBoxAndMarksTheDocument();
     void EveryColumnListCanBeReached();
 };
@@ -169,6 +170,31 @@ void ImportCsvFormTest::ImportsAndReportsOk() {
     form.show();
     form.CancelButton()->click();
     QCOMPARE(form.result(), ImportCSVForm::kNo);
+}
+
+void ImportCsvFormTest::EntryIdsRunningOutKeepTheRowsBefore() {
+    TestContext t;
+    Document d;
+    d.settings.EntryIdSymbol = "K";
+    d.settings.EntryIdDigits = 3;
+    d.settings.NextEntryNumber = 998;  // two entry IDs left
+    QTemporaryDir dir;
+    ImportCSVForm form(t.context, d.Parts(), nullptr);
+    form.show();
+    t.prompts.QueueFileName(WriteFile(dir, "p.csv", kCsv));
+    form.DisplayCSVFileButton()->click();
+    form.Columns()->ColumnList(0)->setCurrentIndex(kImportSiteName);
+    form.Columns()->ColumnList(1)->setCurrentIndex(kImportSiteUrl);
+    form.StartImportCSVButton()->click();
+    QCOMPARE(t.prompts.Messages().last().look, MessageLook::Warning);
+    QCOMPARE(t.prompts.LastText(),
+             QStringLiteral("登録IDの連番が上限に達しました！\nこれ以上取り込めません！\n"
+                            "その他の設定で登録IDの桁数を増やして下さい！"));
+    QCOMPARE(d.store.RecordCount(), 2);
+    QCOMPARE(d.settings.NextEntryNumber, 1000);
+    form.CancelButton()->click();
+    QCOMPARE(form.result(), ImportCSVForm::kOk);
+    QVERIFY(form.ChangedDocument());
 }
 
 void ImportCsvFormTest::MainWindowShowsTheChosenInsertBoxAndMarksTheDocument() {

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "core/list/grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "fakes/test_context.h"
@@ -30,6 +32,7 @@ private slots:
     void SaveAsAsksBeforeOverwriting();
     void OpenFailureResetsTheDocument();
     void SaveFailureIsReported();
+    void ADocumentTheUserMayNotWriteIsToldAtOpening();
     void PasswordsGoToTheCredentialStore();
     void PasswordsStayInMemoryWhenTheKeyringFails();
     void CommandLineOpensTheDocumentWithItsFullPath();
@@ -262,6 +265,56 @@ void DocumentCommandsTest::SaveFailureIsReported() {
     QCOMPARE(w.form.StatusText(), QStringLiteral("保存に失敗しました．"));
     QCOMPARE(w.form.DocumentPath(), unwritable);
     QVERIFY(w.form.Document().IsModified());
+}
+
+void DocumentCommandsTest::ADocumentTheUserMayNotWriteIsToldAtOpening() {
+    Window w;
+    FillDocument(w.form, 2);
+    const QString path = w.Path("読み取り専用.vaz");
+    w.t.prompts.QueueFileName(path);
+    w.form.MenuFileAsSaveClick();
+    QVERIFY(QFile::exists(path));
+    // Read-only for everyone, in a folder anyone may write.
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(w.dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadGroup |
+                                                    QFile::WriteGroup | QFile::ExeGroup |
+                                                    QFile::ReadOther | QFile::WriteOther |
+                                                    QFile::ExeOther));
+    w.t.prompts.Clear();
+
+    // Root may write every file: the window opens the document as the
+    // unprivileged user "nobody" would (the saved user ID brings root back).
+    const bool asNobody = ::geteuid() == 0;
+    if (asNobody && (::setresgid(65534, 65534, 0) != 0 || ::setresuid(65534, 65534, 0) != 0)) {
+        ::setresuid(0, 0, 0);
+        ::setresgid(0, 0, 0);
+        QSKIP("cannot act as an unprivileged user");
+    }
+    w.t.prompts.QueueFileName(path);
+    w.form.MenuFileOpenClick();
+    if (asNobody) {
+        QVERIFY(::setresuid(0, 0, 0) == 0);
+        QVERIFY(::setresgid(0, 0, 0) == 0);
+    }
+
+    // Opened all the same; the user learns before editing that a save would fail.
+    QCOMPARE(w.StoreCount(), 2);
+    QCOMPARE(w.form.DocumentPath(), path);
+    QCOMPARE(w.t.prompts.Messages().size(), 1);
+    QCOMPARE(w.t.prompts.Messages()[0].look, MessageLook::Warning);
+    QCOMPARE(w.t.prompts.LastText(),
+             QStringLiteral("このファイルには書き込みできないため、上書き保存できません！\n") + path +
+                 QStringLiteral("\nPermission denied\n"
+                                "変更は「名前を付けて保存」で別のファイルに保存してください。"));
+
+    // A document the user may write opens without a word.
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    w.t.prompts.Clear();
+    w.t.prompts.QueueFileName(path);
+    w.form.MenuFileOpenClick();
+    QCOMPARE(w.StoreCount(), 2);
+    QVERIFY(w.t.prompts.Messages().isEmpty());
 }
 
 void DocumentCommandsTest::PasswordsGoToTheCredentialStore() {
