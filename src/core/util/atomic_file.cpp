@@ -40,6 +40,24 @@ void KeepOwner(int fd, const struct stat& old) {
     if (now.st_gid != old.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
+// Lets produce write its chunks into file (through chunkWriter when given).
+// 0 when every chunk was written, else the error (ENOMEM for an exception).
+int Produce(std::FILE* file, const AtomicFileProducer& produce,
+            const AtomicChunkWriter& chunkWriter) {
+    bool written = false;
+    errno = 0;
+    try {
+        written = produce([&](std::string_view chunk) {
+            if (chunkWriter) return chunkWriter(file, chunk);
+            return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+        });
+    } catch (const std::exception&) {
+        written = false;
+        if (errno == 0) errno = ENOMEM;
+    }
+    return written ? 0 : (errno != 0 ? errno : EIO);
+}
+
 // Writes into an existing character device or FIFO in place (SpecialFiles::kWriteInto).
 AtomicWriteResult WriteInPlace(const fs::path& path, const AtomicFileProducer& produce,
                                const AtomicChunkWriter& chunkWriter, AtomicWriteResult result) {
@@ -70,18 +88,7 @@ AtomicWriteResult WriteInPlace(const fs::path& path, const AtomicFileProducer& p
         ::close(fd);
         return fail(ErrnoText(error));
     }
-    bool written = false;
-    errno = 0;
-    try {
-        written = produce([&](std::string_view chunk) {
-            if (chunkWriter) return chunkWriter(file, chunk);
-            return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
-        });
-    } catch (const std::exception&) {
-        written = false;
-        if (errno == 0) errno = ENOMEM;
-    }
-    int error = written ? 0 : (errno != 0 ? errno : EIO);
+    int error = Produce(file, produce, chunkWriter);
     if (error == 0 && std::fflush(file) != 0) error = errno;
     if (std::fclose(file) != 0 && error == 0) error = errno;
     if (error != 0) return fail(ErrnoText(error));
@@ -185,18 +192,8 @@ AtomicWriteResult WriteFileAtomically(const fs::path& path, const AtomicFileProd
 
     std::FILE* file = ::fdopen(fd, "wb");
     if (!file) return discard(errno, nullptr);
-    bool written = false;
-    errno = 0;
-    try {
-        written = produce([&](std::string_view chunk) {
-            if (chunkWriter) return chunkWriter(file, chunk);
-            return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
-        });
-    } catch (const std::exception&) {
-        written = false;
-        if (errno == 0) errno = ENOMEM;
-    }
-    if (!written) return discard(errno != 0 ? errno : EIO, file);
+    if (const int error = Produce(file, produce, chunkWriter); error != 0)
+        return discard(error, file);
     if (std::fflush(file) != 0) return discard(errno, file);
     // Owner before mode: a change of owner clears the set-ID bits.
     if (existed) KeepOwner(fd, old);
