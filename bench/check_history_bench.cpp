@@ -1,18 +1,21 @@
 // What the check history adds to a link-check run of 100000 partners: for
 // every partner the follow flags of its page (robots meta over the tokens, the
-// header, the anchors read again for rel) and its row, written in batches of
-// 2000 in transactions, and the run's row at the end; the history file made
-// new for each run. The pages are not fetched: the run's own work is not
-// measured, only what the recorder adds to it.
+// header, the anchors read again for rel; the engine decides them now) and
+// the row made from its result, written in batches of 2000 in transactions,
+// and the run's row at the end; the history file made new for each run. The
+// pages are not fetched: the run's own work is not measured, only what the
+// flags and the recorder add to it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/check/check_texts.h"
-#include "core/check/result_log.h"
+#include "core/check/follow_flags.h"
+#include "core/check/partner_check_result.h"
 #include "core/history/check_history_recorder.h"
 #include "core/html/html_lexer.h"
 #include "core/list/grid_row.h"
@@ -66,26 +69,42 @@ void BM_RecordRunOf100kPartners(benchmark::State& state) {
     // Every other partner lists the user site, so half the pages get flags.
     for (int row = 1; row <= rows.ShownRecordCount(); ++row)
         rows.SetNumberCell(kColLinkState, row, row % 2 ? kLinkStateListed : kLinkStateNotListed);
-    const AnalysedPage analysed{net, net.Document(), lists.tokens, lists.urls, lists.values};
+    FollowFlagsCollector follow(site);
+    // The run's results as the engine leaves them (the run made them anyway).
+    std::vector<PartnerCheckResult> results;
+    results.reserve(static_cast<std::size_t>(rows.ShownRecordCount()));
+    for (int row = 1; row <= rows.ShownRecordCount(); ++row) {
+        PartnerCheckResult result = PartnerCheckResult::For(PartnerAtRow(rows, row));
+        result.readCode = kReadSuccess;  // the page was not fetched: no status
+        result.outcome = result.stateBefore == kLinkStateListed ? CheckOutcome::kListed
+                                                                : CheckOutcome::kNotListed;
+        results.push_back(std::move(result));
+    }
 
     std::string pattern = (fs::temp_directory_path() / "kestrel-bench-history-XXXXXX").string();
     const fs::path dir = ::mkdtemp(pattern.data());
-    ResultLog log;
     std::size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove(dir / "links.history.sqlite3");
-        log.Clear();
         state.ResumeTiming();
 
         std::unique_ptr<CheckHistoryStore> history;
         if (state.range(0) != 0)
             CheckHistoryStore::Open(dir / "links.vaz", CheckHistoryStore::Mode::kWrite, history);
-        CheckHistoryRecorder recorder(rows, site, net, log, history.get());
+        CheckHistoryRecorder recorder(history.get());
         recorder.BeginRun(0);
-        for (int row = 1; row <= rows.ShownRecordCount(); ++row) {
-            if (state.range(1) != 0) recorder.OnPageAnalysed(analysed);
-            recorder.OnPartnerChecked(row, kReadSuccess);
+        for (PartnerCheckResult& result : results) {
+            if (state.range(1) != 0) {
+                follow.Reset();
+                follow.AddPage(lists.tokens, lists.urls, lists.values, net.Document(),
+                               net.ResponseRobotsTag());
+                if (result.FoundLinkBack()) {
+                    result.followFlags = follow.Flags();
+                    result.linkUrl = follow.LinkUrl();
+                }
+            }
+            recorder.OnPartnerChecked(result);
         }
         recorder.EndRun(0);
         if (recorder.WriteFailed()) state.SkipWithError(recorder.LastError().c_str());

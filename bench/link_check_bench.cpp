@@ -1,6 +1,7 @@
 // Speed of the link check: the engine's own work on one partner page that is
-// already in DocumentBuffer (tokenise, search, decide, write back), a whole
-// run over 300 partners served on 127.0.0.1 without delay, and runs over 1000
+// already in memory (tokenise, search, decide, follow flags, apply), a whole
+// run over 300 partners served on 127.0.0.1 without delay (on the calling
+// thread, and as the link-check job the window uses), and runs over 1000
 // partners whose server answers each request after 100 ms, with 1, 16 and 64
 // pages fetched at once (the partners spread over 40 host names that all lead
 // to 127.0.0.1). Run the 64-job case alone
@@ -16,6 +17,8 @@
 #include "core/check/link_check_engine.h"
 #include "core/check/link_check_run.h"
 #include "core/check/result_log.h"
+#include "core/document/vadodediz_list.h"
+#include "core/jobs/link_check_job.h"
 #include "core/list/grid_rows.h"
 #include "core/net/internet.h"
 #include "core/text/codec.h"
@@ -99,7 +102,22 @@ void AddPartner(VadodedizDataSource& store, int n, const std::string& url) {
     store.WriteRecord(store.CurrentIndex());
 }
 
-// Everything of one partner's check but the network.
+// A page source that holds one page, already in Shift_JIS: no network.
+class LoadedPage final : public PageSource {
+public:
+    explicit LoadedPage(std::string page) : m_page(std::move(page)) {}
+    ReadResult ReadPage(std::string_view) override { return kReadSuccess; }
+    std::string_view Page() const override { return m_page; }
+    int PageStatus() const override { return 200; }
+    std::string_view PageRobotsTag() const override { return {}; }
+
+private:
+    std::string m_page;
+};
+
+// Everything of one partner's check but the network: tokenise, search,
+// decide, the follow flags, the result lines, and the result applied to the
+// grid row, its record and the log.
 void BM_LinkCheckEngineOnePage100KB(benchmark::State& state) {
     VadodedizDataSource store;
     AddPartner(store, 1, "http://www.partner.example.jp/link.html");
@@ -108,17 +126,19 @@ void BM_LinkCheckEngineOnePage100KB(benchmark::State& state) {
     const UserSite site = BenchUserSite();
     ResultLog log;
     Internet net;
-    net.LoadDownloadBuffer(Page());
-    net.Internet_ConvertDocument(net.Internet_DescernDocumentCharset());
-    LinkCheckEngine engine(rows, site, net, log);
-    const std::string url(rows.Cell(kColSiteUrl, 1));
+    LoadedPage page(Page());
+    LinkCheckEngine engine(site);
+    LinkCheckRun run(rows, site, net, log);
+    const PartnerToCheck partner = PartnerAtRow(rows, 1);
+    std::int32_t links = 0;
     for (auto _ : state) {
-        engine.CheckDocument(0, url);
-        engine.Engine_ClearTokenLists();
+        const PartnerCheckResult result = engine.Check(partner, page);
+        run.ApplyResult(result);
+        links = result.links.Count;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Page().size()));
     state.counters["page_bytes"] = static_cast<double>(Page().size());
-    state.counters["links_found"] = engine.Found().Count;
+    state.counters["links_found"] = links;
     state.counters["log_lines"] = static_cast<double>(log.LineCount());
 }
 BENCHMARK(BM_LinkCheckEngineOnePage100KB)->Unit(benchmark::kMicrosecond);
@@ -152,6 +172,40 @@ void BM_LinkCheckRun300PartnersLocal(benchmark::State& state) {
 }
 BENCHMARK(BM_LinkCheckRun300PartnersLocal)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The same run as the window and kestrel-cli make it: the link-check job,
+// its checks on a worker thread and every step applied on this thread, no
+// history file. CPU time of the whole process (the server's threads
+// included).
+void BM_LinkCheckRun300PartnersLocalAsTheWindow(benchmark::State& state) {
+    constexpr int kPartners = 300;
+    test::LocalHttpServer server;
+    VadodedizList document;
+    for (int n = 0; n < kPartners; ++n) {
+        const std::string path = "/p" + std::to_string(n) + "/link.html";
+        server.Page(path, Page(), "text/html; charset=Shift_JIS");
+        AddPartner(document.Store(), n, server.Url(path));
+    }
+    document.Rows().DisplayRecords(std::nullopt);
+    document.Site() = BenchUserSite();
+    ResultLog log;
+    Internet net;
+    for (auto _ : state) {
+        LinkCheckJob job(document, net, log, {.jobs = 1, .recordHistory = false});
+        if (job.RunHere() != LinkCheckRunResult::kDone) {
+            state.SkipWithError("the run did not take place");
+            break;
+        }
+    }
+    state.counters["partners"] = kPartners;
+    state.counters["log_lines"] = static_cast<double>(log.LineCount());
+}
+BENCHMARK(BM_LinkCheckRun300PartnersLocalAsTheWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3);
 

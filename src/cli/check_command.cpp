@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli/check_progress.h"
 #include "cli/command.h"
@@ -17,7 +17,8 @@
 #include "core/check/result_log.h"
 #include "core/document/vadodediz_document.h"
 #include "core/document/vadodediz_list.h"
-#include "core/history/check_history_session.h"
+#include "core/jobs/job_poster.h"
+#include "core/jobs/link_check_job.h"
 #include "core/list/grid_rows.h"
 #include "core/net/internet.h"
 #include "core/text/codec.h"
@@ -28,12 +29,14 @@ namespace {
 constexpr const char* kUsage =
     "Usage: kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N]\n";
 
-// Set by the first Ctrl+C; the run stops before its next partner. The
-// handler is installed once-only, so a second Ctrl+C ends the program.
-volatile std::sig_atomic_t g_interrupted = 0;
+// The job the first Ctrl+C stops before its next partner (its stop request
+// is two lock-free atomic stores, safe in a signal handler). The handler is
+// installed once-only, so a second Ctrl+C ends the program.
+std::atomic<LinkCheckJob*> g_interruptedJob{nullptr};
+static_assert(std::atomic<LinkCheckJob*>::is_always_lock_free);
 
 extern "C" void OnInterrupt(int) {
-    g_interrupted = 1;
+    if (LinkCheckJob* job = g_interruptedJob.load()) job->RequestStop();
 }
 
 struct CheckArgs {
@@ -98,17 +101,6 @@ std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
     return out;
 }
 
-// Every record, to tell afterwards whether the run changed one.
-std::vector<VadodedizDataSet> Snapshot(VadodedizDataSource& store) {
-    std::vector<VadodedizDataSet> records;
-    records.reserve(static_cast<std::size_t>(store.RecordCount()));
-    for (std::int32_t i = 0; i < store.RecordCount(); ++i) {
-        store.ReadRecord(i);
-        records.push_back(store.DataSet);
-    }
-    return records;
-}
-
 void PrintWarning(std::string_view sjis) {
     std::fprintf(stderr, "%s\n", SjisToUtf8(sjis).c_str());
 }
@@ -129,13 +121,24 @@ int RunCheck(std::span<char* const> args) {
     // A document the run could not save is refused before the run.
     if (a.save && !CheckListDocumentWritable(list, "--no-save checks without saving"))
         return kExitWriteFailed;
-    VadodedizDataSource& store = list.Store();
     const DocumentSettings& settings = list.Settings();
 
     // The grid as the display of every record shows it.
     VadodedizGridRows& rows = list.Rows();
     rows.DisplayRecords(std::nullopt);
-    switch (LinkCheckCommandPrecondition(rows)) {
+    LinkCheckJobOptions options;
+    options.jobs = a.jobs;
+    options.recordHistory = a.history;
+    options.save = a.save ? LinkCheckSave::kWhenChanged : LinkCheckSave::kLeaveToUser;
+    if (a.rows) {
+        rows.Selection.StartRow = a.rows->first;
+        rows.Selection.EndRow = a.rows->second;
+        options.mode = LinkCheckMode::kSelectedRows;
+    }
+    ResultLog log;
+    Internet internet;
+    LinkCheckJob job(list, internet, log, options);
+    switch (job.Precondition()) {
         case LinkCheckCommandCheck::kNoRows:
             std::fputs("kestrel-cli: the list holds no partner\n", stderr);
             return kExitFailed;
@@ -145,57 +148,41 @@ int RunCheck(std::span<char* const> args) {
         case LinkCheckCommandCheck::kProceed:
             break;
     }
-    LinkCheckMode mode = LinkCheckMode::kAllRows;
-    if (a.rows) {
-        if (a.rows->second > rows.ShownRecordCount()) {
-            std::fprintf(stderr, "kestrel-cli: the list has %d rows\n", rows.ShownRecordCount());
-            std::fputs(kUsage, stderr);
-            return kExitUsage;
-        }
-        rows.Selection.StartRow = a.rows->first;
-        rows.Selection.EndRow = a.rows->second;
-        mode = LinkCheckMode::kSelectedRows;
+    if (a.rows && a.rows->second > rows.ShownRecordCount()) {
+        std::fprintf(stderr, "kestrel-cli: the list has %d rows\n", rows.ShownRecordCount());
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
     }
-    const std::vector<VadodedizDataSet> before = Snapshot(store);
 
-    ResultLog log;
     TerminalProgress progress(::isatty(STDERR_FILENO) == 1);
     log.SetListener(&progress);
-    Internet internet;
-    LinkCheckRun run(rows, list.Site(), internet, log);
-    run.SetObserver(&progress);
-    CheckHistorySession history(list.Path(), a.history, rows, list.Site(), internet, log);
-    if (!history.OpenNotice().empty()) PrintWarning(history.OpenNotice());
-    run.SetPartnerListener(&history.Recorder());
-    run.SetJobs(a.jobs);
-    run.SetEventPump([&run] {
-        if (g_interrupted) run.RequestStop();
-    });
+    job.SetObserver(&progress);
 
+    // The run works on its own thread; this one shows its steps.
+    JobMailbox mailbox;
+    job.Start(mailbox);
     struct sigaction action {};
     struct sigaction previous {};
     action.sa_handler = OnInterrupt;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    g_interrupted = 0;
+    g_interruptedJob.store(&job);
     sigaction(SIGINT, &action, &previous);
-
-    run.ResetStop();
-    history.Begin(mode);
-    const LinkCheckRunResult result = run.Engine_MutualLinkCheck(mode);
-    history.End(result == LinkCheckRunResult::kDone, run.EndReason());
+    if (!job.History().OpenNotice().empty()) PrintWarning(job.History().OpenNotice());
+    mailbox.RunUntil([&job] { return job.Finished(); });
     sigaction(SIGINT, &previous, nullptr);
-    if (!history.EndNotice().empty()) PrintWarning(history.EndNotice());
-    if (result != LinkCheckRunResult::kDone) {
+    g_interruptedJob.store(nullptr);
+    if (!job.History().EndNotice().empty()) PrintWarning(job.History().EndNotice());
+    if (!job.Ran()) {
         progress.ClearBar();
-        PrintWarning(LinkCheckRunWarning(result));
+        PrintWarning(LinkCheckRunWarning(job.Result()));
         return kExitFailed;
     }
     log.Append(CheckTexts().RunEnd);
     progress.ClearBar();
     log.SetListener(nullptr);
 
-    if (!a.save || Snapshot(store) == before) return kExitOk;
+    if (!job.ShouldSave()) return kExitOk;
     // The tool has no keyring: passwords the file itself holds would be lost
     // by writing it (the writer never puts them into the file).
     if (!settings.BBSPassword.empty() || !settings.WebMailPassword.empty()) {

@@ -328,6 +328,27 @@ LinkBackAnchor FindAnchorByHref(std::string_view page, std::string_view href) {
     return out;
 }
 
+void FollowFlagsCollector::Reset() {
+    m_flags = 0;
+    m_anchorFound = false;
+    m_linkUrl.clear();
+}
+
+void FollowFlagsCollector::AddPage(const LexerTokenList& tokens, const LexerStringList& urls,
+                                   const LexerStringList& values, std::string_view page,
+                                   std::string_view robotsTag) {
+    m_flags |= MetaRobotsFlags(tokens, values);
+    m_flags |= RobotsHeaderFlags(robotsTag);
+    if (m_anchorFound) return;
+    const std::optional<std::string_view> url = m_finder.First(tokens, urls);
+    if (!url) return;
+    LinkBackAnchor anchor = FindAnchorByHref(page, *url);
+    if (!anchor.found) return;
+    m_anchorFound = true;
+    m_linkUrl = std::move(anchor.href);
+    m_flags |= anchor.relFlags;
+}
+
 std::string FollowFlagsText(std::uint32_t flags) {
     static constexpr std::array<std::pair<std::uint32_t, std::string_view>, 7> kWords = {{
         {kFollowRelNofollow, "nofollow"},

@@ -75,6 +75,33 @@ private:
 // for href in the page first; not found when there is none.
 LinkBackAnchor FindAnchorByHref(std::string_view page, std::string_view href);
 
+// The follow flags of one partner, gathered page by page as the link check
+// analyses them (the partner's page, then the frames or inline frames it
+// follows): the robots meta elements and the X-Robots-Tag header of every
+// page, and the rel of the first anchor that links back, with its href.
+class FollowFlagsCollector final {
+public:
+    explicit FollowFlagsCollector(const UserSite& site) : m_finder(site) {}
+
+    // Before a partner.
+    void Reset();
+    // One analysed page: the lexer's lists, its Shift_JIS text and the
+    // response's X-Robots-Tag headers.
+    void AddPage(const LexerTokenList& tokens, const LexerStringList& urls,
+                 const LexerStringList& values, std::string_view page, std::string_view robotsTag);
+
+    std::uint32_t Flags() const { return m_flags; }
+    // The href of the first anchor linking back (empty when none was found).
+    const std::string& LinkUrl() const { return m_linkUrl; }
+    const LinkBackTarget& Target() const { return m_finder.Target(); }
+
+private:
+    LinkBackUrlFinder m_finder;
+    std::uint32_t m_flags = 0;
+    bool m_anchorFound = false;
+    std::string m_linkUrl;
+};
+
 // The flags as words: "nofollow, sponsored, ugc, noindex" style, each word once,
 // in a fixed order; the source is given by a prefix ("meta ", "header ").
 // Empty for no flags.

@@ -2,9 +2,6 @@
 
 #include <exception>
 
-#include "core/check/check_texts.h"
-#include "core/check/result_lines.h"
-#include "core/list/grid_row.h"
 #include "core/url/url_utils.h"
 #include "core/util/function_id.h"
 
@@ -34,39 +31,32 @@ bool AnyLinkMatches(const FoundLinks& found, std::int32_t kind) {
     return false;
 }
 
-}  // namespace
-
-std::string PartnerPageUrl(const VadodedizGridRows& rows, int row) {
-    switch (rows.NumberCell(kColTopSub, row)) {
-        case 0:
-        case 2:
-            return std::string(rows.Cell(kColSiteUrl, row));
-        case 1:
-            return std::string(rows.Cell(kColLinkUrl, row));
-        default:
-            return {};
-    }
+// The display-only cases: the outcome, with the function id of the step.
+void DisplayOnly(PartnerCheckResult& r, CheckOutcome outcome, FunctionId id) {
+    SetCurrentFunctionId(id);
+    r.outcome = outcome;
 }
 
-LinkCheckEngine::LinkCheckEngine(VadodedizGridRows& rows, const UserSite& site, Internet& internet,
-                                 ResultLog& log)
-    : m_rows(rows), m_target(site), m_net(internet), m_log(log) {}
+}  // namespace
 
-void LinkCheckEngine::CheckOnePartner(int i) {
-    const int row = i + 1;
-    int code = 0;
+LinkCheckEngine::LinkCheckEngine(const UserSite& site) : m_follow(site) {}
+
+PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSource& source) {
+    PartnerCheckResult r = PartnerCheckResult::For(partner);
+    m_follow.Reset();
+    m_found.Reset();
     try {
-        const std::string url = PartnerPageUrl(m_rows, row);
-        code = m_net.Internet_ReadHtmlFromInternet(url);
-        switch (code) {
+        r.readCode = source.ReadPage(r.url);
+        r.httpStatus = source.PageStatus();
+        switch (r.readCode) {
             case kReadAccessFailure:
-                Engine_SetAccessFailure(i);
+                Engine_SetAccessFailure(r);
                 break;
             case kReadRedirectRefused:
-                SetUnclear(i, CheckTexts().RedirectRefused);
+                SetUnclear(r, CheckOutcome::kRedirectRefused);
                 break;
             case kReadTimeOut:
-                Engine_DisplayTenkenTimeOut(row);
+                DisplayOnly(r, CheckOutcome::kTimeOut, kFnEngineDisplayTenkenTimeOut);
                 break;
             case kReadStatusZero:
             case kReadStatusOdd:
@@ -74,68 +64,83 @@ void LinkCheckEngine::CheckOnePartner(int i) {
             case kReadStatus3xx:
             case kReadStatus4xx:
             case kReadStatus5xx:
-                Engine_DisplayTenkenNotFoundDocument(row);
+                DisplayOnly(r, CheckOutcome::kDocumentNotFound,
+                            kFnEngineDisplayTenkenNotFoundDocument);
                 break;
             case kReadNoCharset:
-                Engine_DisplayTenkenDifferentCharset(row);
+                DisplayOnly(r, CheckOutcome::kDifferentCharset,
+                            kFnEngineDisplayTenkenDifferentCharset);
                 break;
             case kReadSuccess:
-                CheckDocument(i, url);
+                CheckDocument(r, source);
                 break;
             default:
-                Engine_DisplayTenkenEmptyDocument(row);
+                DisplayOnly(r, CheckOutcome::kEmptyDocument, kFnEngineDisplayTenkenEmptyDocument);
                 break;
         }
+        r.links = m_found;
+        if (r.FoundLinkBack()) {
+            // The flags of a page without the link back say nothing about it.
+            r.followFlags = m_follow.Flags();
+            r.linkUrl = m_follow.LinkUrl();
+        }
+        r.lines = PartnerResultLines(r);
         Engine_ClearTokenLists();
     } catch (const std::exception&) {
         Engine_ClearTokenLists();
-        Engine_DisplayTenkenProcessError(row);
+        // Nothing of the partner changes: only the P-error line.
+        PartnerCheckResult failed = PartnerCheckResult::For(std::move(r.partner));
+        failed.readCode = r.readCode;
+        failed.httpStatus = r.httpStatus;
+        DisplayOnly(failed, CheckOutcome::kProcessError, kFnEngineDisplayTenkenProcessError);
+        failed.lines = PartnerResultLines(failed);
+        return failed;
     }
-    if (m_listener) m_listener->OnPartnerChecked(row, code);
+    return r;
 }
 
-void LinkCheckEngine::CheckDocument(int i, const std::string& url) {
-    if (!Tokenise()) {
-        Engine_SetAnalyzeFailure(i);
+void LinkCheckEngine::CheckDocument(PartnerCheckResult& r, PageSource& source) {
+    if (!Tokenise(source)) {
+        Engine_SetAnalyzeFailure(r);
         return;
     }
     m_found.Reset();
     if (Engine_SearchFrameLink() > 0) {
-        const SourceOutcome outcome = FollowSources(url, m_frameSources);
+        const SourceOutcome outcome = FollowSources(source, r.url, m_frameSources);
         if (!outcome.fetched) {
-            Engine_SetAccessFailure(i);
+            Engine_SetAccessFailure(r);
         } else if (!outcome.analysed) {
-            Engine_SetAnalyzeFailure(i);
-        } else if (!Engine_ReflectToVadodedizList(i)) {
-            Engine_ReflectToVadodedizListNotFoundLink(i);
+            Engine_SetAnalyzeFailure(r);
+        } else if (!Engine_ReflectToVadodedizList(r)) {
+            Engine_ReflectToVadodedizListNotFoundLink(r);
         }
         return;
     }
     Engine_SearchMutualLink();
-    if (Engine_ReflectToVadodedizList(i)) return;
+    if (Engine_ReflectToVadodedizList(r)) return;
     if (Engine_ProduceIFrameUrlInPage(m_iframeSources) == 0) {
-        Engine_ReflectToVadodedizListNotFoundLink(i);
+        Engine_ReflectToVadodedizListNotFoundLink(r);
         return;
     }
     m_found.Reset();  // the page's own links are dropped
-    const SourceOutcome outcome = FollowSources(url, m_iframeSources);
+    const SourceOutcome outcome = FollowSources(source, r.url, m_iframeSources);
     if (!outcome.fetched) {
-        Engine_SetAccessFailure(i);
+        Engine_SetAccessFailure(r);
     } else if (!outcome.analysed) {
-        Engine_SetAnalyzeFailure(i);
+        Engine_SetAnalyzeFailure(r);
     } else {
-        Engine_ReflectToVadodedizListAboutIFrame(i);
+        Engine_ReflectToVadodedizListAboutIFrame(r);
     }
 }
 
 LinkCheckEngine::SourceOutcome LinkCheckEngine::FollowSources(
-    const std::string& url, const std::vector<std::string>& sources) {
+    PageSource& source, const std::string& url, const std::vector<std::string>& sources) {
     SourceOutcome outcome;
-    for (const std::string& source : sources) {
-        const std::string target = CommonFuncs_ChangeRelativeUrl(url, source).text;
-        if (m_net.Internet_ReadHtmlFromInternet(target) != kReadSuccess) continue;
+    for (const std::string& s : sources) {
+        const std::string target = CommonFuncs_ChangeRelativeUrl(url, s).text;
+        if (source.ReadPage(target) != kReadSuccess) continue;
         outcome.fetched = true;
-        if (Tokenise()) {
+        if (Tokenise(source)) {
             outcome.analysed = true;
             Engine_SearchMutualLink();
         }
@@ -144,20 +149,18 @@ LinkCheckEngine::SourceOutcome LinkCheckEngine::FollowSources(
     return outcome;
 }
 
-bool LinkCheckEngine::Tokenise() {
+bool LinkCheckEngine::Tokenise(PageSource& source) {
     SetCurrentFunctionId(kFnEngineLoadTokenList);
     m_lexer.SetLists(m_tokens, m_urls, m_values, m_texts);
-    if (!m_lexer.SetSource(m_net.DocumentBuffer(), kPageBufferSize,
-                           static_cast<std::size_t>(m_net.DocumentLength())))
-        return false;
+    const std::string_view page = source.Page();
+    if (!m_lexer.SetSource(page)) return false;
     if (!m_lexer.Analyze(false)) return false;
-    if (m_listener)
-        m_listener->OnPageAnalysed({m_net, m_net.Document(), m_tokens, m_urls, m_values});
+    m_follow.AddPage(m_tokens, m_urls, m_values, page, source.PageRobotsTag());
     return true;
 }
 
 std::int32_t LinkCheckEngine::Engine_SearchMutualLink() {
-    return kestrel::Engine_SearchMutualLink(m_tokens, m_urls, m_texts, m_target, m_found);
+    return kestrel::Engine_SearchMutualLink(m_tokens, m_urls, m_texts, m_follow.Target(), m_found);
 }
 
 int LinkCheckEngine::Engine_SearchFrameLink() {
@@ -168,156 +171,74 @@ int LinkCheckEngine::Engine_ProduceIFrameUrlInPage(std::vector<std::string>& out
     return kestrel::Engine_ProduceIFrameUrlInPage(m_tokens, m_urls, out);
 }
 
-void LinkCheckEngine::SetListed(int i, std::int32_t kind, const std::string& stateAndKind) {
-    const int row = i + 1;
-    const std::string before = Engine_GetBeforeLinkStateString(i);
-    const std::string id = Engine_GetEntryIdString(i);
-    m_rows.SetNumberCell(kColLinkState, row, kLinkStateListed);
-    m_rows.SetNumberCell(kColLinkKind, row, kind);
-    Engine_RestrictResultMemoLineCount();
-    m_log.Append(before + stateAndKind + id + std::string(m_rows.Cell(kColSiteName, row)));
-    Engine_SetCompleteDate(i);
-    WriteBack(row);
+void LinkCheckEngine::SetListed(PartnerCheckResult& r, LinkKind kind, CheckOutcome outcome) {
+    r.outcome = outcome;
+    r.stateAfter = kLinkStateListed;
+    r.kindAfter = kind;
+    Engine_SetCompleteDate(r);
 }
 
-bool LinkCheckEngine::Engine_ReflectToVadodedizList(int i) {
+bool LinkCheckEngine::Engine_ReflectToVadodedizList(PartnerCheckResult& r) {
     SetCurrentFunctionId(kFnEngineReflectToVadodedizList);
-    const int row = i + 1;
-    if (m_rows.NumberCell(kColCheckEnable, row) == 0) return false;
-    const std::int32_t kind = m_rows.NumberCell(kColLinkKind, row);
+    if (!r.partner.checkEnable) return false;
+    const std::int32_t kind = r.kindAfter;
     if (kind < kLinkKindText || kind > kLinkKindBoth || !AnyLinkMatches(m_found, kind))
         return false;
-    SetListed(i, kind, CheckTexts().Listed[kind]);
+    SetListed(r, r.kindAfter, CheckOutcome::kListed);
     return true;
 }
 
-void LinkCheckEngine::Engine_ReflectToVadodedizListNotFoundLink(int i) {
+void LinkCheckEngine::Engine_ReflectToVadodedizListNotFoundLink(PartnerCheckResult& r) {
     SetCurrentFunctionId(kFnEngineReflectToVadodedizListNotFoundLink);
-    const int row = i + 1;
-    if (m_rows.NumberCell(kColCheckEnable, row) == 0) return;
-    const LinkCheckTexts& t = CheckTexts();
-    const std::int32_t kind = m_rows.NumberCell(kColLinkKind, row);
-    const std::string& kindLabel =
-        (kind >= kLinkKindText && kind <= kLinkKindBoth) ? t.KindLabel[kind] : t.KindBlank;
-    const std::string before = Engine_GetBeforeLinkStateString(i);
-    const std::string id = Engine_GetEntryIdString(i);
-
-    const std::int32_t state = m_rows.NumberCell(kColLinkState, row);
-    const std::string* stateText = &t.StateNotListed;
-    std::int32_t newState = kLinkStateNotListed;
-    switch (state) {
+    if (!r.partner.checkEnable) return;
+    LinkState newState = kLinkStateNotListed;
+    switch (r.stateAfter) {
         case kLinkStateNew:
-            stateText = &t.StateNew;
-            newState = state;
-            break;
         case kLinkStateApplied:
-            stateText = &t.StateApplied;
-            newState = state;
-            break;
         case kLinkStateNotListed:
-            newState = state;
+            newState = r.stateAfter;
             break;
         case kLinkStateNone:
-            stateText = &t.StateNew;
             newState = kLinkStateNew;
             break;
         default:  // 掲載, 不明 and any unknown state
             break;
     }
-    const bool changed = newState != state;
-    if (changed) m_rows.SetNumberCell(kColLinkState, row, newState);
-    Engine_RestrictResultMemoLineCount();
-    m_log.Append(before + *stateText + kindLabel + t.KindSeparator + id +
-                 std::string(m_rows.Cell(kColSiteName, row)));
-    if (changed) WriteBack(row);
+    r.outcome = CheckOutcome::kNotListed;
+    r.stateAfter = newState;
 }
 
-bool LinkCheckEngine::Engine_ReflectToVadodedizListAboutIFrame(int i) {
+bool LinkCheckEngine::Engine_ReflectToVadodedizListAboutIFrame(PartnerCheckResult& r) {
     SetCurrentFunctionId(kFnEngineReflectToVadodedizListAboutIFrame);
-    const int row = i + 1;
-    if (m_rows.NumberCell(kColCheckEnable, row) == 0) return false;
-    const std::int32_t base = m_rows.NumberCell(kColLinkKind, row) & 3;
+    if (!r.partner.checkEnable) return false;
+    const std::int32_t base = r.kindAfter & 3;
     if (!AnyLinkMatches(m_found, base)) {
-        Engine_ReflectToVadodedizListNotFoundLink(i);
+        Engine_ReflectToVadodedizListNotFoundLink(r);
         return false;
     }
-    SetListed(i, base + kLinkKindIfText, CheckTexts().IfListed[base]);
+    SetListed(r, static_cast<LinkKind>(base + kLinkKindIfText), CheckOutcome::kListedInFrame);
     return true;
 }
 
-void LinkCheckEngine::Engine_SetAnalyzeFailure(int i) {
+void LinkCheckEngine::Engine_SetAnalyzeFailure(PartnerCheckResult& r) {
     SetCurrentFunctionId(kFnEngineSetAnalyzeFailure);
-    SetUnclear(i, CheckTexts().AnalyzeFailure);
+    SetUnclear(r, CheckOutcome::kAnalyzeFailure);
 }
 
-void LinkCheckEngine::Engine_SetAccessFailure(int i) {
+void LinkCheckEngine::Engine_SetAccessFailure(PartnerCheckResult& r) {
     SetCurrentFunctionId(kFnEngineSetAccessFailure);
-    SetUnclear(i, CheckTexts().AccessFailure);
+    SetUnclear(r, CheckOutcome::kAccessFailure);
 }
 
-void LinkCheckEngine::SetUnclear(int i, const std::string& reason) {
-    const int row = i + 1;
-    const std::string before = Engine_GetBeforeLinkStateString(i);
-    const std::string id = Engine_GetEntryIdString(i);
-    m_rows.SetNumberCell(kColLinkState, row, kLinkStateUnclear);
-    Engine_RestrictResultMemoLineCount();
-    m_log.Append(before + reason + id + std::string(m_rows.Cell(kColSiteName, row)));
-    WriteBack(row);
+void LinkCheckEngine::SetUnclear(PartnerCheckResult& r, CheckOutcome outcome) {
+    r.outcome = outcome;
+    r.stateAfter = kLinkStateUnclear;
 }
 
-void LinkCheckEngine::Engine_SetCompleteDate(int i) {
+void LinkCheckEngine::Engine_SetCompleteDate(PartnerCheckResult& r) {
     SetCurrentFunctionId(kFnEngineSetCompleteDate);
-    const int row = i + 1;
-    if (!m_rows.Cell(kColCompleteDate, row).empty()) return;
-    m_rows.SetCell(kColCompleteDate, row, TodayText(m_clock));
-}
-
-std::string LinkCheckEngine::Engine_GetBeforeLinkStateString(int i) {
-    SetCurrentFunctionId(kFnEngineGetBeforeLinkStateString);
-    return BeforeLinkStateLabel(m_rows.NumberCell(kColLinkState, i + 1));
-}
-
-std::string LinkCheckEngine::Engine_GetEntryIdString(int i) {
-    SetCurrentFunctionId(kFnEngineGetEntryIdString);
-    return EntryIdText(m_rows.Cell(kColEntryId, i + 1));
-}
-
-void LinkCheckEngine::DisplayOnly(int row, std::string_view code) {
-    Engine_RestrictResultMemoLineCount();
-    std::string_view name = m_rows.Cell(kColSiteName, row);
-    if (name.empty()) name = CheckTexts().NoTitle;
-    const std::string id = EntryIdText(m_rows.Cell(kColEntryId, row));
-    m_log.Append(Engine_PrepareTenkenDisplayString(code, id, name));
-}
-
-void LinkCheckEngine::Engine_DisplayTenkenTimeOut(int row) {
-    SetCurrentFunctionId(kFnEngineDisplayTenkenTimeOut);
-    DisplayOnly(row, CheckTexts().CodeTimeOut);
-}
-
-void LinkCheckEngine::Engine_DisplayTenkenNotFoundDocument(int row) {
-    SetCurrentFunctionId(kFnEngineDisplayTenkenNotFoundDocument);
-    DisplayOnly(row, CheckTexts().CodeNotFound);
-}
-
-void LinkCheckEngine::Engine_DisplayTenkenEmptyDocument(int row) {
-    SetCurrentFunctionId(kFnEngineDisplayTenkenEmptyDocument);
-    DisplayOnly(row, CheckTexts().CodeEmpty);
-}
-
-void LinkCheckEngine::Engine_DisplayTenkenDifferentCharset(int row) {
-    SetCurrentFunctionId(kFnEngineDisplayTenkenDifferentCharset);
-    DisplayOnly(row, CheckTexts().CodeDifferentCharset);
-}
-
-void LinkCheckEngine::Engine_DisplayTenkenProcessError(int row) {
-    SetCurrentFunctionId(kFnEngineDisplayTenkenProcessError);
-    DisplayOnly(row, CheckTexts().CodeProcessError);
-}
-
-void LinkCheckEngine::Engine_RestrictResultMemoLineCount() {
-    SetCurrentFunctionId(kFnEngineRestrictResultMemoLineCount);
-    m_log.Restrict();
+    if (r.partner.hasCompleteDate) return;
+    r.completeDate = TodayText(m_clock);
 }
 
 void LinkCheckEngine::Engine_ClearTokenLists() {
@@ -326,10 +247,6 @@ void LinkCheckEngine::Engine_ClearTokenLists() {
     m_urls.clear();
     m_values.clear();
     m_texts.clear();
-}
-
-void LinkCheckEngine::WriteBack(int row) {
-    m_rows.WriteVadodedizRecordToDataSource(row);
 }
 
 }  // namespace kestrel

@@ -35,20 +35,17 @@ LinkCheckCommandCheck LinkCheckCommandPrecondition(const VadodedizGridRows& rows
     return LinkCheckCommandCheck::kProceed;
 }
 
-// A partner whose page the run fetches ahead.
-struct LinkCheckRun::Prefetch {
-    int row = 0;
-    std::string url;
-    ParallelFetch::Ticket ticket = 0;
-};
-
 namespace {
 
-// True when the check of the row fetches its page (the loop does not skip
-// it and the URL passes the fetch's own first test).
-bool FetchesPage(const VadodedizGridRows& rows, int row, const std::string& url) {
-    return !IsUrlMissing(url) && rows.NumberCell(kColCheckEnable, row) != 0 &&
-           IsFetchableUrl(url);
+// The run checks the partner (it is not skipped).
+bool IsChecked(const PartnerToCheck& partner, std::string_view url) {
+    return !IsUrlMissing(url) && partner.checkEnable;
+}
+
+// The check of the partner fetches its page (it is checked and the URL
+// passes the fetch's own first test).
+bool FetchesPage(const PartnerToCheck& partner, std::string_view url) {
+    return IsChecked(partner, url) && IsFetchableUrl(url);
 }
 
 }  // namespace
@@ -60,6 +57,16 @@ void LinkCheckRun::SetJobs(int jobs) {
 LinkCheckRun::LinkCheckRun(VadodedizGridRows& rows, const UserSite& site, Internet& internet,
                            ResultLog& log)
     : m_rows(rows), m_site(site), m_net(internet), m_log(log) {}
+
+void LinkCheckRun::AddPartnerListener(PartnerCheckListener* listener) {
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) ==
+                        m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void LinkCheckRun::RemovePartnerListener(PartnerCheckListener* listener) {
+    std::erase(m_listeners, listener);
+}
 
 void LinkCheckRun::RequestStop() {
     m_stopRequest.store(true);
@@ -87,19 +94,14 @@ void LinkCheckRun::Engine_DisplayTaskBarTitleAboutLinkCheck(std::string_view per
 }
 
 LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(LinkCheckMode mode) {
-    SetCurrentFunctionId(kFnEngineMutualLinkCheck);
-    const LinkCheckTexts& t = CheckTexts();
-    m_stopped = false;
-    if (!m_net.Internet_TestAccessInternet()) return LinkCheckRunResult::kNoNetwork;
-    if (IsUrlMissing(m_site.SiteUrl)) return LinkCheckRunResult::kNoUserSiteUrl;
+    Work(Plan(mode), *this);
+    return m_lastResult;
+}
 
-    if (m_pump) m_net.SetEventPump(m_pump);
-    LinkCheckEngine engine(m_rows, m_site, m_net, m_log);
-    engine.SetEventPump(m_pump);
-    engine.SetClock(m_clock);
-    engine.SetPartnerListener(m_listener);
-    m_log.Clear();
-
+LinkCheckPlan LinkCheckRun::Plan(LinkCheckMode mode) const {
+    LinkCheckPlan plan;
+    plan.mode = mode;
+    plan.site = m_site;
     // The rows of the range, limited to the rows the grid shows.
     const int shown = m_rows.ShownRecordCount();
     int first = 1;
@@ -108,8 +110,101 @@ LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(LinkCheckMode mode) {
         first = std::max(1, m_rows.Selection.StartRow);
         last = std::min(shown, m_rows.Selection.EndRow);
     }
-    const int total = std::max(0, last - first + 1);
+    plan.firstRow = first;
+    if (last >= first) plan.partners.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int row = first; row <= last; ++row) plan.partners.push_back(PartnerAtRow(m_rows, row));
+    return plan;
+}
 
+void LinkCheckRun::Work(const LinkCheckPlan& plan, LinkCheckRunEvents& events) {
+    SetCurrentFunctionId(kFnEngineMutualLinkCheck);
+    if (!m_net.Internet_TestAccessInternet()) {
+        events.RunEnded(LinkCheckRunResult::kNoNetwork, false);
+        return;
+    }
+    if (IsUrlMissing(plan.site.SiteUrl)) {
+        events.RunEnded(LinkCheckRunResult::kNoUserSiteUrl, false);
+        return;
+    }
+
+    bool stopped = false;
+    {
+        LinkCheckEngine engine(plan.site);
+        engine.SetClock(m_clock);
+        const int total = plan.Total();
+        events.RunStarted(total);
+        m_net.SetEventPump({});  // the run's thread lets no window events run
+        m_net.Internet_OpenSession();
+
+        // More than one job: the pages of the partners ahead are fetched
+        // while earlier ones are decided, at most `window` partners ahead.
+        std::unique_ptr<ParallelFetch> fetch;
+        std::vector<std::size_t> fetched;  // the partners whose page is fetched
+        std::vector<ParallelFetch::Ticket> tickets;
+        std::size_t submitted = 0;
+        std::size_t applied = 0;
+        const std::size_t window = 2 * static_cast<std::size_t>(m_jobs);
+        if (m_jobs > 1) {
+            fetch = std::make_unique<ParallelFetch>(m_net.Limits(), m_jobs);
+            for (std::size_t k = 0; k < plan.partners.size(); ++k) {
+                if (FetchesPage(plan.partners[k], PartnerPageUrl(plan.partners[k])))
+                    fetched.push_back(k);
+            }
+            tickets.resize(fetched.size());
+            m_net.UseParallelFetch(fetch.get(), [this] { return m_stopRequest.load(); });
+        }
+
+        for (std::size_t k = 0; k < plan.partners.size(); ++k) {
+            if (m_stopRequest.load()) {
+                stopped = true;
+                break;
+            }
+            const PartnerToCheck& partner = plan.partners[k];
+            const std::string_view url = PartnerPageUrl(partner);
+            PartnerProgress progress;
+            progress.done = static_cast<int>(k);
+            progress.total = total;
+            progress.siteNameLabel = ProgressLabelText(partner.siteName);
+            progress.urlLabel = ProgressLabelText(url);
+            progress.checked = IsChecked(partner, url);
+            events.PartnerStarting(progress);
+            if (!progress.checked) continue;
+
+            if (fetch) {
+                for (; submitted < fetched.size() && submitted < applied + window; ++submitted)
+                    tickets[submitted] = fetch->Submit(
+                        std::string(PartnerPageUrl(plan.partners[fetched[submitted]])));
+                if (applied < fetched.size() && fetched[applied] == k) {
+                    m_net.ExpectPrefetched(std::string(url), tickets[applied]);
+                    ++applied;
+                }
+            }
+            PartnerCheckResult result;
+            try {
+                result = engine.Check(partner, m_net);
+            } catch (const FetchCancelled&) {
+                // Stopped while the partner waited for a page: nothing applied.
+                engine.Engine_ClearTokenLists();
+                stopped = true;
+                break;
+            }
+            events.PartnerChecked(std::move(result));
+        }
+
+        if (fetch) {
+            m_net.UseParallelFetch(nullptr);
+            fetch.reset();  // ends the transfers still running
+        }
+        m_net.Internet_CloseSession();
+        engine.Engine_ClearTokenLists();
+    }
+    events.RunEnded(LinkCheckRunResult::kDone, stopped);
+}
+
+void LinkCheckRun::RunStarted(int total) {
+    const LinkCheckTexts& t = CheckTexts();
+    m_total = total;
+    m_log.Clear();
     Label(ProgressLabel::kSiteName, {});
     Label(ProgressLabel::kUrl, {});
     Label(ProgressLabel::kPercent, {});
@@ -118,75 +213,67 @@ LinkCheckRunResult LinkCheckRun::Engine_MutualLinkCheck(LinkCheckMode mode) {
         m_observer->OnProgressPosition(0);
     }
     m_log.Append(t.RunStart);
-    m_net.Internet_OpenSession();
+}
 
-    // More than one job: the pages of the partners ahead are fetched while
-    // earlier ones are decided, at most `window` partners ahead.
-    std::unique_ptr<ParallelFetch> fetch;
-    std::vector<Prefetch> plan;
-    std::size_t submitted = 0;
-    std::size_t applied = 0;
-    const std::size_t window = 2 * static_cast<std::size_t>(m_jobs);
-    if (m_jobs > 1) {
-        fetch = std::make_unique<ParallelFetch>(m_net.Limits(), m_jobs);
-        for (int row = first; row < first + total; ++row) {
-            std::string url = PartnerPageUrl(m_rows, row);
-            if (FetchesPage(m_rows, row, url)) plan.push_back({row, std::move(url), 0});
-        }
-        m_net.UseParallelFetch(fetch.get(), [this] { return m_stopRequest.load(); });
-    }
+void LinkCheckRun::PartnerStarting(const PartnerProgress& p) {
+    const LinkCheckTexts& t = CheckTexts();
+    if (m_observer) m_observer->OnProgressPosition(p.done);
+    Label(ProgressLabel::kSiteName, p.siteNameLabel);
+    Label(ProgressLabel::kUrl, p.urlLabel);
+    if (!p.checked) return;
+    // done * 100 / total, truncated; exact in double for every row count.
+    const int percent = static_cast<int>(static_cast<double>(p.done) * 100.0 / p.total);
+    const std::string percentText = std::to_string(percent);
+    Label(ProgressLabel::kPercent, percentText + t.PercentSuffix);
+    Label(ProgressLabel::kCount, std::to_string(p.done) + " / " + std::to_string(p.total));
+    Engine_DisplayTaskBarTitleAboutLinkCheck(percentText);
+}
 
-    for (int row = first; row < first + total; ++row) {
-        if (m_stopRequest.load()) {
-            m_stopped = true;
-            break;
-        }
-        const int done = row - first;
-        if (m_observer) m_observer->OnProgressPosition(done);
-        const std::string url = PartnerPageUrl(m_rows, row);
-        Label(ProgressLabel::kSiteName, ProgressLabelText(m_rows.Cell(kColSiteName, row)));
-        Label(ProgressLabel::kUrl, ProgressLabelText(url));
-        if (IsUrlMissing(url) || m_rows.NumberCell(kColCheckEnable, row) == 0) continue;
+void LinkCheckRun::PartnerChecked(PartnerCheckResult&& result) {
+    ApplyResult(result);
+}
 
-        // done * 100 / total, truncated; exact in double for every row count.
-        const int percent = static_cast<int>(static_cast<double>(done) * 100.0 / total);
-        const std::string percentText = std::to_string(percent);
-        Label(ProgressLabel::kPercent, percentText + t.PercentSuffix);
-        Label(ProgressLabel::kCount, std::to_string(done) + " / " + std::to_string(total));
-        Engine_DisplayTaskBarTitleAboutLinkCheck(percentText);
-        if (fetch) {
-            for (; submitted < plan.size() && submitted < applied + window; ++submitted)
-                plan[submitted].ticket = fetch->Submit(plan[submitted].url);
-            if (applied < plan.size() && plan[applied].row == row) {
-                m_net.ExpectPrefetched(plan[applied].url, plan[applied].ticket);
-                ++applied;
-            }
-        }
-        RunPendingEvents(m_pump);
-        try {
-            engine.CheckOnePartner(row - 1);
-        } catch (const FetchCancelled&) {
-            // Stopped while the partner waited for a page: nothing applied.
-            engine.Engine_ClearTokenLists();
-            m_stopped = true;
-            break;
-        }
-        RunPendingEvents(m_pump);
-    }
-
-    if (fetch) {
-        m_net.UseParallelFetch(nullptr);
-        fetch.reset();  // ends the transfers still running
-    }
-    m_net.Internet_CloseSession();
+void LinkCheckRun::RunEnded(LinkCheckRunResult result, bool stopped) {
+    m_lastResult = result;
+    m_stopped = stopped;
+    if (result != LinkCheckRunResult::kDone) return;
+    const LinkCheckTexts& t = CheckTexts();
+    const std::string total = std::to_string(m_total);
     Label(ProgressLabel::kPercent, "100" + t.PercentSuffix);
-    Label(ProgressLabel::kCount, std::to_string(total) + " / " + std::to_string(total));
-    if (m_observer) m_observer->OnProgressPosition(total);
-    if (m_stopped) m_log.Append(t.RunStopped);
+    Label(ProgressLabel::kCount, total + " / " + total);
+    if (m_observer) m_observer->OnProgressPosition(m_total);
+    if (stopped) m_log.Append(t.RunStopped);
     if (m_observer) m_observer->OnTitle(t.ProductTitle);
-    RunPendingEvents(m_pump);
-    engine.Engine_ClearTokenLists();
-    return LinkCheckRunResult::kDone;
+}
+
+void LinkCheckRun::WriteResultToRecord(const PartnerCheckResult& r) {
+    const int row = r.partner.row;
+    if (row >= 1 && row <= m_rows.ShownRecordCount() &&
+        m_rows.RecordIndexOfRow(row) == r.partner.recordIndex) {
+        m_rows.SetNumberCell(kColLinkState, row, r.stateAfter);
+        m_rows.SetNumberCell(kColLinkKind, row, r.kindAfter);
+        if (!r.completeDate.empty() && m_rows.Cell(kColCompleteDate, row).empty())
+            m_rows.SetCell(kColCompleteDate, row, r.completeDate);
+        m_rows.WriteVadodedizRecordToDataSource(row);
+        return;
+    }
+    // The grid no longer shows the partner at its row: its record directly.
+    VadodedizDataSource& store = m_rows.Store();
+    if (!store.ReadRecord(r.partner.recordIndex)) return;
+    store.DataSet.LinkState = r.stateAfter;
+    store.DataSet.LinkKind = r.kindAfter;
+    if (!r.completeDate.empty() && store.DataSet.CompleteDate.empty())
+        store.DataSet.CompleteDate = r.completeDate;
+    store.WriteRecord(r.partner.recordIndex);
+}
+
+void LinkCheckRun::ApplyResult(const PartnerCheckResult& r) {
+    if (r.WritesRecord()) WriteResultToRecord(r);
+    for (const std::string& line : r.lines) {
+        m_log.Restrict();
+        m_log.Append(line);
+    }
+    for (PartnerCheckListener* listener : m_listeners) listener->OnPartnerChecked(r);
 }
 
 }  // namespace kestrel

@@ -1,35 +1,17 @@
 #pragma once
-// What the link check tells about each partner beyond the result line: every
-// page it tokenised (the partner's page, then the frame or inline-frame pages
-// it followed) and the end of the partner's check with the fetch result of
-// the partner's page. The check history and the follow flags listen here.
+// What a link-check run tells about each partner it checked: the typed
+// result, after the run applied it to the document and appended its lines to
+// the result log. Called on the thread that owns the document (the window's
+// thread, or the command-line tool's). The check history listens here.
 
-#include <string_view>
-
-#include "core/html/lexer_string_list.h"
-#include "core/html/lexer_tokens.h"
+#include "core/check/partner_check_result.h"
 
 namespace kestrel {
-
-class Internet;
-
-// One tokenised page; valid during the call only.
-struct AnalysedPage {
-    const Internet& net;  // the response (status, headers) and DocumentBuffer
-    std::string_view document;
-    const LexerTokenList& tokens;
-    const LexerStringList& urls;
-    const LexerStringList& values;
-};
 
 class PartnerCheckListener {
 public:
     virtual ~PartnerCheckListener() = default;
-    virtual void OnPageAnalysed(const AnalysedPage& /*page*/) {}
-    // The check of grid row `row` is over (its result line is in the log);
-    // readCode is the ReadResult of the partner's page, 0 when the check
-    // failed before it was known.
-    virtual void OnPartnerChecked(int /*row*/, int /*readCode*/) {}
+    virtual void OnPartnerChecked(const PartnerCheckResult& result) = 0;
 };
 
 }  // namespace kestrel

@@ -34,6 +34,16 @@ std::string EntryIdText(std::string_view entryId) {
     return out;
 }
 
+std::string Engine_GetBeforeLinkStateString(std::int32_t linkState) {
+    SetCurrentFunctionId(kFnEngineGetBeforeLinkStateString);
+    return BeforeLinkStateLabel(linkState);
+}
+
+std::string Engine_GetEntryIdString(std::string_view entryId) {
+    SetCurrentFunctionId(kFnEngineGetEntryIdString);
+    return EntryIdText(entryId);
+}
+
 std::string Engine_PrepareTenkenDisplayString(std::string_view code, std::string_view middle,
                                               std::string_view name) {
     SetCurrentFunctionId(kFnEnginePrepareTenkenDisplayString);

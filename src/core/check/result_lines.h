@@ -14,6 +14,10 @@ const std::string& BeforeLinkStateLabel(std::int32_t linkState);
 // Engine_GetEntryIdString for an entry ID: "(" + id + ") ".
 std::string EntryIdText(std::string_view entryId);
 
+// The same two, recording their function ids as the engine's steps do.
+std::string Engine_GetBeforeLinkStateString(std::int32_t linkState);
+std::string Engine_GetEntryIdString(std::string_view entryId);
+
 // Engine_PrepareTenkenDisplayString: the code in a 28-byte column, ": ", the
 // middle text, and the name in a 60-byte column (a longer name becomes its
 // first 56 bytes and " ..."). Cuts count bytes.

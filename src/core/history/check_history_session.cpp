@@ -14,11 +14,8 @@ std::unique_ptr<CheckHistoryStore> CheckHistorySession::OpenStore(
     return store;
 }
 
-CheckHistorySession::CheckHistorySession(const std::filesystem::path& documentPath, bool record,
-                                         const VadodedizGridRows& rows, const UserSite& site,
-                                         const Internet& net, ResultLog& log)
-    : m_store(OpenStore(documentPath, record, m_openNotice)),
-      m_recorder(rows, site, net, log, m_store.get()) {}
+CheckHistorySession::CheckHistorySession(const std::filesystem::path& documentPath, bool record)
+    : m_store(OpenStore(documentPath, record, m_openNotice)), m_recorder(m_store.get()) {}
 
 void CheckHistorySession::End(bool ran, LinkCheckEndReason endReason) {
     if (ran) {

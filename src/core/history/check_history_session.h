@@ -4,9 +4,9 @@
 // has a path and recording is on), makes the recorder, and tells what to say
 // when the history could not be used. The run itself never fails for it.
 //
-//     CheckHistorySession history(documentPath, rows, site, internet, log);
+//     CheckHistorySession history(documentPath, record);
 //     if (!history.OpenNotice().empty()) status bar <- history.OpenNotice();
-//     run.SetPartnerListener(&history.Recorder());
+//     run.AddPartnerListener(&history.Recorder());
 //     history.Begin(mode);
 //     result = run.Engine_MutualLinkCheck(mode);
 //     history.End(result == kDone, run.EndReason());
@@ -26,10 +26,8 @@ namespace kestrel {
 class CheckHistorySession final {
 public:
     // documentPath empty (a document never saved) or record false: no
-    // history, only the follow-flag lines.
-    CheckHistorySession(const std::filesystem::path& documentPath, bool record,
-                        const VadodedizGridRows& rows, const UserSite& site, const Internet& net,
-                        ResultLog& log);
+    // history.
+    CheckHistorySession(const std::filesystem::path& documentPath, bool record);
 
     CheckHistoryRecorder& Recorder() { return m_recorder; }
     bool Recording() const { return m_store != nullptr; }

@@ -104,6 +104,17 @@ ReadResult Internet::Internet_ReadHtmlFromInternet(std::string_view url) {
     return kReadSuccess;
 }
 
+ReadResult Internet::ReadPage(std::string_view url) {
+    if (!IsFetchableUrl(url)) {
+        // Nothing is fetched: no response to speak of.
+        m_documentLength = 0;
+        m_status = 0;
+        m_contentType.reset();
+        m_robotsTag.clear();
+    }
+    return Internet_ReadHtmlFromInternet(url);
+}
+
 template <typename Done>
 bool Internet::WaitWithEvents(std::chrono::milliseconds limit, Done done) {
     const auto deadline = Clock::now() + limit;

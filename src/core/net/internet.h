@@ -6,8 +6,12 @@
 // of kPageBufferSize (1,048,576) bytes: DownloadBuffer, the raw bytes of the
 // page as received (or of a file the HTML import loaded), and
 // DocumentBuffer, the page converted to Shift_JIS, from which the HTML lexer
-// reads. All operations run on the user-interface thread; while a download
-// waits, the EventPump set with SetEventPump runs so that windows repaint.
+// reads. An object is used by one thread at a time: the link check's by the
+// link-check job's worker thread during a run (core/jobs/link_check_job.h),
+// the HTML import's own by the user-interface thread. While a download
+// waits, the EventPump set with SetEventPump runs (the import sets one, a
+// link-check run none). It is the link check's PageSource
+// (core/net/page_source.h).
 //
 // Use in a link-check run:
 //
@@ -23,7 +27,7 @@
 //     }
 //     net.Internet_CloseSession();
 //
-// Result codes of Internet_ReadHtmlFromInternet (ReadResult below):
+// Result codes of Internet_ReadHtmlFromInternet (ReadResult, core/net/page_source.h):
 //    1 the URL is 6 bytes or shorter or does not begin with exactly "http"
 //    3 access failure: the URL could not be opened (no session, refused,
 //      connect time-out after the retries, name lookup, TLS, a malformed
@@ -67,26 +71,11 @@
 #include "core/net/charset_detect.h"
 #include "core/net/connectivity_probe.h"
 #include "core/net/fetch_limits.h"
+#include "core/net/page_source.h"
 #include "core/net/parallel_fetch.h"
 #include "core/util/events.h"
 
 namespace kestrel {
-
-enum ReadResult : int {
-    kReadBadUrl = 1,
-    kReadAccessFailure = 3,
-    kReadTimeOut = 4,
-    kReadStatusZero = 5,
-    kReadStatusOdd = 6,
-    kReadStatus1xx = 7,
-    kReadStatus3xx = 8,
-    kReadStatus4xx = 9,
-    kReadStatus5xx = 10,
-    kReadEmpty = 11,
-    kReadNoCharset = 12,
-    kReadSuccess = 13,
-    kReadRedirectRefused = 14,
-};
 
 // The first test of Internet_ReadHtmlFromInternet: longer than 6 bytes and
 // beginning with exactly "http" (anything else gives kReadBadUrl unfetched).
@@ -101,11 +90,11 @@ ReadResult ReadResultFromDownload(int download);
 std::size_t CopyPageWithEvents(std::string_view in, std::span<char> out,
                                const EventPump& pump = {});
 
-class Internet final {
+class Internet final : public PageSource {
 public:
     Internet();                                    // the program's fixed time limits
     explicit Internet(const FetchLimits& limits);  // tests: other limits
-    ~Internet();
+    ~Internet() override;
     Internet(const Internet&) = delete;
     Internet& operator=(const Internet&) = delete;
 
@@ -166,6 +155,13 @@ public:
     // X-Robots-Tag headers joined by ", ".
     int ResponseStatus() const { return m_status; }
     const std::string& ResponseRobotsTag() const { return m_robotsTag; }
+
+    // PageSource: Internet_ReadHtmlFromInternet, Document, ResponseStatus
+    // (0 for a URL that was not fetched) and ResponseRobotsTag.
+    ReadResult ReadPage(std::string_view url) override;
+    std::string_view Page() const override { return Document(); }
+    int PageStatus() const override { return m_status; }
+    std::string_view PageRobotsTag() const override { return m_robotsTag; }
 
 private:
     // The session and the state shared with the download worker (libcurl).

@@ -9,7 +9,6 @@
 #include "core/list/grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/history/check_history_form.h"
-#include "gui/linkcheck/link_check_services.h"
 #include "gui/linkcheck/link_condition_form.h"
 #include "gui/main/main_form.h"
 #include "gui/util/sjis_qstring.h"
@@ -28,15 +27,6 @@ HistoryCommands::HistoryCommands(MainForm& form) : QObject(&form), m_form(form) 
 
 std::filesystem::path HistoryCommands::DocumentPath() const {
     return m_form.Document().Path();
-}
-
-std::unique_ptr<CheckHistorySession> HistoryCommands::BeginRunHistory(LinkCheckMode mode) {
-    VadodedizList& document = m_form.Document();
-    auto history = std::make_unique<CheckHistorySession>(DocumentPath(), true, document.Rows(),
-                                                         document.Site(), m_form.LinkCheck().Net(),
-                                                         m_form.LinkCheck().Log());
-    history->Begin(mode);
-    return history;
 }
 
 QString HistoryCommands::StatusWithNotices(const QString& status,

@@ -1,8 +1,9 @@
 #pragma once
 // The check history in the main window: the command "点検履歴(&H)" of the
 // view menu, Alt + double click on a partner's state cell, the button of the
-// link-status window, and the history of every link-check run the window
-// starts (CheckHistorySession). Owns the history window, made on first use.
+// link-status window, and the notices of the history of every link-check run
+// the window starts (the link-check job keeps the CheckHistorySession). Owns
+// the history window, made on first use.
 
 #include <QObject>
 #include <QString>
@@ -22,8 +23,6 @@ class HistoryCommands final : public QObject {
 public:
     explicit HistoryCommands(MainForm& form);
 
-    // The history of a run the main window is about to start.
-    std::unique_ptr<CheckHistorySession> BeginRunHistory(LinkCheckMode mode);
     // The status text after a run with the history's notices added.
     static QString StatusWithNotices(const QString& status, const CheckHistorySession& history);
 

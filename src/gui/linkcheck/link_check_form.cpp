@@ -12,6 +12,7 @@
 
 #include "core/check/check_texts.h"
 #include "core/check/result_log.h"
+#include "core/jobs/link_check_job.h"
 #include "gui/app/app_context.h"
 #include "gui/app/window_positions.h"
 #include "gui/util/dialog_frame.h"
@@ -88,9 +89,8 @@ QLabel* LinkCheckForm::Label(int which) const {
     return which >= 1 && which <= 7 ? m_labels[which - 1] : nullptr;
 }
 
-void LinkCheckForm::SetRun(LinkCheckRun* run, LinkCheckMode mode, int firstRow) {
-    m_run = run;
-    m_mode = mode;
+void LinkCheckForm::SetJob(LinkCheckJob* job, int firstRow) {
+    m_job = job;
     m_firstRow = firstRow;
 }
 
@@ -124,20 +124,30 @@ void LinkCheckForm::FormShow() {
 void LinkCheckForm::Timer1Timer() {
     m_timer->stop();
     if (m_running || !isVisible()) return;
-    if (m_run) {
-        m_mainTitle = m_mainWindow ? m_mainWindow->windowTitle() : QString();
-        m_running = true;
-        m_result = m_run->Engine_MutualLinkCheck(m_mode);
-        m_running = false;
-        if (m_result != LinkCheckRunResult::kDone)
-            m_context.prompts->Warning(this, SjisToQString(LinkCheckRunWarning(m_result)));
+    if (!m_job || m_job->Started()) {
+        if (IsMinimised()) RestoreProgram();
+        done(kRunFailed);
+        return;
     }
+    m_mainTitle = m_mainWindow ? m_mainWindow->windowTitle() : QString();
+    m_running = true;
+    m_job->SetFinishedHandler([this](LinkCheckRunResult result) { RunFinished(result); });
+    // The checks run on the job's worker; its steps come back through the
+    // poster while this window's event loop runs.
+    m_job->Start(m_poster);
+}
+
+void LinkCheckForm::RunFinished(LinkCheckRunResult result) {
+    m_running = false;
+    m_result = result;
+    if (m_result != LinkCheckRunResult::kDone)
+        m_context.prompts->Warning(this, SjisToQString(LinkCheckRunWarning(m_result)));
     if (IsMinimised()) RestoreProgram();
     done(m_result == LinkCheckRunResult::kDone ? kRunDone : kRunFailed);
 }
 
 void LinkCheckForm::BtnStopClick() {
-    if (m_run) m_run->RequestStop();
+    if (m_job) m_job->RequestStop();
 }
 
 void LinkCheckForm::BtnMinClick() {

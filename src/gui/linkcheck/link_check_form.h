@@ -1,12 +1,14 @@
 #pragma once
 // "相互リンク点検": the modal progress window of a link-check run. One second
-// after it appears its timer starts the run, which reports to the window
-// through LinkCheckObserver: the partner's site name and URL, the count and
-// percentage done, the progress bar and the program's title. "途中終了" asks
-// the run to stop before the next partner, "最小化" minimises the program
-// (the progress then shows in the task bar title). The window closes itself
-// when the run is over, with 1 when the run took place (also when stopped)
-// and 7 when a precondition failed (its warning has been shown).
+// after it appears its timer starts the link-check job, whose checks run on a
+// worker thread while the window's event loop goes on; the job reports to the
+// window, on the window's thread, through LinkCheckObserver: the partner's
+// site name and URL, the count and percentage done, the progress bar and the
+// program's title. "途中終了" asks the run to stop before the next partner,
+// "最小化" minimises the program (the progress then shows in the task bar
+// title). The window closes itself when the job finished, with 1 when the run
+// took place (also when stopped) and 7 when a precondition failed (its
+// warning has been shown).
 
 #include <QDialog>
 #include <QString>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "core/check/link_check_run.h"
+#include "gui/util/qt_job_poster.h"
 
 class QLabel;
 class QProgressBar;
@@ -24,6 +27,7 @@ class QTimer;
 namespace kestrel {
 
 struct AppContext;
+class LinkCheckJob;
 class ResultLog;
 class WindowPositions;
 
@@ -39,9 +43,9 @@ public:
     LinkCheckForm(AppContext& context, WindowPositions& positions, ResultLog& log,
                   QWidget* mainWindow);
 
-    // Before the window is shown: the run and its mode (0 all rows, 1 the
-    // selected rows) and the grid row of the range's first partner.
-    void SetRun(LinkCheckRun* run, LinkCheckMode mode, int firstRow);
+    // Before the window is shown: the job the timer starts (its observer is
+    // this window) and the grid row of the range's first partner.
+    void SetJob(LinkCheckJob* job, int firstRow);
     // Told the grid rows first..last after the run has checked them.
     void SetRowsCheckedHandler(std::function<void(int first, int last)> handler) {
         m_rowsChecked = std::move(handler);
@@ -85,13 +89,15 @@ protected:
 private:
     void FormShow();
     void RestoreProgram();
+    // The job finished (the window's thread).
+    void RunFinished(LinkCheckRunResult result);
 
     AppContext& m_context;
     WindowPositions& m_positions;
     ResultLog& m_log;
     QWidget* m_mainWindow;
-    LinkCheckRun* m_run = nullptr;
-    LinkCheckMode m_mode = LinkCheckMode::kAllRows;
+    LinkCheckJob* m_job = nullptr;
+    QtJobPoster m_poster;
     int m_firstRow = 1;
     int m_lastPosition = 0;
     bool m_running = false;

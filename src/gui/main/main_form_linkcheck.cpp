@@ -1,12 +1,13 @@
-// The link-check commands of the main window: the run over all rows or the
-// selected rows with its progress window, and the link-status summary.
+// The link-check commands of the main window: the link-check job over all
+// rows or the selected rows with its progress window, and the link-status
+// summary.
 #include <QAction>
-#include <QCoreApplication>
 
 #include <algorithm>
 
 #include "core/check/check_texts.h"
 #include "core/check/link_check_run.h"
+#include "core/jobs/link_check_job.h"
 #include "core/list/grid_rows.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
@@ -67,8 +68,14 @@ void MainForm::MenuExecuteSelectLinkCheckClick() {
 
 void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     SetStatusText(QString());
-    VadodedizGridRows& rows = m_document.Rows();
-    switch (LinkCheckCommandPrecondition(rows)) {
+    LinkCheckJobOptions options;
+    options.mode = mode;
+    options.jobs = ReadCheckJobs(m_context.IniPath());
+    options.recordHistory = true;
+    options.save = LinkCheckSave::kLeaveToUser;  // the user saves
+    options.clock = m_linkCheck->Clock();
+    LinkCheckJob job(m_document, m_linkCheck->Net(), m_linkCheck->Log(), options);
+    switch (job.Precondition()) {
         case LinkCheckCommandCheck::kNoRows:
             return;
         case LinkCheckCommandCheck::kNoUrl:
@@ -78,37 +85,31 @@ void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
         case LinkCheckCommandCheck::kProceed:
             break;
     }
-
-    const bool selected = mode == LinkCheckMode::kSelectedRows;
-    LinkCheckRun run(rows, m_document.Site(), m_linkCheck->Net(), m_linkCheck->Log());
-    run.SetEventPump([] { QCoreApplication::processEvents(); });
-    run.SetClock(m_linkCheck->Clock());
-    const std::unique_ptr<CheckHistorySession> history = m_history->BeginRunHistory(mode);
-    run.SetPartnerListener(&history->Recorder());
-    run.SetJobs(ReadCheckJobs(m_context.IniPath()));
-    run.ResetStop();
     SetStatusText(QStringLiteral("相互リンクの点検中..."));
 
+    // The window starts the job, shows its progress and closes when it
+    // finished; the run works on the job's thread meanwhile.
     LinkCheckForm* form = LinkCheckWindow();
-    const int firstRow = selected ? std::max(1, rows.Selection.StartRow) : 1;
-    run.SetObserver(form);
-    form->SetRun(&run, mode, firstRow);
+    const VadodedizGridRows& rows = m_document.Rows();
+    const int firstRow =
+        mode == LinkCheckMode::kSelectedRows ? std::max(1, rows.Selection.StartRow) : 1;
+    job.SetObserver(form);
+    form->SetJob(&job, firstRow);
     form->SetMinimisedQuery(m_linkCheck->MinimisedQuery());
     const int result = form->exec();
-    form->SetRun(nullptr, LinkCheckMode::kAllRows, 1);
-    history->End(result == LinkCheckForm::kRunDone, run.EndReason());
+    form->SetJob(nullptr, 1);
 
     if (result == LinkCheckForm::kRunDone) {
         SetStatusText(HistoryCommands::StatusWithNotices(
-            run.EndReason() == LinkCheckEndReason::kStopped
+            job.EndReason() == LinkCheckEndReason::kStopped
                 ? QStringLiteral("相互リンクの点検途中終了．")
                 : QStringLiteral("相互リンクの点検正常終了．"),
-            *history));
+            job.History()));
     } else {
         SetStatusText(QStringLiteral("相互リンクの点検失敗．"));
         m_context.prompts->Error(this, QStringLiteral("相互リンクの点検処理に失敗しました！"));
     }
-    run.ResetStop();
+    job.Run().ResetStop();
     SetFocusForVisibleList();
 }
 

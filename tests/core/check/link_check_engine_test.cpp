@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/check/check_texts.h"
+#include "core/check/link_check_run.h"
+#include "core/check/result_lines.h"
 #include "core/support/link_check_fixture.h"
 #include "core/util/function_id.h"
 
@@ -45,6 +47,15 @@ std::string ToEucJp(const std::string& utf8) {
     return out;
 }
 
+// The check of data index i (grid row i + 1) as a run makes it: the result
+// from the partner and the Internet object, then applied to the row, its
+// record and the log.
+PartnerCheckResult CheckWith(LinkCheckEngine& engine, int i, CheckFixture& f) {
+    PartnerCheckResult result = engine.Check(PartnerAtRow(f.Rows, i + 1), f.Net);
+    LinkCheckRun(f.Rows, f.Site, f.Net, f.Log).ApplyResult(result);
+    return result;
+}
+
 class LinkCheckEngineTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(f.Net.Internet_OpenSession()); }
@@ -64,9 +75,9 @@ protected:
         Check(0);
     }
     void Check(int i) {
-        LinkCheckEngine engine(f.Rows, f.Site, f.Net, f.Log);
+        LinkCheckEngine engine(f.Site);
         engine.SetClock([] { return test::LocalNoon(2024, 5, 6); });
-        engine.CheckOnePartner(i);
+        CheckWith(engine, i, f);
     }
     std::vector<std::string> Log() const { return f.Utf8Log(); }
 
@@ -294,12 +305,12 @@ TEST_F(LinkCheckEngineTest, APageTheLexerCannotFinishIsAnAnalyzeFailure) {
     Serve("/fs.html", "<frameset><frame src='p.html'></frameset>");
     f.SetPartners({{.name = "A", .url = Url("/p.html"), .state = 2},
                    {.name = "B", .url = Url("/fs.html"), .state = 1}});
-    LinkCheckEngine engine(f.Rows, f.Site, f.Net, f.Log);
+    LinkCheckEngine engine(f.Site);
     // A lexer whose clock jumps past its time limit fails every analysis.
     auto now = std::chrono::steady_clock::now();
     engine.Lexer().SetClock([&now] { return now += 20s; });
-    engine.CheckOnePartner(0);
-    engine.CheckOnePartner(1);
+    CheckWith(engine, 0, f);
+    CheckWith(engine, 1, f);
     EXPECT_EQ(Log(), (std::vector<std::string>{
                          "[ 掲載 ]⇒[不明] analyze failure : (08AB0001) A",
                          "[申請中]⇒[不明] analyze failure : (08AB0002) B",
@@ -376,10 +387,11 @@ TEST_F(LinkCheckEngineTest, StepsRecordTheirFunctionIds) {
     Serve("/p.html", kLinkHere);
     CheckOne({.state = 0});
     EXPECT_EQ(CurrentFunctionName(), "Engine_DeleteListItems");
-    LinkCheckEngine engine(f.Rows, f.Site, f.Net, f.Log);
-    engine.Engine_SetCompleteDate(0);
+    LinkCheckEngine engine(f.Site);
+    PartnerCheckResult result = PartnerCheckResult::For(PartnerAtRow(f.Rows, 1));
+    engine.Engine_SetCompleteDate(result);
     EXPECT_EQ(CurrentFunctionName(), "Engine_SetCompleteDate");
-    engine.Engine_GetBeforeLinkStateString(0);
+    Engine_GetBeforeLinkStateString(result.stateBefore);
     EXPECT_EQ(CurrentFunctionName(), "Engine_GetBeforeLinkStateString");
     engine.Engine_SearchFrameLink();
     EXPECT_EQ(CurrentFunctionName(), "Engine_SearchFrameLink");
@@ -397,8 +409,8 @@ TEST(LinkCheckEngineRedirectRule, ARefusedRedirectIsAnAccessFailureThatSaysWhy) 
     f.Server.Redirect("/p.html", internal.Url("/p.html"));
     f.SetPartners({{.name = kName, .url = f.Server.Url("/p.html"), .state = kLinkStateListed}});
     ASSERT_TRUE(f.Net.Internet_OpenSession());
-    LinkCheckEngine engine(f.Rows, f.Site, f.Net, f.Log);
-    engine.CheckOnePartner(0);
+    LinkCheckEngine engine(f.Site);
+    CheckWith(engine, 0, f);
     EXPECT_EQ(f.Utf8Log(),
               std::vector<std::string>{
                   "[ 掲載 ]⇒[不明] access failure (redirect to a private address) : (08AB0001) " +

@@ -43,6 +43,32 @@ public:
     bool minimised = false;
 };
 
+// Hands every step of a run to the run itself, counting them.
+class StepCounter final : public LinkCheckRunEvents {
+public:
+    StepCounter(LinkCheckRun& run, int& steps) : m_run(run), m_steps(steps) {}
+    void RunStarted(int total) override {
+        ++m_steps;
+        m_run.RunStarted(total);
+    }
+    void PartnerStarting(const PartnerProgress& progress) override {
+        ++m_steps;
+        m_run.PartnerStarting(progress);
+    }
+    void PartnerChecked(PartnerCheckResult&& result) override {
+        ++m_steps;
+        m_run.PartnerChecked(std::move(result));
+    }
+    void RunEnded(LinkCheckRunResult result, bool stopped) override {
+        ++m_steps;
+        m_run.RunEnded(result, stopped);
+    }
+
+private:
+    LinkCheckRun& m_run;
+    int& m_steps;
+};
+
 class NoNetwork final : public ConnectivityProbe {
 public:
     bool CanReachNetwork() override { return false; }
@@ -140,9 +166,13 @@ TEST_F(LinkCheckRunTest, SelectedRowsThreeToFiveShowCountsAndPercentages) {
     f.SetPartners(Partners(6));
     f.Rows.Selection.StartRow = 3;
     f.Rows.Selection.EndRow = 5;
+    // The owning thread hears the run around each partner and at the end.
     int pumped = 0;
-    run.SetEventPump([&pumped] { ++pumped; });
-    ASSERT_EQ(Run(LinkCheckMode::kSelectedRows), LinkCheckRunResult::kDone);
+    StepCounter steps(run, pumped);
+    run.ResetStop();
+    run.Work(run.Plan(LinkCheckMode::kSelectedRows), steps);
+    ASSERT_EQ(run.LastResult(), LinkCheckRunResult::kDone);
+    f.Log.Append(CheckTexts().RunEnd);
     EXPECT_EQ(observer.labels[4], (std::vector<std::string>{"0 / 3", "1 / 3", "2 / 3", "3 / 3"}));
     EXPECT_EQ(observer.labels[3], (std::vector<std::string>{"", "0 % 完了     ", "33 % 完了     ",
                                                             "66 % 完了     ", "100 % 完了     "}));

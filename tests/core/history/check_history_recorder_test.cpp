@@ -1,6 +1,6 @@
 // Link-check runs against pages on 127.0.0.1 with a recorder listening: the
-// rows of the history (states, codes, flags), the extra result-log line of
-// the follow flags, and runs without a history.
+// rows of the history (states, codes, flags) made from the partners' results,
+// the extra result-log line of the follow flags, and runs without a history.
 #include "core/history/check_history_recorder.h"
 
 #include <gtest/gtest.h>
@@ -53,16 +53,16 @@ protected:
 
     // One run over every partner with the recorder, at the given time.
     void RunOnce(CheckHistoryStore* store, std::int64_t when) {
-        CheckHistoryRecorder recorder(f.Rows, f.Site, f.Net, f.Log, store);
+        CheckHistoryRecorder recorder(store);
         recorder.SetBatchSize(batchSize);
         recorder.SetClock([when] { return std::chrono::system_clock::from_time_t(when); });
-        run.SetPartnerListener(&recorder);
+        run.AddPartnerListener(&recorder);
         recorder.BeginRun(0);
         run.ResetStop();
         ASSERT_EQ(run.Engine_MutualLinkCheck(LinkCheckMode::kAllRows), LinkCheckRunResult::kDone);
         recorder.EndRun(static_cast<int>(run.EndReason()));
         EXPECT_FALSE(recorder.WriteFailed()) << recorder.LastError();
-        run.SetPartnerListener(nullptr);
+        run.RemovePartnerListener(&recorder);
     }
 
     std::unique_ptr<CheckHistoryStore> Open(CheckHistoryStore::Mode mode) {
@@ -183,7 +183,7 @@ TEST_F(CheckHistoryRecorderTest, RunsInBatchesAndARunThatDidNotTakePlaceLeavesNo
     EXPECT_EQ(store->ChecksOfEntry("08AB0001").size(), 1u);
     EXPECT_EQ(store->ChecksOfEntry("08AB0011").size(), 1u);
 
-    CheckHistoryRecorder recorder(f.Rows, f.Site, f.Net, f.Log, store.get());
+    CheckHistoryRecorder recorder(store.get());
     recorder.BeginRun(0);
     recorder.DiscardRun();
     EXPECT_EQ(store->Runs().size(), 1u);

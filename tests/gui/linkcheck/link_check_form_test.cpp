@@ -44,6 +44,7 @@ class LinkCheckFormTest final : public QObject {
 private slots:
     void WindowLayout();
     void RunOverTheListFillsTheMemoAndTheGrid();
+    void TheChecksRunOffTheWindowsThread();
     void StopDuringTheThirdPartner();
     void StopWithManyJobsKeepsTheOnePagePrefix();
     void SelectedRowsThreeToFive();
@@ -89,6 +90,11 @@ void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
     partners[1].url = "http://";  // skipped without a line
     w.server.Page("/p3.html", "<p>no link</p>", "text/html; charset=Shift_JIS");
     partners[2].state = kLinkStateListed;  // listed, now gone: 非掲載
+    // The first page takes a while, so that the watch sees the run going on.
+    w.server.Route("/p1.html", [&w](const httplib::Request&, httplib::Response& res) {
+        w.server.SleepUnlessStopping(std::chrono::milliseconds(30));
+        res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
+    });
     w.Show(partners);
     w.form.ResultMemo()->setPlainText(QStringLiteral("前回の結果"));
     QSignalSpy changed(&w.form.GridModel(), &QAbstractItemModel::dataChanged);
@@ -128,6 +134,36 @@ void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
     QCOMPARE(Text(w.Progress(), 4), QStringLiteral("3 / 3"));
     QCOMPARE(Text(w.Progress(), 3), QStringLiteral("100 % 完了     "));
     QCOMPARE(w.Progress()->ProgressBar1()->value(), 3);
+}
+
+// The pages are fetched and searched on the job's worker thread; the window's
+// thread meanwhile runs its event loop and shows each step: the memo and the
+// grid grow while the second page is still awaited.
+void LinkCheckFormTest::TheChecksRunOffTheWindowsThread() {
+    LinkCheckWindow w;
+    QVERIFY(WriteCheckJobs(w.t.context.IniPath(), 1));
+    w.Show(w.Partners(2));
+    w.server.Route("/p2.html", [&w](const httplib::Request&, httplib::Response& res) {
+        w.server.SleepUnlessStopping(std::chrono::milliseconds(300));
+        res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
+    });
+    int watchedWhileWaiting = 0;
+    Lines memoWhileWaiting;
+    std::int32_t firstStateWhileWaiting = kLinkStateNone;
+    w.Run("MenuExecuteLinkCheck", [&] {
+        if (Text(w.Progress(), 1) != QStringLiteral("P2") || w.State(2) == kLinkStateListed) return;
+        ++watchedWhileWaiting;
+        memoWhileWaiting = w.MemoLines();
+        firstStateWhileWaiting = w.State(1);
+    });
+    QVERIFY(w.probe->thread != std::thread::id());
+    QVERIFY(w.probe->thread != std::this_thread::get_id());
+    QVERIFY(watchedWhileWaiting > 0);
+    QCOMPARE(memoWhileWaiting,
+             (Lines{"相互リンク点検処理開始...", "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0001) P1"}));
+    QCOMPARE(firstStateWhileWaiting, kLinkStateListed);
+    QCOMPARE(w.State(2), kLinkStateListed);
+    QCOMPARE(w.form.StatusText(), QStringLiteral("相互リンクの点検正常終了．"));
 }
 
 namespace {
@@ -249,10 +285,16 @@ void LinkCheckFormTest::MinimisedProgramShowsProgressInTheTitle() {
     w.form.SetTitleFileName(QStringLiteral("/data/links.vaz"));
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
-    w.server.Route("/p3.html", [&w](const httplib::Request&, httplib::Response& res) {
-        w.server.SleepUnlessStopping(std::chrono::milliseconds(60));
-        res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
-    });
+    // One page at a time, and the first and the third page take a while, so
+    // that the watch sees those partners being checked (the run works on its
+    // own thread).
+    QVERIFY(WriteCheckJobs(w.t.context.IniPath(), 1));
+    for (const char* path : {"/p1.html", "/p3.html"}) {
+        w.server.Route(path, [&w](const httplib::Request&, httplib::Response& res) {
+            w.server.SleepUnlessStopping(std::chrono::milliseconds(60));
+            res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
+        });
+    }
     // Minimise while the first partner is checked; note the title while the
     // third is. The offscreen platform keeps no minimised state, so the
     // window is told so after the button was pressed.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/check/check_texts.h"
@@ -25,10 +26,15 @@
 
 namespace kestrel::test {
 
+// The run's network test; notes the thread that made it.
 class SwitchableProbe final : public ConnectivityProbe {
 public:
-    bool CanReachNetwork() override { return reachable; }
+    bool CanReachNetwork() override {
+        thread = std::this_thread::get_id();
+        return reachable;
+    }
     bool reachable = true;
+    std::thread::id thread;
 };
 
 // The page of a partner that links back to the user site by its name.
@@ -90,8 +96,8 @@ struct LinkCheckWindow {
     LinkCheckForm* Progress() { return form.LinkCheckWindow(); }
 
     // Runs the command; its window's timer slot is called at once instead of
-    // after a second. While the run goes on, watch runs whenever events are let
-    // run (every few milliseconds).
+    // after a second. While the run goes on (on the job's worker thread),
+    // watch runs every millisecond in the progress window's event loop.
     void Run(const char* command, const std::function<void()>& watch = {}) {
         RunBy([this, command] { form.Command(QString::fromLatin1(command))->trigger(); }, watch);
     }

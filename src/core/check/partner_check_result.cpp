@@ -1,0 +1,147 @@
+#include "core/check/partner_check_result.h"
+
+#include "core/check/check_texts.h"
+#include "core/check/follow_flags.h"
+#include "core/check/result_lines.h"
+#include "core/list/grid_row.h"
+#include "core/list/grid_rows.h"
+
+namespace kestrel {
+
+PartnerToCheck PartnerAtRow(const VadodedizGridRows& rows, int row) {
+    PartnerToCheck p;
+    p.row = row;
+    p.recordIndex = rows.RecordIndexOfRow(row);
+    p.entryId = std::string(rows.Cell(kColEntryId, row));
+    p.siteName = std::string(rows.Cell(kColSiteName, row));
+    p.siteUrl = std::string(rows.Cell(kColSiteUrl, row));
+    p.linkUrl = std::string(rows.Cell(kColLinkUrl, row));
+    p.topSub = rows.NumberCell(kColTopSub, row);
+    p.checkEnable = rows.NumberCell(kColCheckEnable, row) != 0;
+    p.state = static_cast<LinkState>(rows.NumberCell(kColLinkState, row));
+    p.kind = static_cast<LinkKind>(rows.NumberCell(kColLinkKind, row));
+    p.hasCompleteDate = !rows.Cell(kColCompleteDate, row).empty();
+    return p;
+}
+
+std::string_view PartnerPageUrl(const PartnerToCheck& partner) {
+    switch (partner.topSub) {
+        case 0:
+        case 2:
+            return partner.siteUrl;
+        case 1:
+            return partner.linkUrl;
+        default:
+            return {};
+    }
+}
+
+PartnerCheckResult PartnerCheckResult::For(PartnerToCheck partner) {
+    PartnerCheckResult r;
+    r.url = std::string(PartnerPageUrl(partner));
+    r.stateBefore = r.stateAfter = partner.state;
+    r.kindBefore = r.kindAfter = partner.kind;
+    r.partner = std::move(partner);
+    return r;
+}
+
+bool PartnerCheckResult::WritesRecord() const {
+    switch (outcome) {
+        case CheckOutcome::kListed:
+        case CheckOutcome::kListedInFrame:
+        case CheckOutcome::kAccessFailure:
+        case CheckOutcome::kRedirectRefused:
+        case CheckOutcome::kAnalyzeFailure:
+            return true;
+        case CheckOutcome::kNotListed:
+            return stateAfter != stateBefore;
+        default:
+            return false;
+    }
+}
+
+bool PartnerCheckResult::ChangesRecord() const {
+    return WritesRecord() &&
+           (stateAfter != stateBefore || kindAfter != kindBefore || !completeDate.empty());
+}
+
+namespace {
+
+std::string WithIdAndName(const PartnerCheckResult& r, std::string text) {
+    text += Engine_GetEntryIdString(r.partner.entryId);
+    text += r.partner.siteName;
+    return text;
+}
+
+// The not-listed line's state text, by the state the partner keeps or gets.
+const std::string& NotListedStateText(LinkState after) {
+    const LinkCheckTexts& t = CheckTexts();
+    switch (after) {
+        case kLinkStateNew:
+            return t.StateNew;
+        case kLinkStateApplied:
+            return t.StateApplied;
+        default:
+            return t.StateNotListed;
+    }
+}
+
+std::string DisplayOnlyLine(const PartnerCheckResult& r, const std::string& code) {
+    std::string_view name = r.partner.siteName;
+    if (name.empty()) name = CheckTexts().NoTitle;
+    return Engine_PrepareTenkenDisplayString(code, EntryIdText(r.partner.entryId), name);
+}
+
+}  // namespace
+
+std::string PartnerResultLine(const PartnerCheckResult& r) {
+    const LinkCheckTexts& t = CheckTexts();
+    switch (r.outcome) {
+        case CheckOutcome::kNoDecision:
+            return {};
+        case CheckOutcome::kListed:
+            return WithIdAndName(
+                r, Engine_GetBeforeLinkStateString(r.stateBefore) + t.Listed[r.kindAfter & 3]);
+        case CheckOutcome::kListedInFrame:
+            return WithIdAndName(
+                r, Engine_GetBeforeLinkStateString(r.stateBefore) + t.IfListed[r.kindAfter & 3]);
+        case CheckOutcome::kNotListed: {
+            const std::int32_t kind = r.kindAfter;
+            const std::string& kindLabel =
+                (kind >= kLinkKindText && kind <= kLinkKindBoth) ? t.KindLabel[kind] : t.KindBlank;
+            return WithIdAndName(r, Engine_GetBeforeLinkStateString(r.stateBefore) +
+                                        NotListedStateText(r.stateAfter) + kindLabel +
+                                        t.KindSeparator);
+        }
+        case CheckOutcome::kAccessFailure:
+            return WithIdAndName(r,
+                                 Engine_GetBeforeLinkStateString(r.stateBefore) + t.AccessFailure);
+        case CheckOutcome::kRedirectRefused:
+            return WithIdAndName(
+                r, Engine_GetBeforeLinkStateString(r.stateBefore) + t.RedirectRefused);
+        case CheckOutcome::kAnalyzeFailure:
+            return WithIdAndName(r,
+                                 Engine_GetBeforeLinkStateString(r.stateBefore) + t.AnalyzeFailure);
+        case CheckOutcome::kTimeOut:
+            return DisplayOnlyLine(r, t.CodeTimeOut);
+        case CheckOutcome::kDocumentNotFound:
+            return DisplayOnlyLine(r, t.CodeNotFound);
+        case CheckOutcome::kEmptyDocument:
+            return DisplayOnlyLine(r, t.CodeEmpty);
+        case CheckOutcome::kDifferentCharset:
+            return DisplayOnlyLine(r, t.CodeDifferentCharset);
+        case CheckOutcome::kProcessError:
+            return DisplayOnlyLine(r, t.CodeProcessError);
+    }
+    return {};
+}
+
+std::vector<std::string> PartnerResultLines(const PartnerCheckResult& r) {
+    std::vector<std::string> lines;
+    std::string line = PartnerResultLine(r);
+    if (!line.empty()) lines.push_back(std::move(line));
+    if (r.followFlags != 0) lines.push_back(FollowFlagsLogLine(r.followFlags));
+    return lines;
+}
+
+}  // namespace kestrel
