@@ -66,7 +66,7 @@ BENCHMARK(BM_StoreSiteNameSearch100k)->Unit(benchmark::kMillisecond);
 // already-registered check and the imports search.
 void BM_StoreSiteUrlDirectorySearch100k(benchmark::State& state) {
     VadodedizDataSource& store = FullStore();
-    const std::string wanted = store.TextAt(kestrel::kSlotSiteUrl, 4321);
+    const std::string wanted(store.TextAt(kestrel::kSlotSiteUrl, 4321));
     std::int64_t hits = 0;
     for (auto _ : state) {
         store.InitializeSearchCondition();

@@ -115,7 +115,7 @@ void WriteUserSite(DocumentByteWriter& w, const UserSite& u) {
 
 void WriteRecord(DocumentByteWriter& w, const VadodedizDataSource& store, std::int32_t index) {
     const VadodedizNumbers& n = store.NumbersAt(index);
-    const auto text = [&](int slot) -> const std::string& { return store.TextAt(slot, index); };
+    const auto text = [&](int slot) { return store.TextAt(slot, index); };
     w.U16(fmt::kRecordMark);
     w.U16(0);
     w.S8(n.LinkKind);

@@ -50,7 +50,7 @@ bool HasInsertBox(const VadodedizNumbers& n, std::int32_t id) {
 
 // A date criterion: an empty field fails; without a high bound the field must
 // equal the low text, otherwise low <= field <= high in byte order.
-bool MatchRange(const std::string& field, const std::string& low, const std::string& high) {
+bool MatchRange(std::string_view field, const std::string& low, const std::string& high) {
     if (field.empty()) return false;
     if (high.empty()) return field == low;
     return low <= field && field <= high;
@@ -84,7 +84,7 @@ void VadodedizDataSource::Initialize() {
 }
 
 void VadodedizDataSource::ClearRecords() {
-    for (auto& column : m_texts) column.clear();
+    for (auto& column : m_texts) column.Clear();
     m_numbers.clear();
 }
 
@@ -92,7 +92,7 @@ void VadodedizDataSource::ReserveLists() {
     // Room for the largest store from the first record on: growing a list
     // would move all its elements into fresh memory, while untouched room
     // costs address space only. The room is kept when the store is emptied.
-    for (auto& column : m_texts) column.reserve(kMaxRecords);
+    for (auto& column : m_texts) column.Reserve(kMaxRecords);
     m_numbers.reserve(kMaxRecords);
 }
 
@@ -106,14 +106,14 @@ int VadodedizDataSource::AddRecord() {
     try {
         if (m_numbers.capacity() < static_cast<std::size_t>(kMaxRecords)) ReserveLists();
         for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) {
-            m_texts[slot].push_back(IsUrlSlot(slot) ? kHttp : std::string());
+            m_texts[slot].Append(IsUrlSlot(slot) ? std::string_view(kHttp) : std::string_view());
             ++appended;
         }
         m_numbers.push_back(VadodedizNumbers{});
     } catch (const std::bad_alloc&) {
-        // push_back leaves a list unchanged when it throws; undo the others
+        // Append leaves a column unchanged when it throws; undo the others
         // so that every list keeps RecordCount elements.
-        for (int slot = 0; slot < appended; ++slot) m_texts[slot].pop_back();
+        for (int slot = 0; slot < appended; ++slot) m_texts[slot].Erase(m_texts[slot].Size() - 1);
         return kAddOutOfMemory;
     }
     m_currentIndex = m_recordCount;
@@ -124,7 +124,7 @@ int VadodedizDataSource::AddRecord() {
 bool VadodedizDataSource::ReadRecord(std::int32_t index) {
     if (index < 0 || index >= m_recordCount) return false;
     for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
-        DataSet.Text(slot) = m_texts[slot][index];
+        DataSet.Text(slot) = m_texts[slot].At(index);
     CopyNumbers(m_numbers[index], DataSet);
     m_currentIndex = index;
     return true;
@@ -132,7 +132,7 @@ bool VadodedizDataSource::ReadRecord(std::int32_t index) {
 
 bool VadodedizDataSource::ReadSiteUrl(std::int32_t index) {
     if (index < 0 || index >= m_recordCount) return false;
-    DataSet.SiteUrl = m_texts[kSlotSiteUrl][index];
+    DataSet.SiteUrl = m_texts[kSlotSiteUrl].At(index);
     m_currentIndex = index;
     return true;
 }
@@ -143,7 +143,10 @@ bool VadodedizDataSource::WriteRecord(std::int32_t index) {
         const std::string& text = DataSet.Text(slot);
         // The document file cannot keep more; cut here so that the store and
         // a saved and reopened document agree.
-        m_texts[slot][index] = text.size() > kMaxTextBytes ? SjisCut(text, kMaxTextBytes) : text;
+        if (text.size() > kMaxTextBytes)
+            m_texts[slot].Set(index, SjisCut(text, kMaxTextBytes));
+        else
+            m_texts[slot].Set(index, text);
     }
     m_numbers[index] = NumbersOf(DataSet);
     m_currentIndex = index;
@@ -152,7 +155,7 @@ bool VadodedizDataSource::WriteRecord(std::int32_t index) {
 
 bool VadodedizDataSource::DeleteRecord(std::int32_t index) {
     if (m_recordCount < 1 || index < 0 || index >= m_recordCount) return false;
-    for (auto& column : m_texts) column.erase(column.begin() + index);
+    for (auto& column : m_texts) column.Erase(index);
     m_numbers.erase(m_numbers.begin() + index);
     m_currentIndex = index;
     --m_recordCount;
@@ -178,7 +181,7 @@ std::int32_t VadodedizDataSource::DeleteRecords(std::vector<std::int32_t> indice
         }
         list.resize(out);
     };
-    for (auto& column : m_texts) compact(column);
+    for (auto& column : m_texts) column.EraseSorted(indices);
     compact(m_numbers);
 
     const auto removed = static_cast<std::int32_t>(indices.size());
@@ -187,10 +190,10 @@ std::int32_t VadodedizDataSource::DeleteRecords(std::vector<std::int32_t> indice
     return removed;
 }
 
-const std::string& VadodedizDataSource::TextAt(int slot, std::int32_t index) const {
+std::string_view VadodedizDataSource::TextAt(int slot, std::int32_t index) const {
     if (slot < 0 || slot >= VadodedizDataSet::kTextCount || index < 0 || index >= m_recordCount)
         throw std::out_of_range("VadodedizDataSource::TextAt");
-    return m_texts[slot][index];
+    return m_texts[slot].At(index);
 }
 
 const VadodedizNumbers& VadodedizDataSource::NumbersAt(std::int32_t index) const {
@@ -285,10 +288,10 @@ bool VadodedizDataSource::MatchCondition(const PreparedCondition& p, std::int32_
 
     // Texts first that most searches use, so that most records fail early.
     for (const auto& [slot, criterion] : p.contains)
-        if (!SjisContains(m_texts[slot][i], *criterion)) return false;
+        if (!SjisContains(m_texts[slot].At(i), *criterion)) return false;
 
     if (!c.EntryIdLow.empty()) {
-        const std::string& id = m_texts[kSlotEntryId][i];
+        const std::string_view id = m_texts[kSlotEntryId].At(i);
         if (id.empty()) return false;
         if (!p.entryIdRange) {
             if (id != c.EntryIdLow) return false;
@@ -303,16 +306,17 @@ bool VadodedizDataSource::MatchCondition(const PreparedCondition& p, std::int32_
     }
 
     if (!c.EntryDateLow.empty() &&
-        !MatchRange(m_texts[kSlotEntryDate][i], c.EntryDateLow, c.EntryDateHigh))
+        !MatchRange(m_texts[kSlotEntryDate].At(i), c.EntryDateLow, c.EntryDateHigh))
         return false;
     if (!c.CompleteDateLow.empty() &&
-        !MatchRange(m_texts[kSlotCompleteDate][i], c.CompleteDateLow, c.CompleteDateHigh))
+        !MatchRange(m_texts[kSlotCompleteDate].At(i), c.CompleteDateLow, c.CompleteDateHigh))
         return false;
     if (!c.HailDateLow.empty() &&
-        !MatchRange(m_texts[kSlotHailDate][i], c.HailDateLow, c.HailDateHigh))
+        !MatchRange(m_texts[kSlotHailDate].At(i), c.HailDateLow, c.HailDateHigh))
         return false;
 
-    if (!m_searchUrl.empty() && !SjisContains(DecodedOrSelf(m_texts[kSlotSiteUrl][i]), m_searchUrl))
+    if (!m_searchUrl.empty() &&
+        !SjisContains(DecodedOrSelf(m_texts[kSlotSiteUrl].At(i)), m_searchUrl))
         return false;
 
     const VadodedizNumbers& n = m_numbers[i];
@@ -370,7 +374,7 @@ bool SiteUrlDirectoryKey(std::string_view url, std::string& key) {
 bool VadodedizDataSource::MatchSiteUrl(std::int32_t i) const {
     if (m_searchUrl.empty()) return false;
     std::string key;
-    return SiteUrlDirectoryKey(m_texts[kSlotSiteUrl][i], key) && key == m_searchUrl;
+    return SiteUrlDirectoryKey(m_texts[kSlotSiteUrl].At(i), key) && key == m_searchUrl;
 }
 
 int VadodedizDataSource::ScanSiteUrl(std::int32_t from) {

@@ -1,8 +1,8 @@
 #pragma once
 // The partner list store: the master copy of every partner record, at most
-// 100000 of them. Texts are kept column by column (one list per text slot)
-// and the ten numbers record by record, so that a search over one field
-// touches one list.
+// 100000 of them. Texts are kept column by column (one compact TextColumn per
+// text slot) and the ten numbers record by record, so that a search over one
+// field touches one list.
 //
 // Access goes through the current-record buffer DataSet: read record i into
 // it, change it, write it back to record i. Searches leave their hit there.
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/list/text_column.h"
 #include "core/list/vadodediz_data_set.h"
 #include "core/list/vadodediz_search_condition.h"
 #include "core/util/events.h"
@@ -89,8 +90,9 @@ public:
     int FindBySiteUrlFirst();
     int FindBySiteUrlNext();
 
-    // Direct read access for bulk work (grid fill, export): no copy into DataSet.
-    const std::string& TextAt(int slot, std::int32_t index) const;
+    // Direct read access for bulk work (grid fill, export): no copy into
+    // DataSet. The text stays valid until the store next changes.
+    std::string_view TextAt(int slot, std::int32_t index) const;
     const VadodedizNumbers& NumbersAt(std::int32_t index) const;
 
     // The current-record buffer and the search condition.
@@ -110,7 +112,7 @@ private:
     std::int32_t m_recordCount = 0;
     std::int32_t m_searchInsertBoxId = 0;
     std::int32_t m_currentIndex = 0;
-    std::vector<std::string> m_texts[VadodedizDataSet::kTextCount];
+    TextColumn m_texts[VadodedizDataSet::kTextCount];
     std::vector<VadodedizNumbers> m_numbers;
     std::string m_searchUrl;
     EventPump m_events;
