@@ -26,7 +26,7 @@ std::unique_ptr<VadodedizDataSource> StoreWithDuplicates(std::size_t count) {
     auto store = std::make_unique<VadodedizDataSource>();
     bench::FillStore(*store, count);
     for (std::int32_t i = 7; i < store->RecordCount(); i += 50) {
-        const std::string& other = store->TextAt(kSlotSiteUrl, i - 7);
+        const std::string other(store->TextAt(kSlotSiteUrl, i - 7));
         store->ReadRecord(i);
         store->DataSet.SiteUrl = other.substr(0, other.rfind('/') + 1) + "page.html";
         store->WriteRecord(i);

@@ -122,12 +122,12 @@ void DisplayCommandTest::AllRecordsSortedByEntryId() {
     }
     for (int r = 1; r <= 3; ++r) {
         const std::int32_t index = rows.RecordIndexOfRow(r);
-        QCOMPARE(store.TextAt(kSlotEntryId, index), std::string(rows.Cell(kColEntryId, r)));
-        QCOMPARE(store.TextAt(kSlotNote, index), "note" + std::to_string(r));
+        QCOMPARE(std::string(store.TextAt(kSlotEntryId, index)), std::string(rows.Cell(kColEntryId, r)));
+        QCOMPARE(std::string(store.TextAt(kSlotNote, index)), "note" + std::to_string(r));
     }
     // Store order is untouched: record 0 is still 08AB00003.
-    QCOMPARE(store.TextAt(kSlotEntryId, 0), std::string("08AB00003"));
-    QCOMPARE(store.TextAt(kSlotNote, 0), std::string("note3"));
+    QCOMPARE(std::string(store.TextAt(kSlotEntryId, 0)), std::string("08AB00003"));
+    QCOMPARE(std::string(store.TextAt(kSlotNote, 0)), std::string("note3"));
 }
 
 void DisplayCommandTest::OneInsertBox() {

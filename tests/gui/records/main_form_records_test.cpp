@@ -47,7 +47,8 @@ struct Window {
         selection.CurrentRow = selection.StartRow = selection.EndRow = selection.AnchorRow = row;
     }
     std::string StoredSiteName(int row) {
-        return form.Document().Store().TextAt(kSlotSiteName, form.Document().Rows().RecordIndexOfRow(row));
+        return std::string(form.Document().Store().TextAt(
+            kSlotSiteName, form.Document().Rows().RecordIndexOfRow(row)));
     }
 };
 
@@ -113,7 +114,7 @@ void MainFormRecordsTest::EditUpdatesTheRecordAndMarksTheDocument() {
     QCOMPARE(w.form.GridModel().data(w.form.GridModel().index(1, kColSiteName)).toString(),
              QStringLiteral("新しい名前"));
     // A record without entry date got today's.
-    QCOMPARE(w.form.Document().Store().TextAt(kSlotEntryDate, w.form.Document().Rows().RecordIndexOfRow(2)),
+    QCOMPARE(std::string(w.form.Document().Store().TextAt(kSlotEntryDate, w.form.Document().Rows().RecordIndexOfRow(2))),
              QStringToSjis(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
 }
 
