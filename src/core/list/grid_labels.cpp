@@ -49,9 +49,8 @@ GridTextReader::GridTextReader(const InsertBoxList& boxes)
 }
 
 std::string_view GridTextReader::Text(const VadodedizGridRows& rows, int column, int row) const {
-    const std::string_view cell = rows.Cell(column, row);
-    if (!IsNumberColumn(column)) return cell;
-    const std::int32_t value = DecodeNumberCell(column, cell);
+    if (!IsNumberColumn(column)) return rows.Cell(column, row);
+    const std::int32_t value = rows.NumberCell(column, row);
     if (column < kColInsertBox1) return GridNumberLabel(column, value);
     if (value <= 0 || value >= static_cast<std::int32_t>(m_boxNames.size())) return {};
     return m_boxNames[static_cast<std::size_t>(value)];

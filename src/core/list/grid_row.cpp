@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <vector>
 
 #include "core/text/codec.h"
 
@@ -138,6 +139,67 @@ std::int32_t DecodeNumberCell(int column, std::string_view cell) {
     if (column == kColCheckEnable || column == kColThankMail) return cell.empty() ? 0 : 1;
     std::int32_t value = 0;
     return ParseDecimal(cell, value) ? value : EmptyValue(column);
+}
+
+int TextSlotOfColumn(int column) {
+    CheckColumn(column);
+    return kSlotOfColumn[column];
+}
+
+std::int32_t NumberOfColumn(const VadodedizNumbers& numbers, int column) {
+    switch (column) {
+        case kColCheckEnable: return numbers.CheckEnable;
+        case kColLinkState: return numbers.LinkState;
+        case kColTopSub: return numbers.TopSub;
+        case kColLinkKind: return numbers.LinkKind;
+        case kColThankMail: return numbers.ThankMail;
+        case kColWhichHail: return numbers.WhichHail;
+        case kColInsertBox1: return numbers.InsertBox[0];
+        case kColInsertBox2: return numbers.InsertBox[1];
+        case kColInsertBox3: return numbers.InsertBox[2];
+        case kColInsertBox4: return numbers.InsertBox[3];
+        default: throw std::invalid_argument("NumberOfColumn: not a number column");
+    }
+}
+
+std::string_view NumberCellText(int column, std::int32_t value) {
+    if (!IsNumberColumn(column)) throw std::invalid_argument("NumberCellText: not a number column");
+    // The decimals 0..65535 one after another, made once.
+    struct Decimals {
+        std::string text;
+        std::vector<std::uint32_t> ends;
+        Decimals() {
+            ends.reserve(65536);
+            for (std::int32_t v = 0; v <= 65535; ++v) {
+                AppendDecimal(text, v);
+                ends.push_back(static_cast<std::uint32_t>(text.size()));
+            }
+        }
+        std::string_view Of(std::int32_t v) const {
+            const std::uint32_t begin = v == 0 ? 0 : ends[static_cast<std::size_t>(v) - 1];
+            return std::string_view(text).substr(begin, ends[static_cast<std::size_t>(v)] - begin);
+        }
+    };
+    static const Decimals decimals;
+    switch (column) {
+        case kColCheckEnable: return value == 1 ? "1" : "";
+        case kColThankMail: return value != 0 ? "1" : "";
+        case kColLinkState:
+        case kColTopSub:
+        case kColLinkKind:
+            if (value == -1) return "";
+            break;
+        case kColWhichHail:
+            if (value == 0) return "";
+            break;
+        default:  // the insert boxes
+            if (value <= 0) return "";
+            break;
+    }
+    if (value >= 0 && value <= 65535) return decimals.Of(value);
+    thread_local std::string other;
+    other = EncodeNumberCell(column, value);
+    return other;
 }
 
 std::string_view GridRow::Cell(int column) const {

@@ -61,6 +61,16 @@ std::string EncodeNumberCell(int column, std::int32_t value);
 // decimal number reads like an empty cell.
 std::int32_t DecodeNumberCell(int column, std::string_view cell);
 
+// The text slot a text column shows (VadodedizDataSet::Text), -1 for the
+// number columns.
+int TextSlotOfColumn(int column);
+// The value a number column shows of a record's numbers.
+std::int32_t NumberOfColumn(const VadodedizNumbers& numbers, int column);
+// EncodeNumberCell without building a string: the text stays valid for the
+// program's lifetime, except for values outside -1..65535, whose text is
+// valid until the calling thread's next call.
+std::string_view NumberCellText(int column, std::int32_t value);
+
 // The 24 cell texts, kept in one buffer.
 class GridRow final {
 public:

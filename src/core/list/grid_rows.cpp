@@ -24,9 +24,19 @@ GridRow HeaderRow() {
 
 VadodedizGridRows::VadodedizGridRows(VadodedizDataSource& store)
     : m_store(store), m_consistency(kConsistencySize, 0) {
-    m_rows.reserve(2);
-    m_rows.push_back(HeaderRow());
-    m_rows.emplace_back();
+    ResizeRows(2);
+    m_source[0] = RowSource::kOwn;
+    m_own[0] = std::make_unique<GridRow>(HeaderRow());
+}
+
+void VadodedizGridRows::ResizeRows(std::size_t count) {
+    m_source.resize(count, RowSource::kEmpty);
+    m_own.resize(count);
+}
+
+void VadodedizGridRows::SetRowEmpty(int row) {
+    m_source[static_cast<std::size_t>(row)] = RowSource::kEmpty;
+    m_own[static_cast<std::size_t>(row)].reset();
 }
 
 // ---- row count ----
@@ -35,12 +45,12 @@ void VadodedizGridRows::SetVadodedizSGRowCount(int n) {
     SetCurrentFunctionId(kFnMainFormSubSetVadodedizSGRowCount);
     if (n <= 0) return;
     if (n == 1) {
-        m_rows.resize(2);
-        m_rows[1].Clear();
+        ResizeRows(2);
+        SetRowEmpty(1);
         m_row1Hidden = true;
         return;
     }
-    m_rows.resize(static_cast<std::size_t>(std::min(n, kMaxRowCount)));
+    ResizeRows(static_cast<std::size_t>(std::min(n, kMaxRowCount)));
     m_row1Hidden = false;
 }
 
@@ -50,42 +60,88 @@ int VadodedizGridRows::GetVadodedizSGRowCount() const {
 }
 
 int VadodedizGridRows::RowCount() const {
-    if (m_rows.size() == 2 && m_row1Hidden) return 1;
-    return static_cast<int>(m_rows.size());
+    if (m_source.size() == 2 && m_row1Hidden) return 1;
+    return static_cast<int>(m_source.size());
 }
 
 int VadodedizGridRows::AddRow() {
     if (m_row1Hidden) {
         m_row1Hidden = false;
-        m_rows[1].Clear();
+        SetRowEmpty(1);
         return 1;
     }
     if (PhysicalRowCount() >= kMaxRowCount) return -1;
-    m_rows.emplace_back();
+    ResizeRows(m_source.size() + 1);
     return PhysicalRowCount() - 1;
 }
 
 // ---- cells ----
 
-const GridRow& VadodedizGridRows::Row(int row) const {
+void VadodedizGridRows::CheckRow(int row) const {
     if (row < 0 || row >= PhysicalRowCount()) throw std::out_of_range("grid row out of range");
-    return m_rows[static_cast<std::size_t>(row)];
+}
+
+std::int32_t VadodedizGridRows::ShownRecord(int row) const {
+    const std::int32_t index = m_consistency[static_cast<std::size_t>(row - 1)];
+    return index >= 0 && index < m_store.RecordCount() ? index : -1;
+}
+
+GridRow VadodedizGridRows::Row(int row) const {
+    CheckRow(row);
+    switch (m_source[static_cast<std::size_t>(row)]) {
+        case RowSource::kOwn:
+            return *m_own[static_cast<std::size_t>(row)];
+        case RowSource::kRecord:
+            if (const std::int32_t index = ShownRecord(row); index >= 0)
+                return GridRow::FromStoreRecord(m_store, index);
+            return GridRow();
+        case RowSource::kEmpty:
+            break;
+    }
+    return GridRow();
 }
 
 GridRow& VadodedizGridRows::MutableRow(int row) {
-    if (row < 0 || row >= PhysicalRowCount()) throw std::out_of_range("grid row out of range");
-    return m_rows[static_cast<std::size_t>(row)];
+    CheckRow(row);
+    const auto r = static_cast<std::size_t>(row);
+    if (m_source[r] != RowSource::kOwn) {
+        m_own[r] = std::make_unique<GridRow>(Row(row));
+        m_source[r] = RowSource::kOwn;
+    }
+    return *m_own[r];
 }
 
 std::string_view VadodedizGridRows::Cell(int column, int row) const {
-    return Row(row).Cell(column);
+    CheckRow(row);
+    switch (m_source[static_cast<std::size_t>(row)]) {
+        case RowSource::kOwn:
+            return m_own[static_cast<std::size_t>(row)]->Cell(column);
+        case RowSource::kRecord: {
+            const int slot = TextSlotOfColumn(column);
+            const std::int32_t index = ShownRecord(row);
+            if (index < 0) return {};
+            if (slot >= 0) return m_store.TextAt(slot, index);
+            return NumberCellText(column, NumberOfColumn(m_store.NumbersAt(index), column));
+        }
+        case RowSource::kEmpty:
+            TextSlotOfColumn(column);  // checks the column
+            break;
+    }
+    return {};
 }
 
 void VadodedizGridRows::SetCell(int column, int row, std::string_view text) {
-    MutableRow(row).SetCell(column, text);
+    // text may be a cell of this very row: copy it before the row changes.
+    const std::string copy(text);
+    MutableRow(row).SetCell(column, copy);
 }
 
 std::int32_t VadodedizGridRows::NumberCell(int column, int row) const {
+    if (IsDataRow(row) && m_source[static_cast<std::size_t>(row)] == RowSource::kRecord &&
+        IsNumberColumn(column)) {
+        const std::int32_t index = ShownRecord(row);
+        if (index >= 0) return NumberOfColumn(m_store.NumbersAt(index), column);
+    }
     return DecodeNumberCell(column, Cell(column, row));
 }
 
@@ -129,21 +185,30 @@ bool VadodedizGridRows::WriteVadodedizRecordToDataSource(int row) {
     SetCurrentFunctionId(kFnMainFormSubWriteVadodedizRecordToDataSource);
     if (row < 1 || row >= RowCount()) return false;
     m_store.InitializeDataSet();
-    m_store.DataSet = m_rows[row].ToRecord();
-    return m_store.WriteRecord(RecordIndexOfRow(row));
+    m_store.DataSet = Row(row).ToRecord();
+    const std::int32_t index = RecordIndexOfRow(row);
+    if (!m_store.WriteRecord(index)) return false;
+    // Texts of its own that the record now holds as they are: the row shows
+    // the record again. (A text the store had to cut stays in the row.)
+    const auto r = static_cast<std::size_t>(row);
+    if (m_source[r] == RowSource::kOwn && *m_own[r] == GridRow::FromStoreRecord(m_store, index)) {
+        m_source[r] = RowSource::kRecord;
+        m_own[r].reset();
+    }
+    return true;
 }
 
 bool VadodedizGridRows::ReadVadodedizRecordFromDataSet(int row) {
     SetCurrentFunctionId(kFnMainFormSubReadVadodedizRecordFromDataSet);
     if (row < 1 || row >= RowCount()) return false;
-    m_rows[row] = GridRow::FromRecord(m_store.DataSet);
+    MutableRow(row) = GridRow::FromRecord(m_store.DataSet);
     return true;
 }
 
 void VadodedizGridRows::ClearRecord(int row) {
     SetCurrentFunctionId(kFnMainFormSubClearRecord);
     if (!IsDataRow(row)) return;
-    GridRow& cells = m_rows[row];
+    GridRow& cells = MutableRow(row);
     cells.Clear();
     for (int column : {kColSiteUrl, kColLinkUrl, kColContactForm, kColBannerUrl})
         cells.SetCell(column, "http://");
@@ -152,7 +217,8 @@ void VadodedizGridRows::ClearRecord(int row) {
 void VadodedizGridRows::CopyRecord(int sourceRow, int targetRow) {
     SetCurrentFunctionId(kFnMainFormSubCopyRecord);
     if (!IsDataRow(sourceRow) || !IsDataRow(targetRow)) return;
-    m_rows[targetRow] = m_rows[sourceRow];
+    GridRow copy = Row(sourceRow);
+    MutableRow(targetRow) = std::move(copy);
 }
 
 bool VadodedizGridRows::DeleteDBSourceRecord(std::int32_t start, std::int32_t end) {
@@ -188,7 +254,7 @@ bool VadodedizGridRows::DeleteDBSourceRecord(std::int32_t start, std::int32_t en
 void VadodedizGridRows::CreateEntryId(int row, EntryIdCounter& counter, int year) {
     SetCurrentFunctionId(kFnMainFormSubCreateEntryId);
     if (!IsDataRow(row)) return;
-    m_rows[row].SetCell(kColEntryId, counter.Issue(year));
+    MutableRow(row).SetCell(kColEntryId, counter.Issue(year));
 }
 
 // ---- whole-grid operations ----
@@ -201,23 +267,21 @@ void VadodedizGridRows::ResetGrid() {
     Selection.AfterDoubleClick = false;
 }
 
-void VadodedizGridRows::AppendRecordRow(std::int32_t recordIndex) {
+int VadodedizGridRows::AppendRecordRow(std::int32_t recordIndex) {
     const int row = AddRow();
-    if (row < 0) return;
-    ReadVadodedizRecordFromDataSet(row);
+    if (row < 0) return -1;
     SetConsistencyEntry(row - 1, recordIndex);
+    m_source[static_cast<std::size_t>(row)] = RowSource::kRecord;
+    return row;
 }
 
 void VadodedizGridRows::FillAllRecords() {
-    // Rows are built straight from the store's lists; the DataSet is not used.
+    // The rows show the store's records; the DataSet is not used.
     const std::int32_t count = m_store.RecordCount();
-    m_rows.reserve(static_cast<std::size_t>(PhysicalRowCount() + count));
-    for (std::int32_t i = 0; i < count; ++i) {
-        const int row = AddRow();
-        if (row < 0) return;
-        m_rows[row] = GridRow::FromStoreRecord(m_store, i);
-        m_consistency[row - 1] = i;
-    }
+    m_source.reserve(static_cast<std::size_t>(PhysicalRowCount() + count));
+    m_own.reserve(static_cast<std::size_t>(PhysicalRowCount() + count));
+    for (std::int32_t i = 0; i < count; ++i)
+        if (AppendRecordRow(i) < 0) return;
 }
 
 void VadodedizGridRows::FillInsertBoxRecords(std::int32_t insertBoxId) {
@@ -242,7 +306,7 @@ void VadodedizGridRows::SortByEntryId() {
     std::vector<Key> keys(shown);
     for (std::size_t i = 0; i < shown; ++i) {
         const int row = static_cast<int>(i) + 1;
-        keys[i] = Key{std::string(m_rows[row].Cell(kColEntryId)), row};
+        keys[i] = Key{std::string(Cell(kColEntryId, row)), row};
     }
     int comparisons = 0;
     std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
@@ -258,18 +322,21 @@ void VadodedizGridRows::SortByEntryId() {
     std::vector<bool> placed(shown, false);
     for (std::size_t start = 0; start < shown; ++start) {
         if (placed[start]) continue;
-        GridRow row = std::move(m_rows[start + 1]);
+        const RowSource source = m_source[start + 1];
+        std::unique_ptr<GridRow> own = std::move(m_own[start + 1]);
         const std::int32_t entry = m_consistency[start];
         std::size_t at = start;
         for (;;) {
             placed[at] = true;
             const auto from = static_cast<std::size_t>(keys[at].row - 1);
             if (from == start) break;
-            m_rows[at + 1] = std::move(m_rows[from + 1]);
+            m_source[at + 1] = m_source[from + 1];
+            m_own[at + 1] = std::move(m_own[from + 1]);
             m_consistency[at] = m_consistency[from];
             at = from;
         }
-        m_rows[at + 1] = std::move(row);
+        m_source[at + 1] = source;
+        m_own[at + 1] = std::move(own);
         m_consistency[at] = entry;
     }
 }
@@ -294,8 +361,9 @@ bool VadodedizGridRows::DeleteRows(int start, int end) {
     if (start < 1 || end < start || end >= rowCount) return false;
 
     DeleteDBSourceRecord(start - 1, end - 1);
-    m_rows.erase(m_rows.begin() + start, m_rows.begin() + end + 1);
-    if (m_rows.size() < 2) {
+    m_source.erase(m_source.begin() + start, m_source.begin() + end + 1);
+    m_own.erase(m_own.begin() + start, m_own.begin() + end + 1);
+    if (m_source.size() < 2) {
         SetVadodedizSGRowCount(1);
     }
     const int newCount = RowCount();
@@ -327,13 +395,13 @@ int VadodedizGridRows::VadodedizInsertFreshRecordSub(EntryIdCounter& counter, in
     const int row = AddRow();
     ClearRecord(row);
     CreateEntryId(row, counter, year);
-    m_rows[row].SetCell(kColLinkState, "0");
+    MutableRow(row).SetCell(kColLinkState, "0");
 
     // The record holds the ID, the state 新規 and the values of a reset
     // buffer; the row's "http://" texts reach it when the row is written back.
     m_store.InitializeDataSet();
     m_store.DataSet.LinkState = kLinkStateNew;
-    m_store.DataSet.EntryId = std::string(m_rows[row].Cell(kColEntryId));
+    m_store.DataSet.EntryId = std::string(Cell(kColEntryId, row));
     m_store.WriteRecord(m_store.CurrentIndex());
     SetConsistencyEntry(row - 1, m_store.CurrentIndex());
     return kAddDone;

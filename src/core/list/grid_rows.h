@@ -5,11 +5,17 @@
 // table model presents this class; the link check, the searches and the
 // imports work on it directly.
 //
+// A row that shows a record holds no texts of its own: its cells are read
+// from the store when asked for, so a grid of 100000 rows costs a few bytes
+// a row. Only a row whose cells were set and not yet written back (or that
+// shows no record) keeps its own 24 texts.
+//
 // Row 0 is the header. Grid row r shows store record ConsistencyEntry(r - 1).
 // An empty grid still has two rows, row 1 hidden; GetVadodedizSGRowCount then
 // gives 1, otherwise the number of rows (header included).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,7 +47,7 @@ public:
     // 1 for the empty grid, else the number of rows.
     int GetVadodedizSGRowCount() const;
     // Rows held, the hidden row of an empty grid included.
-    int PhysicalRowCount() const { return static_cast<int>(m_rows.size()); }
+    int PhysicalRowCount() const { return static_cast<int>(m_source.size()); }
     bool IsRowHidden(int row) const { return row == 1 && m_row1Hidden; }
     // The number of records shown (GetVadodedizSGRowCount() - 1).
     int ShownRecordCount() const { return RowCount() - 1; }
@@ -50,12 +56,13 @@ public:
     int AddRow();
 
     // ---- cells ----
+    // Valid until the grid or the store next changes.
     std::string_view Cell(int column, int row) const;
     void SetCell(int column, int row, std::string_view text);
     // A number column read or written through its cell encoding.
     std::int32_t NumberCell(int column, int row) const;
     void SetNumberCell(int column, int row, std::int32_t value);
-    const GridRow& Row(int row) const;
+    GridRow Row(int row) const;
 
     // ---- consistency array ----
     void InitConsistencyArray();
@@ -86,6 +93,9 @@ public:
     bool DeleteDBSourceRecord(std::int32_t start, std::int32_t end);
     // Puts a fresh entry ID into column 1 of a data row and advances the counter.
     void CreateEntryId(int row, EntryIdCounter& counter, int year);
+    // Adds a row that shows store record recordIndex. Returns the row, or -1
+    // when the grid is full.
+    int AppendRecordRow(std::int32_t recordIndex);
 
     // ---- whole-grid operations ----
     // The grid reset: empty grid, current and cursor row 1, row under the
@@ -120,13 +130,26 @@ public:
     GridSelection Selection;
 
 private:
+    // What a row's cells are.
+    enum class RowSource : std::uint8_t {
+        kEmpty,   // every cell empty
+        kRecord,  // the cells of the record its consistency entry names
+        kOwn,     // texts of its own (m_own)
+    };
+
     int RowCount() const;  // GetVadodedizSGRowCount without tracing
+    void CheckRow(int row) const;
+    // The row's own texts, made from what it shows when it has none.
     GridRow& MutableRow(int row);
+    // The store index a kRecord row shows, or -1 when its entry names no record.
+    std::int32_t ShownRecord(int row) const;
     bool IsDataRow(int row) const { return row >= 1 && row < PhysicalRowCount(); }
-    void AppendRecordRow(std::int32_t recordIndex);
+    void ResizeRows(std::size_t count);
+    void SetRowEmpty(int row);
 
     VadodedizDataSource& m_store;
-    std::vector<GridRow> m_rows;
+    std::vector<RowSource> m_source;              // per row, header included
+    std::vector<std::unique_ptr<GridRow>> m_own;  // per row; set for kOwn rows
     bool m_row1Hidden = true;
     std::vector<std::int32_t> m_consistency;
     EventPump m_events;

@@ -3,13 +3,9 @@
 namespace kestrel {
 namespace {
 
-// A row for the record in the store's DataSet, tied to store index.
+// A row for the record just read into the store's DataSet (store index).
 int AppendDataSetRow(VadodedizGridRows& rows, std::int32_t index) {
-    const int row = rows.AddRow();
-    if (row < 0) return -1;
-    rows.ReadVadodedizRecordFromDataSet(row);
-    rows.SetConsistencyEntry(row - 1, index);
-    return row;
+    return rows.AppendRecordRow(index);
 }
 
 }  // namespace

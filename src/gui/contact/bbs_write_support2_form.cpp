@@ -100,7 +100,8 @@ int BBSWriteSupport2Form::ShowModal(WriteSequence sequence) {
 
 const GridRow* BBSWriteSupport2Form::Partner() const {
     if (m_sequence.Empty()) return nullptr;
-    return &m_rows.Row(m_sequence.Current().Row);
+    m_partner = m_rows.Row(m_sequence.Current().Row);
+    return &m_partner;
 }
 
 void BBSWriteSupport2Form::FormShow() {

@@ -6,6 +6,7 @@
 // first partner.
 
 #include "core/contact/write_support.h"
+#include "core/list/grid_row.h"
 #include "gui/contact/contact_support_form.h"
 
 class QTreeView;
@@ -52,6 +53,8 @@ private:
     void ShowPosition();
 
     const VadodedizGridRows& m_rows;
+    // The partner Partner() last gave (the grid makes rows on request).
+    mutable GridRow m_partner;
     Prompts& m_prompts;
     WriteSequence m_sequence;
     WriteSequenceModel* m_listModel = nullptr;

@@ -23,7 +23,8 @@ QString UserPageForm::PageUrl() const {
 const GridRow* UserPageForm::Partner() const {
     if (m_rows.ShownRecordCount() < 1) return nullptr;
     if (m_rows.Selection.EndRow != m_rows.Selection.StartRow) return nullptr;
-    return &m_rows.Row(m_rows.Selection.CurrentRow);
+    m_partner = m_rows.Row(m_rows.Selection.CurrentRow);
+    return &m_partner;
 }
 
 void UserPageForm::FormShow() {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/list/grid_row.h"
 #include "gui/contact/contact_support_form.h"
 #include "gui/contact/user_site_copy_panel.h"
 
@@ -43,6 +44,8 @@ protected:
 private:
     Service m_service;
     const VadodedizGridRows& m_rows;
+    // The partner Partner() last gave (the grid makes rows on request).
+    mutable GridRow m_partner;
 };
 
 class WebMailForm final : public UserPageForm {
