@@ -73,8 +73,9 @@ int RunImportCsv(std::span<char* const> args) {
         return kExitFailed;
     }
     std::string reason;
-    const ImportOutcome outcome = ImportCsvFile(a.file, a.header, document.Target(), *a.choices,
-                                                a.options.settings, {}, &reason);
+    const ImportOutcome outcome = document.Import([&](const ImportTarget& target) {
+        return ImportCsvFile(a.file, a.header, target, *a.choices, a.options.settings, {}, &reason);
+    });
     if (!reason.empty()) reason = a.file + ": " + reason;
     return FinishImport(outcome, document, import_texts::kCsvFailed, reason);
 }

@@ -206,8 +206,9 @@ int RunImportHtml(std::span<char* const> args) {
         PrintImportMessage(import_texts::kNoRows);
         return kExitFailed;
     }
-    const ImportOutcome outcome =
-        ImportRows(document.Target(), import.Grid().ImportRows(), *a.choices, a.options.settings);
+    const ImportOutcome outcome = document.Import([&](const ImportTarget& target) {
+        return ImportRows(target, import.Grid().ImportRows(), *a.choices, a.options.settings);
+    });
     return FinishImport(outcome, document, import_texts::kHtmlFailed);
 }
 

@@ -140,9 +140,6 @@ bool ImportSettingOptions::CheckRows(const InsertBoxList& boxes, std::string& er
 
 bool ImportDocument::Read(const std::string& path) {
     if (!OpenListDocument(m_list, path)) return false;
-    const DocumentSettings& settings = m_list.Settings();
-    m_counter =
-        EntryIdCounter{settings.EntryIdSymbol, settings.EntryIdDigits, settings.NextEntryNumber};
     return true;
 }
 
@@ -150,8 +147,11 @@ bool ImportDocument::Writable() const {
     return CheckListDocumentWritable(m_list);
 }
 
-ImportTarget ImportDocument::Target() {
-    return {m_list.Store(), m_list.InsertBoxes(), m_counter, Today()};
+ImportOutcome ImportDocument::Import(
+    const std::function<ImportOutcome(const ImportTarget&)>& pass) {
+    return WithEntryIds(m_list.Settings(), [&](EntryIdCounter& ids) {
+        return pass(ImportTarget{m_list.Store(), m_list.InsertBoxes(), ids, Today()});
+    });
 }
 
 int ImportDocument::Write() {
@@ -204,7 +204,6 @@ int FinishImport(const ImportOutcome& outcome, ImportDocument& document,
         PrintImportMessage(line);
         return kExitFailed;
     }
-    document.KeepEntryCounter();
     std::printf("new partners: %d\ncompleted partners: %d\n", outcome.counts.added,
                 outcome.counts.completed);
     if (outcome.result == ImportResult::kFull)
@@ -217,7 +216,7 @@ int FinishImport(const ImportOutcome& outcome, ImportDocument& document,
     // The rows before the stop are saved; the next one would have repeated an
     // entry ID already given out.
     PrintImportMessage(import_texts::kEntryIdsExhausted);
-    const EntryIdCounter& counter = document.Counter();
+    const EntryIdCounter counter = document.EntryIds();
     std::fprintf(stderr,
                  "kestrel-cli: stopped: the entry IDs of %d digits are used up (the largest number "
                  "is %lld); %d new and %d completed partners %s, the rows after them were not "

@@ -4,6 +4,7 @@
 // the report of an import pass.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/import/import_fields.h"
 #include "core/import/row_import.h"
 #include "core/settings/credential_store.h"
+#include "core/settings/entry_ids.h"
 
 namespace kestrel::cli {
 
@@ -53,17 +55,17 @@ public:
     // (with a message on stderr).
     int Write();
 
-    ImportTarget Target();
-    // The counter of Target() back into the settings.
-    void KeepEntryCounter() { m_list.Settings().NextEntryNumber = m_counter.NextNumber; }
-    const EntryIdCounter& Counter() const { return m_counter; }
+    // Runs an import pass on the document; the entry IDs it gave out are
+    // the document's afterwards.
+    ImportOutcome Import(const std::function<ImportOutcome(const ImportTarget&)>& pass);
+    // The document's entry-ID rule and counter.
+    EntryIdCounter EntryIds() const { return EntryIdsOf(m_list.Settings()); }
     const InsertBoxList& InsertBoxes() const { return m_list.InsertBoxes(); }
     const UserSite& Site() const { return m_list.Site(); }
 
 private:
     MemoryCredentialStore m_credentials;  // no keyring here
     VadodedizList m_list;
-    EntryIdCounter m_counter;
 };
 
 // Prints a message of the windows (UTF-8) as one line on stderr; with a

@@ -5,8 +5,7 @@
 #include <chrono>
 
 #include "core/import/import_texts.h"
-#include "core/list/entry_id.h"
-#include "core/settings/document_settings.h"
+#include "core/settings/entry_ids.h"
 #include "gui/app/app_context.h"
 #include "gui/util/prompts.h"
 #include "gui/util/waiting_form.h"
@@ -27,14 +26,13 @@ ImportOutcome RunImportPass(
     const std::chrono::year_month_day day{std::chrono::year{today.year()},
                                           std::chrono::month{static_cast<unsigned>(today.month())},
                                           std::chrono::day{static_cast<unsigned>(today.day())}};
-    EntryIdCounter counter{parts.settings.EntryIdSymbol, parts.settings.EntryIdDigits,
-                           parts.settings.NextEntryNumber};
     ImportOutcome outcome{ImportResult::kFailed, {}};
-    waiting.Run([&] {
-        outcome = pass(ImportTarget{parts.store, parts.insertBoxes, counter, day},
-                       [] { QCoreApplication::processEvents(); });
+    WithEntryIds(parts.settings, [&](EntryIdCounter& ids) {
+        waiting.Run([&] {
+            outcome = pass(ImportTarget{parts.store, parts.insertBoxes, ids, day},
+                           [] { QCoreApplication::processEvents(); });
+        });
     });
-    parts.settings.NextEntryNumber = counter.NextNumber;
     return outcome;
 }
 

@@ -8,7 +8,7 @@
 
 #include <new>
 
-#include "core/list/entry_id.h"
+#include "core/settings/entry_ids.h"
 #include "core/list/grid_rows.h"
 #include "core/url/url_utils.h"
 #include "core/util/function_id.h"
@@ -63,12 +63,12 @@ void MainForm::ConnectEditCommands() {
 
 int MainForm::VadodedizInsertFreshRecord() {
     SetCurrentFunctionId(kFnMainFormSubVadodedizInsertFreshRecord);
-    EntryIdCounter counter{m_document.Settings().EntryIdSymbol, m_document.Settings().EntryIdDigits,
-                           m_document.Settings().NextEntryNumber};
     int result = kAddDone;
     try {
-        m_gridModel->Reset([&] {
-            result = m_document.Rows().VadodedizInsertFreshRecordSub(counter, m_context.Today().year());
+        WithEntryIds(m_document.Settings(), [&](EntryIdCounter& ids) {
+            m_gridModel->Reset([&] {
+                result = m_document.Rows().VadodedizInsertFreshRecordSub(ids, m_context.Today().year());
+            });
         });
     } catch (const std::bad_alloc&) {
         result = kAddOutOfMemory;
@@ -93,7 +93,6 @@ int MainForm::VadodedizInsertFreshRecord() {
         SetStatusText(QStringLiteral("新規レコードを作成できませんでした"));
         return result;
     }
-    m_document.Settings().NextEntryNumber = counter.NextNumber;
     const int last = m_document.Rows().GetVadodedizSGRowCount() - 1;
     m_document.Rows().Selection.CurrentRow = last;
     m_stringGrid->SetCursorRow(last);
