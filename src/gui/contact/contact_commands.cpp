@@ -8,15 +8,16 @@
 #include "core/contact/write_support.h"
 #include "core/document/vadodediz_list.h"
 #include "core/list/grid_rows.h"
+#include "core/settings/basic_settings.h"
 #include "core/util/function_id.h"
 #include "gui/contact/bbs_write_support2_form.h"
 #include "gui/contact/bbs_write_support_form.h"
-#include "gui/contact/mail_commands.h"
 #include "gui/contact/mail_document.h"
 #include "gui/contact/mail_sender.h"
 #include "gui/contact/user_page_form.h"
 #include "gui/contact/web_contact_browser.h"
-#include "gui/main/main_form.h"
+#include "gui/main/main_form_grid_commands.h"
+#include "gui/main/main_host.h"
 #include "gui/util/prompts.h"
 #include "gui/util/shell.h"
 #include "gui/util/sjis_qstring.h"
@@ -35,42 +36,39 @@ int SelectedRowCount(const VadodedizGridRows& rows) {
 // The command's function id for its run, and a cleared status bar.
 class CommandScope final {
 public:
-    CommandScope(MainForm& form, FunctionId id) {
+    CommandScope(MainHost& host, FunctionId id) {
         SetCurrentFunctionId(id);
-        form.SetStatusText({});
+        host.SetStatusText({});
     }
     ~CommandScope() { SetCurrentFunctionId(kFnNone); }
 };
 
 }  // namespace
 
-ContactCommands::ContactCommands(MainForm& form) : QObject(&form), m_form(form) {
-    struct Wiring {
-        const char* name;
-        void (ContactCommands::*handler)();
+ContactCommands::ContactCommands(MainHost& host) : QObject(host.HostWindow()), m_host(host) {
+    using Handler = void (ContactCommands::*)();
+    const std::pair<MainCommand, Handler> commands[] = {
+        {MainCommand::kOptionSequenceWriteBbs, &ContactCommands::MenuOptionSequenceWriteBBSClick},
+        {MainCommand::kOptionSelectWriteBbs, &ContactCommands::MenuOptionSelectWriteBBSClick},
+        {MainCommand::kOptionWebMail, &ContactCommands::MenuOptionWebMailClick},
+        {MainCommand::kOptionUserBbs, &ContactCommands::MenuOptionUserBBSClick},
     };
-    const Wiring commands[] = {
-        {"MenuOptionSequenceWriteBBS", &ContactCommands::MenuOptionSequenceWriteBBSClick},
-        {"MenuOptionSelectWriteBBS", &ContactCommands::MenuOptionSelectWriteBBSClick},
-        {"MenuOptionWebMail", &ContactCommands::MenuOptionWebMailClick},
-        {"MenuOptionUserBBS", &ContactCommands::MenuOptionUserBBSClick},
-    };
-    for (const Wiring& command : commands) {
-        QAction* action = form.Command(QString::fromLatin1(command.name));
+    for (const auto& [command, handler] : commands) {
+        QAction* action = host.Action(command);
         action->setEnabled(true);
-        connect(action, &QAction::triggered, this, command.handler);
+        connect(action, &QAction::triggered, this, handler);
     }
-    const Wiring buttons[] = {
-        {"MailButton", &ContactCommands::MailButtonClick},
-        {"ContactButton", &ContactCommands::ContactButtonClick},
+    const std::pair<MainButton, Handler> buttons[] = {
+        {MainButton::kMail, &ContactCommands::MailButtonClick},
+        {MainButton::kContact, &ContactCommands::ContactButtonClick},
     };
-    for (const Wiring& button : buttons) {
-        auto* widget = form.findChild<QPushButton*>(QString::fromLatin1(button.name));
+    for (const auto& [button, handler] : buttons) {
+        QPushButton* widget = host.Button(button);
         widget->setEnabled(true);
-        connect(widget, &QPushButton::clicked, this, button.handler);
+        connect(widget, &QPushButton::clicked, this, handler);
     }
     // The grid's letter keys M and F run the same two buttons.
-    MainFormGridCommands& grid = form.GridCommands();
+    MainFormGridCommands& grid = host.GridCommands();
     grid.mail = [this] { MailButtonClick(); };
     grid.contact = [this] { ContactButtonClick(); };
 }
@@ -86,124 +84,124 @@ ContactCommands::~ContactCommands() {
 
 ContactServices ContactCommands::Services() {
     if (!m_browserFactory) {
-        m_profile = MakeContactProfile(m_form.Context().dataDir, nullptr);
+        m_profile = MakeContactProfile(m_host.Context().dataDir, nullptr);
         m_browserFactory = WebContactBrowserFactory(m_profile);
     }
-    return ContactServices{*m_form.Context().clipboard, m_browserFactory};
+    return ContactServices{*m_host.Context().clipboard, m_browserFactory};
 }
 
 BBSWriteSupportForm* ContactCommands::WriteSupport() {
     if (!m_writeSupport)
-        m_writeSupport = new BBSWriteSupportForm(MailDocumentOf(m_form), Services(), &m_form);
+        m_writeSupport = new BBSWriteSupportForm(MailDocumentOf(m_host), Services(), m_host.HostWindow());
     return m_writeSupport;
 }
 
 BBSWriteSupport2Form* ContactCommands::WriteSupport2() {
     if (!m_writeSupport2)
-        m_writeSupport2 = new BBSWriteSupport2Form(MailDocumentOf(m_form), m_form.Document().Rows(),
-                                                   *m_form.Context().prompts, Services(), &m_form);
+        m_writeSupport2 = new BBSWriteSupport2Form(MailDocumentOf(m_host), m_host.Document().Rows(),
+                                                   *m_host.Context().prompts, Services(), m_host.HostWindow());
     return m_writeSupport2;
 }
 
 WebMailForm* ContactCommands::WebMail() {
     if (!m_webMail)
         m_webMail =
-            new WebMailForm(MailDocumentOf(m_form), m_form.Document().Rows(), Services(), &m_form);
+            new WebMailForm(MailDocumentOf(m_host), m_host.Document().Rows(), Services(), m_host.HostWindow());
     return m_webMail;
 }
 
 BBSUserForm* ContactCommands::UserBBS() {
     if (!m_userBBS)
         m_userBBS =
-            new BBSUserForm(MailDocumentOf(m_form), m_form.Document().Rows(), Services(), &m_form);
+            new BBSUserForm(MailDocumentOf(m_host), m_host.Document().Rows(), Services(), m_host.HostWindow());
     return m_userBBS;
 }
 
 void ContactCommands::MailButtonClick() {
-    CommandScope scope(m_form, kFnMainFormMailButtonClick);
-    const VadodedizGridRows& rows = m_form.Document().Rows();
-    Prompts& prompts = *m_form.Context().prompts;
+    CommandScope scope(m_host, kFnMainFormMailButtonClick);
+    const VadodedizGridRows& rows = m_host.Document().Rows();
+    Prompts& prompts = *m_host.Context().prompts;
     const int partners = rows.ShownRecordCount();
     const std::string_view address =
         partners >= 1 ? rows.Cell(kColMailAddress, rows.Selection.CurrentRow) : std::string_view();
     switch (DecideMailButton(SelectedRowCount(rows), partners,
-                             m_form.Document().Settings().MailButtonIndex, address)) {
+                             m_host.Document().Settings().MailButtonIndex, address)) {
         case MailButtonAction::kOneRowOnly:
-            prompts.Information(&m_form, kOneRowOnly);
+            prompts.Information(m_host.HostWindow(), kOneRowOnly);
             break;
         case MailButtonAction::kNoData:
-            prompts.Information(&m_form, kNoData);
+            prompts.Information(m_host.HostWindow(), kNoData);
             break;
         case MailButtonAction::kWebMail:
-            m_form.SetStatusText(QStringLiteral("Webメール."));
+            m_host.SetStatusText(QStringLiteral("Webメール."));
             MenuOptionWebMailClick();
             break;
         case MailButtonAction::kUserBBS:
-            m_form.SetStatusText(QStringLiteral("BBS表示."));
+            m_host.SetStatusText(QStringLiteral("BBS表示."));
             MenuOptionUserBBSClick();
             break;
         case MailButtonAction::kNoMailAddress:
-            prompts.Information(&m_form, QStringLiteral("メールアドレスが有りません！"));
+            prompts.Information(m_host.HostWindow(), QStringLiteral("メールアドレスが有りません！"));
             break;
         case MailButtonAction::kMailProgram: {
             if (const MailAddressFault fault = CheckMailAddress(address);
                 fault != MailAddressFault::kNone) {
                 prompts.Information(
-                    &m_form, MailSender::RefusedAddressMessage(QStringLiteral("宛先"), fault));
+                    m_host.HostWindow(), MailSender::RefusedAddressMessage(QStringLiteral("宛先"), fault));
                 break;
             }
-            m_form.SetStatusText(QStringLiteral("メールソフト起動."));
+            m_host.SetStatusText(QStringLiteral("メールソフト起動."));
             // The address is the link's path: characters such as "?" stay
             // part of it and cannot add headers to the mail.
             QUrl link;
             link.setScheme(QStringLiteral("mailto"));
             link.setPath(SjisToQString(address));
-            if (!m_form.Context().shell->OpenMail(link.toString(QUrl::FullyEncoded))) {
-                prompts.Information(&m_form,
+            if (!m_host.Context().shell->OpenMail(link.toString(QUrl::FullyEncoded))) {
+                prompts.Information(m_host.HostWindow(),
                                     QStringLiteral("メールソフトを起動できませんでした！"));
-                m_form.SetStatusText({});
+                m_host.SetStatusText({});
             }
             break;
         }
         case MailButtonAction::kOutlook:
-            m_form.SetStatusText(QStringLiteral("Outlookでメール送信."));
-            m_form.Mail().MenuOptionSendMailClick();
+            m_host.SetStatusText(QStringLiteral("Outlookでメール送信."));
+            m_host.Action(MainCommand::kOptionSendMail)->trigger();
             break;
         case MailButtonAction::kSendMail:
-            m_form.SetStatusText(QStringLiteral("メール送信機能."));
-            m_form.Mail().MenuOptionSendMailClick();
+            m_host.SetStatusText(QStringLiteral("メール送信機能."));
+            m_host.Action(MainCommand::kOptionSendMail)->trigger();
             break;
     }
-    m_form.SetFocusForVisibleList();
+    m_host.SetFocusForVisibleList();
 }
 
 void ContactCommands::ContactButtonClick() {
-    CommandScope scope(m_form, kFnMainFormContactButtonClick);
-    const VadodedizGridRows& rows = m_form.Document().Rows();
-    Prompts& prompts = *m_form.Context().prompts;
+    CommandScope scope(m_host, kFnMainFormContactButtonClick);
+    const VadodedizGridRows& rows = m_host.Document().Rows();
+    Prompts& prompts = *m_host.Context().prompts;
     if (SelectedRowCount(rows) > 1) {
-        prompts.Information(&m_form, kOneRowOnly);
+        prompts.Information(m_host.HostWindow(), kOneRowOnly);
     } else if (rows.ShownRecordCount() < 1) {
-        prompts.Information(&m_form, kNoData);
+        prompts.Information(m_host.HostWindow(), kNoData);
     } else {
         const GridRow& row = rows.Row(rows.Selection.CurrentRow);
         const std::string_view url = row.Cell(kColContactForm);
         if (IsUrlUnset(url) || !IsBrowsableUrl(url)) {
-            prompts.Information(&m_form, QStringLiteral("URLが有りません！"));
+            prompts.Information(m_host.HostWindow(), QStringLiteral("URLが有りません！"));
         } else {
-            m_form.SetStatusText(QStringLiteral("BBS・メールフォーム"));
+            m_host.SetStatusText(QStringLiteral("BBS・メールフォーム"));
             WriteSupport()->ShowModal(row);
         }
     }
-    m_form.SetFocusForVisibleList();
+    m_host.SetFocusForVisibleList();
 }
 
 void ContactCommands::RunSequence(int first, int last, const QString& status,
                                   const QString& caption) {
-    const VadodedizGridRows& rows = m_form.Document().Rows();
-    Prompts& prompts = *m_form.Context().prompts;
+    const VadodedizGridRows& rows = m_host.Document().Rows();
+    Prompts& prompts = *m_host.Context().prompts;
     if (rows.ShownRecordCount() < 1) {
-        prompts.Information(&m_form, kNoData);
+        prompts.Information(m_host.HostWindow(), kNoData);
         return;
     }
     std::vector<WriteTarget> targets;
@@ -212,54 +210,54 @@ void ContactCommands::RunSequence(int first, int last, const QString& status,
         targets = BuildWriteSequence(rows, first, last);
     }
     if (targets.empty()) {
-        prompts.Information(&m_form, QStringLiteral("URLが見付かりません！"));
+        prompts.Information(m_host.HostWindow(), QStringLiteral("URLが見付かりません！"));
         return;
     }
-    m_form.SetStatusText(status);
+    m_host.SetStatusText(status);
     BBSWriteSupport2Form* form = WriteSupport2();
     form->setWindowTitle(caption);
     form->ShowModal(WriteSequence(std::move(targets)));
-    m_form.SetFocusForVisibleList();
+    m_host.SetFocusForVisibleList();
 }
 
 void ContactCommands::MenuOptionSequenceWriteBBSClick() {
-    CommandScope scope(m_form, kFnMainFormMenuOptionSequenceWriteBBSClick);
-    RunSequence(1, m_form.Document().Rows().ShownRecordCount(),
+    CommandScope scope(m_host, kFnMainFormMenuOptionSequenceWriteBBSClick);
+    RunSequence(1, m_host.Document().Rows().ShownRecordCount(),
                 QStringLiteral("BBS・メールフォーム連続書き込み（全体）．"),
                 QStringLiteral("BBS・メールフォーム連続書き込み（全体）"));
 }
 
 void ContactCommands::MenuOptionSelectWriteBBSClick() {
-    CommandScope scope(m_form, kFnMainFormMenuOptionSelectWriteBBSClick);
-    const GridSelection& selection = m_form.Document().Rows().Selection;
+    CommandScope scope(m_host, kFnMainFormMenuOptionSelectWriteBBSClick);
+    const GridSelection& selection = m_host.Document().Rows().Selection;
     RunSequence(selection.StartRow, selection.EndRow,
                 QStringLiteral("BBS・メールフォーム連続書き込み（選択範囲）．"),
                 QStringLiteral("BBS・メールフォーム連続書き込み（選択範囲）"));
 }
 
 void ContactCommands::MenuOptionWebMailClick() {
-    CommandScope scope(m_form, kFnMainFormMenuOptionWebMailClick);
-    const std::string& url = m_form.Document().Site().WebMailUrl;
+    CommandScope scope(m_host, kFnMainFormMenuOptionWebMailClick);
+    const std::string& url = m_host.Document().Site().WebMailUrl;
     if (IsUrlUnset(url) || !IsBrowsableUrl(url)) {
-        m_form.Context().prompts->Information(&m_form,
+        m_host.Context().prompts->Information(m_host.HostWindow(),
                                               QStringLiteral("WebメールURLが設定されていません！"));
         return;
     }
-    m_form.SetStatusText(QStringLiteral("Webメール．"));
+    m_host.SetStatusText(QStringLiteral("Webメール．"));
     WebMail()->ShowModal();
-    m_form.SetFocusForVisibleList();
+    m_host.SetFocusForVisibleList();
 }
 
 void ContactCommands::MenuOptionUserBBSClick() {
-    CommandScope scope(m_form, kFnMainFormMenuOptionUserBBSClick);
-    const std::string& url = m_form.Document().Site().ContactFormUrl;
+    CommandScope scope(m_host, kFnMainFormMenuOptionUserBBSClick);
+    const std::string& url = m_host.Document().Site().ContactFormUrl;
     if (IsUrlUnset(url) || !IsBrowsableUrl(url)) {
-        m_form.Context().prompts->Information(&m_form, QStringLiteral("BBSが設定されていません！"));
+        m_host.Context().prompts->Information(m_host.HostWindow(), QStringLiteral("BBSが設定されていません！"));
         return;
     }
-    m_form.SetStatusText(QStringLiteral("ユーザーBBS．"));
+    m_host.SetStatusText(QStringLiteral("ユーザーBBS．"));
     UserBBS()->ShowModal();
-    m_form.SetFocusForVisibleList();
+    m_host.SetFocusForVisibleList();
 }
 
 }  // namespace kestrel

@@ -17,14 +17,14 @@ namespace kestrel {
 class BBSUserForm;
 class BBSWriteSupport2Form;
 class BBSWriteSupportForm;
-class MainForm;
+class MainHost;
 class WebMailForm;
 struct ContactServices;
 
 class ContactCommands final : public QObject {
     Q_OBJECT
 public:
-    explicit ContactCommands(MainForm& form);
+    explicit ContactCommands(MainHost& host);
     ~ContactCommands() override;
 
     // The windows' browser: a Qt WebEngine view unless replaced (before the
@@ -48,7 +48,7 @@ private:
     // The stepping window over grid rows first..last.
     void RunSequence(int first, int last, const QString& status, const QString& caption);
 
-    MainForm& m_form;
+    MainHost& m_host;
     ContactBrowserFactory m_browserFactory;
     QWebEngineProfile* m_profile = nullptr;
     BBSWriteSupportForm* m_writeSupport = nullptr;

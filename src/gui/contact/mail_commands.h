@@ -9,7 +9,7 @@
 namespace kestrel {
 
 class MailFixedDocumentForm;
-class MainForm;
+class MainHost;
 class OtherSettingForm;
 class SendMailForm;
 class TestSendMailForm;
@@ -17,7 +17,7 @@ class TestSendMailForm;
 class MailCommands final : public QObject {
     Q_OBJECT
 public:
-    explicit MailCommands(MainForm& form);
+    explicit MailCommands(MainHost& host);
     ~MailCommands() override;
 
     void MenuSettingMailFixedDocumentClick();
@@ -32,7 +32,7 @@ public:
     TestSendMailForm* TestSendMail();
 
 private:
-    MainForm& m_form;
+    MainHost& m_host;
     OtherSettingForm* m_otherSetting = nullptr;
     MailFixedDocumentForm* m_fixedDocumentForm = nullptr;
     SendMailForm* m_sendMailForm = nullptr;

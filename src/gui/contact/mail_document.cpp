@@ -1,13 +1,13 @@
 #include "gui/contact/mail_document.h"
 
 #include "core/document/vadodediz_list.h"
-#include "gui/main/main_form.h"
+#include "gui/main/main_host.h"
 
 namespace kestrel {
 
-MailDocument MailDocumentOf(MainForm& form) {
-    VadodedizList& document = form.Document();
-    return MailDocument{form.Basic(), document.Settings(), document.Site(), document.InsertBoxes()};
+MailDocument MailDocumentOf(MainHost& host) {
+    VadodedizList& document = host.Document();
+    return MailDocument{host.Basic(), document.Settings(), document.Site(), document.InsertBoxes()};
 }
 
 }  // namespace kestrel

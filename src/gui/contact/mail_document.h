@@ -10,7 +10,7 @@
 
 namespace kestrel {
 
-class MainForm;
+class MainHost;
 
 struct MailDocument {
     BasicSettings& basic;
@@ -20,6 +20,6 @@ struct MailDocument {
 };
 
 // The main window's: its basic settings and its open document's parts.
-MailDocument MailDocumentOf(MainForm& form);
+MailDocument MailDocumentOf(MainHost& host);
 
 }  // namespace kestrel

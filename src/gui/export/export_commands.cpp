@@ -3,41 +3,43 @@
 #include <QAction>
 #include <QDir>
 
+#include "core/document/vadodediz_list.h"
 #include "core/list/grid_rows.h"
+#include "core/settings/basic_settings.h"
 #include "core/util/function_id.h"
 #include "gui/export/export_create_html_form.h"
 #include "gui/export/export_form.h"
 #include "gui/export/export_preview_file.h"
 #include "gui/export/style_setting_form.h"
 #include "gui/export/web_preview_browser.h"
-#include "gui/main/main_form.h"
+#include "gui/main/main_host.h"
 #include "gui/util/sjis_qstring.h"
 
 namespace kestrel {
 
-ExportCommands::ExportCommands(MainForm& mainForm)
-    : QObject(&mainForm),
-      m_mainForm(mainForm),
-      m_previewFile(std::make_unique<ExportPreviewFile>(mainForm.Context().dataDir)),
+ExportCommands::ExportCommands(MainHost& host)
+    : QObject(host.HostWindow()),
+      m_host(host),
+      m_previewFile(std::make_unique<ExportPreviewFile>(host.Context().dataDir)),
       m_browserFactory(&WebPreviewBrowser::Create) {
     setObjectName(QStringLiteral("ExportCommands"));
     m_previewFile->WriteSkeleton();
 
-    QAction* style = mainForm.Command(QStringLiteral("MenuSettingStyle"));
-    QAction* exportHtml = mainForm.Command(QStringLiteral("MenuFileExportHtml"));
+    QAction* style = host.Action(MainCommand::kSettingStyle);
+    QAction* exportHtml = host.Action(MainCommand::kFileExportHtml);
     // The tool buttons StyleSpeedButton and ExportHtmlSpeedButton share these.
     for (QAction* action : {style, exportHtml}) action->setEnabled(true);
     connect(style, &QAction::triggered, this, &ExportCommands::MenuSettingStyleClick);
     connect(exportHtml, &QAction::triggered, this, &ExportCommands::MenuFileExportHtmlClick);
-    connect(&mainForm, &MainForm::DocumentReset, this, &ExportCommands::DocumentReset);
+    connect(&host.Events(), &MainHostEvents::DocumentReset, this, &ExportCommands::DocumentReset);
 }
 
 ExportCommands::~ExportCommands() = default;
 
 StyleSettingForm* ExportCommands::StyleSetting() {
     if (!m_styleSettingForm) {
-        m_styleSettingForm = new StyleSettingForm(m_mainForm.Basic().CustomStyles,
-                                                  *m_mainForm.Context().prompts, &m_mainForm);
+        m_styleSettingForm = new StyleSettingForm(m_host.Basic().CustomStyles,
+                                                  *m_host.Context().prompts, m_host.HostWindow());
     }
     return m_styleSettingForm;
 }
@@ -45,8 +47,8 @@ StyleSettingForm* ExportCommands::StyleSetting() {
 ExportForm* ExportCommands::Export() {
     if (!m_exportForm) {
         m_exportForm =
-            new ExportForm(m_mainForm.Basic().CustomStyles, m_mainForm.Document().Rows(),
-                           m_mainForm.Document().InsertBoxes(), *m_mainForm.Context().prompts, &m_mainForm);
+            new ExportForm(m_host.Basic().CustomStyles, m_host.Document().Rows(),
+                           m_host.Document().InsertBoxes(), *m_host.Context().prompts, m_host.HostWindow());
         m_exportForm->SetCodeWindow([this] { return CreateHtml(); });
     }
     return m_exportForm;
@@ -55,11 +57,11 @@ ExportForm* ExportCommands::Export() {
 ExportCreateHtmlForm* ExportCommands::CreateHtml() {
     if (!m_createHtmlForm) {
         ExportOutputHooks hooks;
-        hooks.hasRecords = [this] { return m_mainForm.Document().Rows().ShownRecordCount() > 0; };
-        hooks.workDirectory = [this] { return SjisToQString(m_mainForm.Document().Settings().WorkDirectory); };
-        hooks.setStatus = [this](const QString& text) { m_mainForm.SetStatusText(text); };
+        hooks.hasRecords = [this] { return m_host.Document().Rows().ShownRecordCount() > 0; };
+        hooks.workDirectory = [this] { return SjisToQString(m_host.Document().Settings().WorkDirectory); };
+        hooks.setStatus = [this](const QString& text) { m_host.SetStatusText(text); };
         m_createHtmlForm = std::make_unique<ExportCreateHtmlForm>(
-            *m_mainForm.Context().prompts, *m_mainForm.Context().clipboard, *m_previewFile,
+            *m_host.Context().prompts, *m_host.Context().clipboard, *m_previewFile,
             m_browserFactory, std::move(hooks), Export());
     }
     return m_createHtmlForm.get();
@@ -67,18 +69,18 @@ ExportCreateHtmlForm* ExportCommands::CreateHtml() {
 
 void ExportCommands::MenuSettingStyleClick() {
     SetCurrentFunctionId(kFnMainFormMenuSettingStyleClick);
-    m_mainForm.SetStatusText(QString());
-    m_mainForm.SetStatusText(QStringLiteral("スタイルの設定"));
+    m_host.SetStatusText(QString());
+    m_host.SetStatusText(QStringLiteral("スタイルの設定"));
     StyleSetting()->exec();
-    m_mainForm.SetFocusForVisibleList();
+    m_host.SetFocusForVisibleList();
 }
 
 void ExportCommands::MenuFileExportHtmlClick() {
     SetCurrentFunctionId(kFnMainFormMenuFileExportHtmlClick);
-    m_mainForm.SetStatusText(QString());
-    m_mainForm.SetStatusText(QStringLiteral("エクスポート"));
+    m_host.SetStatusText(QString());
+    m_host.SetStatusText(QStringLiteral("エクスポート"));
     Export()->exec();
-    m_mainForm.SetFocusForVisibleList();
+    m_host.SetFocusForVisibleList();
 }
 
 void ExportCommands::DocumentReset() {

@@ -17,14 +17,14 @@ namespace kestrel {
 class ExportCreateHtmlForm;
 class ExportForm;
 class ExportPreviewFile;
-class MainForm;
+class MainHost;
 class StyleSettingForm;
 
 class ExportCommands final : public QObject {
     Q_OBJECT
 public:
     // Enables and connects the two commands of mainForm (its child).
-    explicit ExportCommands(MainForm& mainForm);
+    explicit ExportCommands(MainHost& host);
     ~ExportCommands() override;
 
     // The browser view of the code window: a Qt WebEngine view unless
@@ -42,7 +42,7 @@ public slots:
     void DocumentReset();
 
 private:
-    MainForm& m_mainForm;
+    MainHost& m_host;
     std::unique_ptr<ExportPreviewFile> m_previewFile;
     PreviewBrowserFactory m_browserFactory;
     StyleSettingForm* m_styleSettingForm = nullptr;

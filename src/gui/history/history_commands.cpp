@@ -7,26 +7,25 @@
 #include "core/document/vadodediz_list.h"
 #include "core/list/grid_row.h"
 #include "core/list/grid_rows.h"
+#include "core/settings/basic_settings.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/history/check_history_form.h"
-#include "gui/linkcheck/link_condition_form.h"
-#include "gui/main/main_form.h"
+#include "gui/main/main_host.h"
 #include "gui/util/sjis_qstring.h"
 
 namespace kestrel {
 
-HistoryCommands::HistoryCommands(MainForm& form) : QObject(&form), m_form(form) {
+HistoryCommands::HistoryCommands(MainHost& host) : QObject(host.HostWindow()), m_host(host) {
     setObjectName(QStringLiteral("HistoryCommands"));
-    if (QAction* command = form.Command(QStringLiteral("MenuViewCheckHistory"))) {
-        command->setEnabled(true);
-        connect(command, &QAction::triggered, this, &HistoryCommands::MenuViewCheckHistoryClick);
-    }
-    form.LinkCondition()->SetHistoryHandler([this] { MenuViewCheckHistoryClick(); });
-    if (VadodedizStringGrid* grid = form.StringGrid()) grid->viewport()->installEventFilter(this);
+    QAction* command = host.Action(MainCommand::kViewCheckHistory);
+    command->setEnabled(true);
+    connect(command, &QAction::triggered, this, &HistoryCommands::MenuViewCheckHistoryClick);
+    host.SetHistoryRequest([this] { MenuViewCheckHistoryClick(); });
+    if (VadodedizStringGrid* grid = host.StringGrid()) grid->viewport()->installEventFilter(this);
 }
 
 std::filesystem::path HistoryCommands::DocumentPath() const {
-    return m_form.Document().Path();
+    return m_host.Document().Path();
 }
 
 QString HistoryCommands::StatusWithNotices(const QString& status,
@@ -39,24 +38,24 @@ QString HistoryCommands::StatusWithNotices(const QString& status,
 }
 
 CheckHistoryForm* HistoryCommands::Window() {
-    if (!m_window) m_window = new CheckHistoryForm(&m_form);
+    if (!m_window) m_window = new CheckHistoryForm(m_host.HostWindow());
     return m_window;
 }
 
 void HistoryCommands::MenuViewCheckHistoryClick() {
-    const VadodedizStringGrid* grid = m_form.StringGrid();
+    const VadodedizStringGrid* grid = m_host.StringGrid();
     ShowHistory(grid ? grid->CursorRow() : 0);
 }
 
 void HistoryCommands::ShowHistory(int row) {
-    const VadodedizGridRows& rows = m_form.Document().Rows();
+    const VadodedizGridRows& rows = m_host.Document().Rows();
     std::string entryId;
     std::string siteName;
     if (row >= 1 && row <= rows.ShownRecordCount()) {
         entryId = std::string(rows.Cell(kColEntryId, row));
         siteName = std::string(rows.Cell(kColSiteName, row));
     }
-    m_form.SetStatusText(QStringLiteral("点検履歴表示．"));
+    m_host.SetStatusText(QStringLiteral("点検履歴表示．"));
     CheckHistoryForm* window = Window();
     window->Load(DocumentPath(), entryId, siteName);
     window->show();
@@ -69,7 +68,7 @@ bool HistoryCommands::eventFilter(QObject* watched, QEvent* event) {
     // the record editor. The press before it has made the row current.
     if (event->type() == QEvent::MouseButtonDblClick) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        VadodedizStringGrid* grid = m_form.StringGrid();
+        VadodedizStringGrid* grid = m_host.StringGrid();
         if (grid && watched == grid->viewport() && mouse->button() == Qt::LeftButton &&
             (mouse->modifiers() & Qt::AltModifier) &&
             grid->columnAt(mouse->position().toPoint().x()) == kColLinkState) {

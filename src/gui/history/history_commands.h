@@ -16,12 +16,12 @@
 namespace kestrel {
 
 class CheckHistoryForm;
-class MainForm;
+class MainHost;
 
 class HistoryCommands final : public QObject {
     Q_OBJECT
 public:
-    explicit HistoryCommands(MainForm& form);
+    explicit HistoryCommands(MainHost& host);
 
     // The status text after a run with the history's notices added.
     static QString StatusWithNotices(const QString& status, const CheckHistorySession& history);
@@ -41,7 +41,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MainForm& m_form;
+    MainHost& m_host;
     CheckHistoryForm* m_window = nullptr;
 };
 

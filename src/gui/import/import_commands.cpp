@@ -1,20 +1,20 @@
 #include "gui/import/import_commands.h"
 
 #include <QAction>
-#include <QComboBox>
 
 #include "core/document/vadodediz_list.h"
+#include "core/settings/basic_settings.h"
 #include "core/util/function_id.h"
 #include "gui/import/import_csv_form.h"
 #include "gui/import/import_html_form.h"
-#include "gui/main/main_form.h"
+#include "gui/main/main_host.h"
 
 namespace kestrel {
 
-ImportCommands::ImportCommands(MainForm& form) : QObject(&form), m_form(form) {
+ImportCommands::ImportCommands(MainHost& host) : QObject(host.HostWindow()), m_host(host) {
     setObjectName(QStringLiteral("ImportCommands"));
-    QAction* csv = form.Command(QStringLiteral("MenuFileImportCSV"));
-    QAction* html = form.Command(QStringLiteral("MenuFileImportHtml"));
+    QAction* csv = host.Action(MainCommand::kFileImportCsv);
+    QAction* html = host.Action(MainCommand::kFileImportHtml);
     csv->setEnabled(true);
     html->setEnabled(true);
     // The tool buttons ImportCSVSpeedButton and ImportHtmlSpeedButton share these actions.
@@ -23,25 +23,25 @@ ImportCommands::ImportCommands(MainForm& form) : QObject(&form), m_form(form) {
 }
 
 ImportDocumentParts ImportCommands::Parts() {
-    VadodedizList& document = m_form.Document();
+    VadodedizList& document = m_host.Document();
     return {document.Store(), document.InsertBoxes(), document.Settings()};
 }
 
 ImportCSVForm* ImportCommands::CsvForm() {
-    if (!m_csvForm) m_csvForm = new ImportCSVForm(m_form.Context(), Parts(), &m_form);
+    if (!m_csvForm) m_csvForm = new ImportCSVForm(m_host.Context(), Parts(), m_host.HostWindow());
     return m_csvForm;
 }
 
 ImportHtmlForm* ImportCommands::HtmlForm() {
     if (!m_htmlForm)
         m_htmlForm =
-            new ImportHtmlForm(m_form.Context(), Parts(), m_form.Document().Site(), &m_form);
+            new ImportHtmlForm(m_host.Context(), Parts(), m_host.Document().Site(), m_host.HostWindow());
     return m_htmlForm;
 }
 
 void ImportCommands::MenuFileImportCSVClick() {
     SetCurrentFunctionId(kFnMainFormMenuFileImportCSVClick);
-    m_form.SetStatusText(QString());
+    m_host.SetStatusText(QString());
     ImportCSVForm* form = CsvForm();
     const bool ok = form->exec() == ImportCSVForm::kOk;
     AfterImport(ok, form->ChangedDocument(), form->DisplayRow());
@@ -49,7 +49,7 @@ void ImportCommands::MenuFileImportCSVClick() {
 
 void ImportCommands::MenuFileImportHtmlClick() {
     SetCurrentFunctionId(kFnMainFormMenuFileImportHtmlClick);
-    m_form.SetStatusText(QString());
+    m_host.SetStatusText(QString());
     ImportHtmlForm* form = HtmlForm();
     const bool ok = form->exec() == ImportHtmlForm::kOk;
     AfterImport(ok, form->ChangedDocument(), form->DisplayRow());
@@ -59,14 +59,12 @@ void ImportCommands::AfterImport(bool ok, bool changed, int displayRow) {
     // Records added or completed before a failed pass stay in the list: the
     // list is shown anew and the document marked as changed for them too.
     if (!ok && !changed) {
-        m_form.SetStatusText(QString());
-        m_form.SetFocusForVisibleList();
+        m_host.SetStatusText(QString());
+        m_host.SetFocusForVisibleList();
         return;
     }
-    // Item 0 of the display filter is "全て"; item k is insert-box row k - 1.
-    m_form.DisplayFilter()->setCurrentIndex(displayRow + 1);
-    m_form.VadodedizDispButtonClick();
-    m_form.Document().MarkModified();
+    m_host.DisplayRecords(displayRow);
+    m_host.Document().MarkModified();
 }
 
 }  // namespace kestrel

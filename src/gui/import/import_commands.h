@@ -12,13 +12,13 @@ namespace kestrel {
 
 class ImportCSVForm;
 class ImportHtmlForm;
-class MainForm;
+class MainHost;
 
 class ImportCommands final : public QObject {
     Q_OBJECT
 public:
     // Enables and connects the two commands; the main window owns the object.
-    explicit ImportCommands(MainForm& form);
+    explicit ImportCommands(MainHost& host);
 
     ImportCSVForm* CsvForm();
     ImportHtmlForm* HtmlForm();
@@ -32,7 +32,7 @@ private:
     // The main window's reaction to a closed import window.
     void AfterImport(bool ok, bool changed, int displayRow);
 
-    MainForm& m_form;
+    MainHost& m_host;
     ImportCSVForm* m_csvForm = nullptr;
     ImportHtmlForm* m_htmlForm = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/history/history_commands.h"
 #include "gui/search/search_commands.h"
+#include "gui/settings/other_setting_form.h"
 #include "gui/import/import_commands.h"
 #include "gui/help/manual_location.h"
 #include "gui/util/fonts.h"
@@ -75,6 +76,11 @@ MainForm::MainForm(AppContext& context, VadodedizList* document, QWidget* parent
     ConnectFileCommands();
     ConnectEditCommands();
     ConnectLinkCheckCommands();
+    // The features hear of the document through the host's events.
+    m_events = new MainHostEvents;
+    m_events->setParent(this);
+    connect(this, &MainForm::DocumentReset, m_events, &MainHostEvents::DocumentReset);
+    connect(this, &MainForm::OtherSettingCreated, m_events, &MainHostEvents::OtherSettingCreated);
     m_history = new HistoryCommands(*this);
     new ExportCommands(*this);
     m_searchCommands = new SearchCommands(*this);

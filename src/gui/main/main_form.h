@@ -33,6 +33,7 @@
 #include "gui/grid/grid_document.h"
 #include "gui/main/main_form_grid_commands.h"
 #include "gui/main/main_form_hooks.h"
+#include "gui/main/main_host.h"
 
 class QAction;
 class QComboBox;
@@ -69,7 +70,7 @@ class WaitingForm;
 class UserSiteInputForm;
 class HistoryCommands;
 
-class MainForm final : public QMainWindow {
+class MainForm final : public QMainWindow, public MainHost {
     Q_OBJECT
 public:
     static constexpr int kToolBarHeight = 33;
@@ -99,9 +100,9 @@ public:
 
     // The open document, and what belongs to the installation (custom
     // export styles, fixed documents: the basic-settings file).
-    VadodedizList& Document() { return m_document; }
+    VadodedizList& Document() override { return m_document; }
     const VadodedizList& Document() const { return m_document; }
-    BasicSettings& Basic() { return m_basic; }
+    BasicSettings& Basic() override { return m_basic; }
     // The document's path as text (empty for a new document).
     QString DocumentPath() const;
     void SetDocumentPath(const QString& path);
@@ -120,7 +121,7 @@ public:
     void SetSiteLabels(std::string_view sjisName, std::string_view sjisUrl);
 
     // The status bar's one text.
-    void SetStatusText(const QString& text);
+    void SetStatusText(const QString& text) override;
     QString StatusText() const;
 
     QPlainTextEdit* ResultMemo() const;
@@ -133,8 +134,8 @@ public:
     void SetGridWidget(QWidget* grid);
 
     // The grid's model and its view.
-    VadodedizGridModel& GridModel() { return *m_gridModel; }
-    VadodedizStringGrid* StringGrid() const { return m_stringGrid; }
+    VadodedizGridModel& GridModel() override { return *m_gridModel; }
+    VadodedizStringGrid* StringGrid() const override { return m_stringGrid; }
     // The loading window of the display command.
     WaitingForm* Searching1() const { return m_searching1Form; }
 
@@ -145,7 +146,7 @@ public:
     void SetGridCommands(MainFormGridCommands commands) { m_gridCommands = std::move(commands); }
     // The commands one by one: the new-record command runs recordEdit
     // afterwards when the document asks for it.
-    MainFormGridCommands& GridCommands() { return m_gridCommands; }
+    MainFormGridCommands& GridCommands() override { return m_gridCommands; }
     // The display filter: "全て" and the names of the insert-box list's rows,
     // nothing chosen.
     void FillDisplayFilter();
@@ -156,7 +157,17 @@ public:
     QAction* Command(const QString& objectName) const { return m_commands.value(objectName); }
     QToolBar* ToolBar() const { return m_toolBar; }
 
-    AppContext& Context() { return m_context; }
+    AppContext& Context() override { return m_context; }
+
+    // ---- what the features see of the window (main_form_host.cpp) ----
+    QWidget* HostWindow() override { return this; }
+    MainHostEvents& Events() override { return *m_events; }
+    QAction* Action(MainCommand command) const override;
+    QPushButton* Button(MainButton button) const override;
+    void AddCommandAfter(QAction* action, MainCommand after) override;
+    void DisplayRecords(int insertBoxRow) override;
+    void ClearDisplayFilter() override;
+    void SetHistoryRequest(std::function<void()> request) override;
     WindowPositions& Positions() { return m_positions; }
     const WindowPositions& Positions() const { return m_positions; }
 
@@ -253,7 +264,7 @@ public slots:
     // The application got the focus back: the grid gets it when it had it.
     void ApplicationActivate();
     // The grid gets the focus when the application is active.
-    void SetFocusForVisibleList();
+    void SetFocusForVisibleList() override;
 
     // The display command ("表示"): fills the grid with all records or those
     // of the chosen insert box, sorted by entry ID.
@@ -315,6 +326,7 @@ private:
     QLabel* m_statusLabel = nullptr;
     QWidget* m_grid = nullptr;
     QHash<QString, QAction*> m_commands;
+    MainHostEvents* m_events = nullptr;
     SupportForm* m_supportForm = nullptr;
     AboutBox* m_aboutBox = nullptr;
     UserSiteInputForm* m_userSiteInputForm = nullptr;

@@ -1,12 +1,11 @@
 #include "gui/search/search_commands.h"
 
 #include <QAction>
-#include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
-#include <QMenu>
-#include <QMenuBar>
 #include <QSaveFile>
 
+#include <filesystem>
 #include <new>
 
 #include "core/document/vadodediz_list.h"
@@ -14,10 +13,11 @@
 #include "core/search/condition_search.h"
 #include "core/search/duplicate_check.h"
 #include "core/search/row_table.h"
+#include "core/settings/basic_settings.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
-#include "gui/main/main_form.h"
+#include "gui/main/main_host.h"
 #include "gui/search/condition_search_form.h"
 #include "gui/search/duplicate_search_form.h"
 #include "gui/util/prompts.h"
@@ -25,16 +25,16 @@
 
 namespace kestrel {
 
-SearchCommands::SearchCommands(MainForm& main) : QObject(&main), m_main(main) {
+SearchCommands::SearchCommands(MainHost& host) : QObject(host.HostWindow()), m_host(host) {
     setObjectName(QStringLiteral("SearchCommands"));
-    const std::pair<const char*, void (SearchCommands::*)()> commands[] = {
-        {"MenuViewSearch", &SearchCommands::MenuViewSearchClick},
-        {"MenuViewSort", &SearchCommands::MenuViewSortClick},
-        {"MenuViewDuplicate", &SearchCommands::MenuViewDuplicateClick},
+    const std::pair<MainCommand, void (SearchCommands::*)()> commands[] = {
+        {MainCommand::kViewSearch, &SearchCommands::MenuViewSearchClick},
+        {MainCommand::kViewSort, &SearchCommands::MenuViewSortClick},
+        {MainCommand::kViewDuplicate, &SearchCommands::MenuViewDuplicateClick},
     };
     // The tool buttons SearchSpeedButton and SortSpeedButton share these actions.
-    for (const auto& [name, handler] : commands) {
-        QAction* action = m_main.Command(QString::fromLatin1(name));
+    for (const auto& [command, handler] : commands) {
+        QAction* action = m_host.Action(command);
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, handler);
     }
@@ -42,31 +42,26 @@ SearchCommands::SearchCommands(MainForm& main) : QObject(&main), m_main(main) {
 }
 
 VadodedizGridRows& SearchCommands::Rows() {
-    return m_main.Document().Rows();
+    return m_host.Document().Rows();
 }
 
 const InsertBoxList& SearchCommands::InsertBoxes() {
-    return m_main.Document().InsertBoxes();
+    return m_host.Document().InsertBoxes();
 }
 
 void SearchCommands::AddExportCommand() {
-    auto* action = new QAction(QStringLiteral("CSVエクスポート"), &m_main);
+    auto* action = new QAction(QStringLiteral("CSVエクスポート"), m_host.HostWindow());
     action->setObjectName(QStringLiteral("MenuFileExportCSV"));
     connect(action, &QAction::triggered, this, &SearchCommands::MenuFileExportCsvClick);
     // Below "エクスポートHTML(&E)" in the file menu.
-    QAction* html = m_main.Command(QStringLiteral("MenuFileExportHtml"));
-    auto* file = m_main.menuBar()->findChild<QMenu*>(QStringLiteral("MenuFile"));
-    if (!file || !html) return;
-    const QList<QAction*> actions = file->actions();
-    const qsizetype at = actions.indexOf(html);
-    file->insertAction(at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr, action);
+    m_host.AddCommandAfter(action, MainCommand::kFileExportHtml);
 }
 
 ConditionSearchForm* SearchCommands::ConditionSearch() {
     if (!m_conditionSearch) {
         m_conditionSearch = new ConditionSearchForm(
-            *m_main.Context().prompts, [this]() -> const InsertBoxList& { return InsertBoxes(); },
-            &m_main);
+            *m_host.Context().prompts, [this]() -> const InsertBoxList& { return InsertBoxes(); },
+            m_host.HostWindow());
         m_conditionSearch->SetSearchHandler(
             [this](const VadodedizSearchCondition& condition) { RunSearch(condition); });
     }
@@ -78,7 +73,7 @@ WaitingForm* SearchCommands::Searching2() {
         m_searching2 =
             new WaitingForm({QStringLiteral("Searching2Form"), QStringLiteral("検索中です"),
                              QStringLiteral("検索中．．．"), 200},
-                            &m_main);
+                            m_host.HostWindow());
     return m_searching2;
 }
 
@@ -87,12 +82,12 @@ WaitingForm* SearchCommands::Sorting() {
         m_sorting =
             new WaitingForm({QStringLiteral("SortingForm"), QStringLiteral("並べ替え中です"),
                              QStringLiteral("並べ替え中．．．"), 200},
-                            &m_main);
+                            m_host.HostWindow());
     return m_sorting;
 }
 
 DuplicateSearchForm* SearchCommands::DuplicateSearch() {
-    if (!m_duplicateSearch) m_duplicateSearch = new DuplicateSearchForm(&m_main);
+    if (!m_duplicateSearch) m_duplicateSearch = new DuplicateSearchForm(m_host.HostWindow());
     return m_duplicateSearch;
 }
 
@@ -100,39 +95,39 @@ DuplicateSearchForm* SearchCommands::DuplicateSearch() {
 
 void SearchCommands::EmptyGrid() {
     VadodedizGridRows& rows = Rows();
-    m_main.GridModel().Reset([&rows] { ClearGridView(rows); });
-    m_main.StringGrid()->ReleaseVadodedizSGSelect();
+    m_host.GridModel().Reset([&rows] { ClearGridView(rows); });
+    m_host.StringGrid()->ReleaseVadodedizSGSelect();
     SelectFirstRow();
 }
 
 void SearchCommands::SelectFirstRow() {
-    VadodedizStringGrid* grid = m_main.StringGrid();
+    VadodedizStringGrid* grid = m_host.StringGrid();
     grid->SetTopRow(1);
     grid->SetCursorRow(1);
     grid->ResetVadodedizSGSelect();
 }
 
 void SearchCommands::DeselectDisplayFilter() {
-    m_main.DisplayFilter()->setCurrentIndex(-1);
+    m_host.ClearDisplayFilter();
 }
 
 void SearchCommands::ShowRebuiltGrid() {
-    VadodedizStringGrid* grid = m_main.StringGrid();
+    VadodedizStringGrid* grid = m_host.StringGrid();
     Rows().Selection.CurrentRow = grid->CursorRow();
     grid->DrawVadodedizSGAll();
-    m_main.SetFocusForVisibleList();
+    m_host.SetFocusForVisibleList();
 }
 
 // ---- 検索 ----
 
 void SearchCommands::MenuViewSearchClick() {
     SetCurrentFunctionId(kFnMainFormMenuViewSearchClick);
-    m_main.SetStatusText(QStringLiteral("検索．"));
+    m_host.SetStatusText(QStringLiteral("検索．"));
     if (ConditionSearch()->exec() == ConditionSearchForm::kSearched) {
         ShowRebuiltGrid();
-        m_main.SetStatusText(QStringLiteral("検索しました．"));
+        m_host.SetStatusText(QStringLiteral("検索しました．"));
     } else {
-        m_main.SetStatusText(QString());
+        m_host.SetStatusText(QString());
     }
 }
 
@@ -140,7 +135,7 @@ void SearchCommands::RunSearch(const VadodedizSearchCondition& condition) {
     EmptyGrid();
     VadodedizGridRows& rows = Rows();
     Searching2()->Run(
-        [&] { m_main.GridModel().Reset([&] { FillConditionMatches(rows, condition); }); });
+        [&] { m_host.GridModel().Reset([&] { FillConditionMatches(rows, condition); }); });
     SelectFirstRow();
     DeselectDisplayFilter();
 }
@@ -149,23 +144,23 @@ void SearchCommands::RunSearch(const VadodedizSearchCondition& condition) {
 
 void SearchCommands::MenuViewSortClick() {
     SetCurrentFunctionId(kFnMainFormMenuViewSortClick);
-    m_main.SetStatusText(QStringLiteral("並べ替え．"));
+    m_host.SetStatusText(QStringLiteral("並べ替え．"));
     VadodedizGridRows& rows = Rows();
     if (rows.ShownRecordCount() < 2) {
-        m_main.SetStatusText(QString());
+        m_host.SetStatusText(QString());
         return;
     }
-    Sorting()->Run([&] { m_main.GridModel().Reset([&] { SortShownRows(rows); }); });
+    Sorting()->Run([&] { m_host.GridModel().Reset([&] { SortShownRows(rows); }); });
     SelectFirstRow();
     ShowRebuiltGrid();
-    m_main.SetStatusText(QStringLiteral("並べ替えました．"));
+    m_host.SetStatusText(QStringLiteral("並べ替えました．"));
 }
 
 // ---- 重複検査 ----
 
 void SearchCommands::MenuViewDuplicateClick() {
     SetCurrentFunctionId(kFnMainFormMenuViewDuplicateClick);
-    m_main.SetStatusText(QStringLiteral("重複検査．"));
+    m_host.SetStatusText(QStringLiteral("重複検査．"));
     DuplicateSearch()->Run([this](DuplicateSearchForm& form) {
         EmptyGrid();
         VadodedizGridRows& rows = Rows();
@@ -180,40 +175,42 @@ void SearchCommands::MenuViewDuplicateClick() {
             groups = FindDuplicateGroups(
                 rows.Store(), [&form](std::int32_t examined) { form.SetProgress(examined); });
         } catch (const std::bad_alloc&) {
-            m_main.Context().prompts->Error(&form, QStringLiteral("メモリ確保エラー！"));
+            m_host.Context().prompts->Error(&form, QStringLiteral("メモリ確保エラー！"));
             DeselectDisplayFilter();
             return;
         }
-        m_main.GridModel().Reset([&] { ShowDuplicateGroups(rows, groups); });
+        m_host.GridModel().Reset([&] { ShowDuplicateGroups(rows, groups); });
         form.SetProgress(n);
         SelectFirstRow();
         DeselectDisplayFilter();
     });
     ShowRebuiltGrid();
-    m_main.SetStatusText(QStringLiteral("重複検査しました．"));
+    m_host.SetStatusText(QStringLiteral("重複検査しました．"));
 }
 
 // ---- CSVエクスポート ----
 
 void SearchCommands::MenuFileExportCsvClick() {
-    m_main.SetStatusText(QString());
-    Prompts& prompts = *m_main.Context().prompts;
+    m_host.SetStatusText(QString());
+    Prompts& prompts = *m_host.Context().prompts;
     FileDialogRequest request;
     request.caption = QStringLiteral("CSVエクスポート");
     request.nameFilters = {QStringLiteral("CSVファイル(*.csv)"), QStringLiteral("全て(*.*)")};
     request.defaultSuffix = QStringLiteral("csv");
-    if (!m_main.DocumentPath().isEmpty())
-        request.directory = QFileInfo(m_main.DocumentPath()).absolutePath();
-    const QString path = prompts.SaveFileName(&m_main, request);
+    const std::filesystem::path& document = m_host.Document().Path();
+    if (!document.empty())
+        request.directory =
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(document.string()))).absolutePath();
+    const QString path = prompts.SaveFileName(m_host.HostWindow(), request);
     if (path.isEmpty()) {
-        m_main.SetFocusForVisibleList();
+        m_host.SetFocusForVisibleList();
         return;
     }
     if (QFileInfo::exists(path) &&
-        prompts.Message(&m_main, MessageLook::Information,
+        prompts.Message(m_host.HostWindow(), MessageLook::Information,
                         QStringLiteral("同じ名前のファイルが存在します。上書きしますか？"),
                         MessageButtons::YesNo) != Answer::Yes) {
-        m_main.SetFocusForVisibleList();
+        m_host.SetFocusForVisibleList();
         return;
     }
 
@@ -224,12 +221,12 @@ void SearchCommands::MenuFileExportCsvClick() {
                              static_cast<qint64>(csv.size()) &&
                          file.commit();
     if (!written) {
-        prompts.Error(&m_main, QStringLiteral("CSVファイルの書き込みに失敗しました！\n") + path);
-        m_main.SetStatusText(QStringLiteral("CSVエクスポートに失敗しました．"));
+        prompts.Error(m_host.HostWindow(), QStringLiteral("CSVファイルの書き込みに失敗しました！\n") + path);
+        m_host.SetStatusText(QStringLiteral("CSVエクスポートに失敗しました．"));
     } else {
-        m_main.SetStatusText(QStringLiteral("CSVエクスポートしました．"));
+        m_host.SetStatusText(QStringLiteral("CSVエクスポートしました．"));
     }
-    m_main.SetFocusForVisibleList();
+    m_host.SetFocusForVisibleList();
 }
 
 }  // namespace kestrel

@@ -14,7 +14,7 @@ namespace kestrel {
 class ConditionSearchForm;
 class DuplicateSearchForm;
 class InsertBoxList;
-class MainForm;
+class MainHost;
 class VadodedizGridRows;
 class WaitingForm;
 
@@ -23,7 +23,7 @@ class SearchCommands final : public QObject {
 public:
     // Enables and connects the commands of main (and adds the csv export to
     // its file menu).
-    explicit SearchCommands(MainForm& main);
+    explicit SearchCommands(MainHost& host);
 
     ConditionSearchForm* ConditionSearch();
     WaitingForm* Searching2();
@@ -51,7 +51,7 @@ private:
     // After a command rebuilt the grid: current row, repaint, focus.
     void ShowRebuiltGrid();
 
-    MainForm& m_main;
+    MainHost& m_host;
     ConditionSearchForm* m_conditionSearch = nullptr;
     WaitingForm* m_searching2 = nullptr;
     WaitingForm* m_sorting = nullptr;
