@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <memory>
 
 #include "core/list/grid_rows.h"
@@ -47,8 +48,12 @@ struct Bench {
     std::unique_ptr<MainForm> form;
 
     Bench() {
-        prompts.file = dir.filePath(QStringLiteral("bench.vaz"));
-        {
+        // A list written by another process keeps the writing out of this
+        // process's peak memory (bench_program_run does so).
+        if (const char* list = std::getenv("KESTREL_BENCH_LIST")) {
+            prompts.file = QString::fromLocal8Bit(list);
+        } else {
+            prompts.file = dir.filePath(QStringLiteral("bench.vaz"));
             VadodedizDataSource store;
             kestrel::bench::FillStore(store, kRecords);
             DocumentSettings settings;
