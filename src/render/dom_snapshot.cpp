@@ -63,6 +63,9 @@ DomSnapshot::DomSnapshot(const QUrl& url, SnapshotOptions options, QObject* pare
     m_profile->scripts()->insert(counter);
 
     m_page = std::make_unique<QWebEnginePage>(m_profile.get());
+    // A page without a view counts as hidden, and the engine slows the
+    // timers of hidden pages down; this one has no window to show.
+    m_page->setVisible(true);
     connect(m_page.get(), &QWebEnginePage::loadFinished, this, &DomSnapshot::OnLoadFinished);
     // Permission requests (notifications, location, ...) are never granted.
     connect(m_page.get(), &QWebEnginePage::featurePermissionRequested, this,

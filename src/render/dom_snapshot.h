@@ -35,7 +35,7 @@ struct SnapshotOptions {
     int capMs = 15000;  // the whole render, from Start
     // The document counts as finished when it has not changed for this long
     // after the page loaded, or at the latest this long after the load.
-    int quietMs = 800;
+    int quietMs = 1000;
     int settleLimitMs = 5000;
     AddressClassifier isInternalAddress = IsInternalAddress;
 };
