@@ -21,7 +21,54 @@ constexpr char kCountMutations[] = R"js(
 })();
 )js";
 
+// Counts, in the page's own world, the work that is still to come and may
+// change the document: timers of up to three seconds, fetch() and
+// XMLHttpRequest calls under way. Only read to know when to take the
+// document; a page that spoils it merely waits for the settle limit.
+constexpr char kCountPending[] = R"js(
+(function () {
+  var pending = 0;
+  var timers = new Set();
+  var setTimer = window.setTimeout, clearTimer = window.clearTimeout;
+  window.setTimeout = function (handler, delay) {
+    if (typeof handler !== 'function' || delay > 3000)
+      return setTimer.apply(window, arguments);
+    var args = Array.prototype.slice.call(arguments, 2);
+    var id = setTimer.call(window, function () {
+      if (timers.delete(id)) pending--;
+      return handler.apply(this, args);
+    }, delay);
+    timers.add(id);
+    pending++;
+    return id;
+  };
+  window.clearTimeout = function (id) {
+    if (timers.delete(id)) pending--;
+    return clearTimer.call(window, id);
+  };
+  var fetchIt = window.fetch;
+  if (fetchIt) {
+    window.fetch = function () {
+      pending++;
+      var done = function () { pending--; };
+      var p = fetchIt.apply(this, arguments);
+      p.then(done, done);
+      return p;
+    };
+  }
+  var send = XMLHttpRequest.prototype.send;
+  XMLHttpRequest.prototype.send = function () {
+    pending++;
+    this.addEventListener('loadend', function () { pending--; });
+    return send.apply(this, arguments);
+  };
+  window.__kestrelPending = function () { return pending; };
+})();
+)js";
+
 constexpr char kReadMutations[] = "window.__kestrelMutations";
+constexpr char kReadPending[] =
+    "typeof window.__kestrelPending === 'function' ? window.__kestrelPending() : 0";
 constexpr char kSerialise[] =
     "document.documentElement ? document.documentElement.outerHTML : ''";
 
@@ -61,6 +108,13 @@ DomSnapshot::DomSnapshot(const QUrl& url, SnapshotOptions options, QObject* pare
     counter.setWorldId(QWebEngineScript::ApplicationWorld);
     counter.setRunsOnSubFrames(false);
     m_profile->scripts()->insert(counter);
+    QWebEngineScript pending;
+    pending.setName(QStringLiteral("kestrel-pending"));
+    pending.setSourceCode(QString::fromLatin1(kCountPending));
+    pending.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    pending.setWorldId(QWebEngineScript::MainWorld);
+    pending.setRunsOnSubFrames(false);
+    m_profile->scripts()->insert(pending);
 
     m_page = std::make_unique<QWebEnginePage>(m_profile.get());
     // A page without a view counts as hidden, and the engine slows the
@@ -109,11 +163,17 @@ void DomSnapshot::Poll() {
         return;
     }
     m_page->runJavaScript(
+        QString::fromLatin1(kReadPending), QWebEngineScript::MainWorld,
+        [this](const QVariant& pending) {
+            if (m_done || m_taking) return;
+            m_pending = pending.toDouble();
+        });
+    m_page->runJavaScript(
         QString::fromLatin1(kReadMutations), QWebEngineScript::ApplicationWorld,
         [this](const QVariant& value) {
             if (m_done || m_taking) return;
             const double count = value.toDouble();
-            if (count != m_mutations) {
+            if (count != m_mutations || m_pending > 0) {
                 m_mutations = count;
                 m_sinceChange.start();
             } else if (m_sinceChange.elapsed() >= m_options.quietMs) {

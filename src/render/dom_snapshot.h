@@ -33,9 +33,10 @@ enum class SnapshotOutcome {
 
 struct SnapshotOptions {
     int capMs = 15000;  // the whole render, from Start
-    // The document counts as finished when it has not changed for this long
-    // after the page loaded, or at the latest this long after the load.
-    int quietMs = 1000;
+    // The document counts as finished when the page has no short timer or
+    // request pending and the document has not changed for this long after
+    // the load, or at the latest settleLimitMs after the load.
+    int quietMs = 500;
     int settleLimitMs = 5000;
     AddressClassifier isInternalAddress = IsInternalAddress;
 };
@@ -67,6 +68,7 @@ private:
     QElapsedTimer m_sinceLoad;
     QElapsedTimer m_sinceChange;
     double m_mutations = -1;
+    double m_pending = 0;  // timers and requests of the page still to come
     bool m_loaded = false;
     bool m_taking = false;
     bool m_done = false;
