@@ -26,7 +26,8 @@ struct Pages {
         Serve("/write.html", "<script>document.write(\"" + kLink + "\");</script>");
         Serve("/timer.html",
               "<div id='l'></div><script>setTimeout(function () {"
-              " document.getElementById('l').innerHTML = \"" + kLink + "\"; }, 500);</script>");
+              " document.getElementById('l').innerHTML = \"" +
+                  kLink + "\"; }, 500);</script>");
         Serve("/fetch.html",
               "<div id='l'></div><script>fetch('links.json').then(function (r) { return "
               "r.json(); }).then(function (x) { document.getElementById('l').innerHTML = "
@@ -48,7 +49,8 @@ void Check(benchmark::State& state, bool render) {
     static Pages pages;
     test::CheckFixture& f = pages.f;
     f.Reset();
-    f.SetPartners({{.name = "犬の丘", .url = f.Server.Url(kPaths[state.range(0)]),
+    f.SetPartners({{.name = "犬の丘",
+                    .url = f.Server.Url(kPaths[state.range(0)]),
                     .state = kLinkStateNotListed}});
     SpawnedPageRenderer renderer({.program = KESTREL_RENDER_PATH});
     LinkCheckEngine engine(f.Site);
@@ -63,8 +65,11 @@ void Check(benchmark::State& state, bool render) {
 void BM_RenderedCheck(benchmark::State& state) {
     Check(state, true);
 }
-BENCHMARK(BM_RenderedCheck)->DenseRange(0, 2)->Iterations(3)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_RenderedCheck)
+    ->DenseRange(0, 2)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RawCheck(benchmark::State& state) {
     Check(state, false);

@@ -69,8 +69,7 @@ constexpr char kCountPending[] = R"js(
 constexpr char kReadMutations[] = "window.__kestrelMutations";
 constexpr char kReadPending[] =
     "typeof window.__kestrelPending === 'function' ? window.__kestrelPending() : 0";
-constexpr char kSerialise[] =
-    "document.documentElement ? document.documentElement.outerHTML : ''";
+constexpr char kSerialise[] = "document.documentElement ? document.documentElement.outerHTML : ''";
 
 constexpr int kPollMs = 100;
 
@@ -162,33 +161,30 @@ void DomSnapshot::Poll() {
         Take();
         return;
     }
-    m_page->runJavaScript(
-        QString::fromLatin1(kReadPending), QWebEngineScript::MainWorld,
-        [this](const QVariant& pending) {
-            if (m_done || m_taking) return;
-            m_pending = pending.toDouble();
-        });
-    m_page->runJavaScript(
-        QString::fromLatin1(kReadMutations), QWebEngineScript::ApplicationWorld,
-        [this](const QVariant& value) {
-            if (m_done || m_taking) return;
-            const double count = value.toDouble();
-            if (count != m_mutations || m_pending > 0) {
-                m_mutations = count;
-                m_sinceChange.start();
-            } else if (m_sinceChange.elapsed() >= m_options.quietMs) {
-                Take();
-            }
-        });
+    m_page->runJavaScript(QString::fromLatin1(kReadPending), QWebEngineScript::MainWorld,
+                          [this](const QVariant& pending) {
+                              if (m_done || m_taking) return;
+                              m_pending = pending.toDouble();
+                          });
+    m_page->runJavaScript(QString::fromLatin1(kReadMutations), QWebEngineScript::ApplicationWorld,
+                          [this](const QVariant& value) {
+                              if (m_done || m_taking) return;
+                              const double count = value.toDouble();
+                              if (count != m_mutations || m_pending > 0) {
+                                  m_mutations = count;
+                                  m_sinceChange.start();
+                              } else if (m_sinceChange.elapsed() >= m_options.quietMs) {
+                                  Take();
+                              }
+                          });
 }
 
 void DomSnapshot::Take() {
     m_taking = true;
     m_poll.stop();
-    m_page->runJavaScript(QString::fromLatin1(kSerialise), QWebEngineScript::ApplicationWorld,
-                          [this](const QVariant& value) {
-                              Finish(SnapshotOutcome::kTaken, value.toString());
-                          });
+    m_page->runJavaScript(
+        QString::fromLatin1(kSerialise), QWebEngineScript::ApplicationWorld,
+        [this](const QVariant& value) { Finish(SnapshotOutcome::kTaken, value.toString()); });
 }
 
 void DomSnapshot::Finish(SnapshotOutcome outcome, const QString& html) {

@@ -12,8 +12,8 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QVariant>
 #include <QUrl>
+#include <QVariant>
 #include <memory>
 
 #include "core/net/address_class.h"

@@ -3,8 +3,8 @@
 // page holds a script but no link back are rendered, and the history says
 // which checks were rendered.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <stdlib.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
@@ -75,8 +75,7 @@ protected:
     }
 
     bool RenderedInHistory(const std::string& id) {
-        const RunResult r =
-            RunCli({"history", path, "--entry-id", id, "--format", "json"}, dir);
+        const RunResult r = RunCli({"history", path, "--entry-id", id, "--format", "json"}, dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         const nlohmann::json json = nlohmann::json::parse(r.out);
         return json.at("checks").at(0).at("rendered").get<bool>();

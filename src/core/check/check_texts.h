@@ -42,11 +42,14 @@ struct LinkCheckTexts {
     std::string CodeProcessError;      // "P-error"
     std::string NoTitle;               // "no title"
 
-    // The line under a partner whose page was rendered (its scripts run).
-    std::string RenderedFound;     // "　　※ JavaScript で作られたリンクを確認しました"
-    std::string RenderedNotFound;  // "　　※ JavaScript 実行後のページにもリンクがありません"
-    std::string RenderTimedOut;    // "　　※ JavaScript の実行が時間切れになりました（元のページで判定）"
-    std::string RenderFailed;      // "　　※ JavaScript の実行に失敗しました（元のページで判定）"
+    // The line under a partner whose page was rendered (its scripts run):
+    // "　　※ JavaScript " and "で作られたリンクを確認しました", "実行後のページにも
+    // リンクがありません", "の実行が時間切れになりました（元のページで判定）" or
+    // "の実行に失敗しました（元のページで判定）".
+    std::string RenderedFound;
+    std::string RenderedNotFound;
+    std::string RenderTimedOut;
+    std::string RenderFailed;
 
     std::string Omitted;  // "．．．（省略）", the first line of a trimmed log
 

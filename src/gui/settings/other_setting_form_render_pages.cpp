@@ -26,8 +26,9 @@ void OtherSettingForm::StoreRenderPages() {
         m_shownRenderPages = on;
         return;
     }
-    m_prompts.Error(this, QStringLiteral("スクリプトで作られるページの設定を保存できませんでした！\n%1")
-                              .arg(m_checkJobsIniPath));
+    m_prompts.Error(this,
+                    QStringLiteral("スクリプトで作られるページの設定を保存できませんでした！\n%1")
+                        .arg(m_checkJobsIniPath));
 }
 
 }  // namespace kestrel

@@ -41,11 +41,13 @@ protected:
         Serve("/write.html", "<script>document.write(\"" + kLink + "\");</script>");
         Serve("/timer.html",
               "<div id='links'></div><script>setTimeout(function () {"
-              " document.getElementById('links').innerHTML = \"" + kLink + "\"; }, 500);</script>");
+              " document.getElementById('links').innerHTML = \"" +
+                  kLink + "\"; }, 500);</script>");
         Serve("/fetch.html", FetchScript("links.json"));
         f.Server.Page("/links.json", kLinksJson, "application/json");
-        Serve("/never.html", "<p id='p'></p><script>document.getElementById('p').textContent ="
-                             " 'built by a script';</script>");
+        Serve("/never.html",
+              "<p id='p'></p><script>document.getElementById('p').textContent ="
+              " 'built by a script';</script>");
         Serve("/loop.html", "<script>for (;;) {}</script>");
         // Reaches into the internal network by a script's request and by a
         // redirect of a script source.
@@ -66,8 +68,7 @@ protected:
     PartnerCheckResult Check(const std::string& path, std::chrono::seconds cap = 15s,
                              std::vector<std::string> publicIps = {"127.0.0.1"}) {
         f.Reset();
-        f.SetPartners(
-            {{.name = kName, .url = f.Server.Url(path), .state = kLinkStateNotListed}});
+        f.SetPartners({{.name = kName, .url = f.Server.Url(path), .state = kLinkStateNotListed}});
         SpawnedPageRenderer renderer(
             {.program = KESTREL_RENDER_PATH, .cap = cap, .publicIps = std::move(publicIps)});
         LinkCheckEngine engine(f.Site);
@@ -89,9 +90,9 @@ TEST_F(RenderPagesTest, ALinkBackAScriptBuildsIsFound) {
         EXPECT_TRUE(r.searchEngine.rendered) << path;
         EXPECT_EQ(r.linkUrl, "http://neko.example.jp/") << path;
         EXPECT_EQ(f.Record(1).LinkState, kLinkStateListed) << path;
-        EXPECT_EQ(f.Utf8Log(), (std::vector<std::string>{
-                                   "[非掲載]⇒[ 掲載 ] テキスト : (08AB0001) " + kName,
-                                   "　　※ JavaScript で作られたリンクを確認しました"}))
+        EXPECT_EQ(f.Utf8Log(),
+                  (std::vector<std::string>{"[非掲載]⇒[ 掲載 ] テキスト : (08AB0001) " + kName,
+                                            "　　※ JavaScript で作られたリンクを確認しました"}))
             << path;
     }
 }
@@ -136,8 +137,8 @@ TEST_F(RenderPagesTest, AnInternalPageMayReachTheInternalNetwork) {
 // A renderer program that is missing is a failed second look, not a failed
 // check.
 TEST_F(RenderPagesTest, AMissingRendererLeavesTheRawDecision) {
-    f.SetPartners({{.name = kName, .url = f.Server.Url("/write.html"),
-                    .state = kLinkStateNotListed}});
+    f.SetPartners(
+        {{.name = kName, .url = f.Server.Url("/write.html"), .state = kLinkStateNotListed}});
     SpawnedPageRenderer renderer({.program = "/nonexistent/kestrel-render"});
     LinkCheckEngine engine(f.Site);
     engine.SetRenderer(&renderer);

@@ -76,8 +76,8 @@ protected:
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open(CheckHistoryPath(doc).c_str(), &db), SQLITE_OK);
         sqlite3_stmt* s = nullptr;
-        const bool has = sqlite3_prepare_v2(db, "SELECT rendered FROM checks", -1, &s, nullptr) ==
-                         SQLITE_OK;
+        const bool has =
+            sqlite3_prepare_v2(db, "SELECT rendered FROM checks", -1, &s, nullptr) == SQLITE_OK;
         sqlite3_finalize(s);
         sqlite3_close(db);
         return has;
