@@ -98,15 +98,17 @@ TEST_F(PageRendererSpawnTest, ARendererThatHangsIsKilledWithItsHelpers) {
     const RenderedPage page = renderer.Render("http://127.0.0.1:1/p.html");
     EXPECT_EQ(page.status, RenderStatus::kTimedOut);
     const pid_t helper = std::stoi(Read("helper.pid"));
-    // Gone, or a zombie waiting for init to reap it.
-    bool alive = ::kill(helper, 0) == 0;
-    if (alive) {
+    // Gone, or a zombie waiting for init to reap it, once the signal took
+    // effect.
+    const auto alive = [helper] {
+        if (::kill(helper, 0) != 0) return false;
         std::ifstream stat("/proc/" + std::to_string(helper) + "/stat");
         std::string pid, name, state;
         stat >> pid >> name >> state;
-        alive = state != "Z";
-    }
-    EXPECT_FALSE(alive);
+        return state != "Z";
+    };
+    for (int i = 0; i < 500 && alive(); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(alive());
 }
 
 TEST_F(PageRendererSpawnTest, NoMoreThanTwoRenderAtOnce) {
@@ -121,7 +123,8 @@ TEST_F(PageRendererSpawnTest, NoMoreThanTwoRenderAtOnce) {
     std::vector<std::thread> threads;
     std::vector<RenderStatus> statuses(5, RenderStatus::kNotRendered);
     for (std::size_t i = 0; i < statuses.size(); ++i)
-        threads.emplace_back([&, i] { statuses[i] = renderer.Render("http://127.0.0.1:1/"); });
+        threads.emplace_back(
+            [&, i] { statuses[i] = renderer.Render("http://127.0.0.1:1/").status; });
     for (std::thread& t : threads) t.join();
     for (const RenderStatus s : statuses) EXPECT_EQ(s, RenderStatus::kRendered);
     std::istringstream counts(Read("counts.txt"));
