@@ -15,6 +15,7 @@
 #include "core/check/check_texts.h"
 #include "core/check/link_check_run.h"
 #include "core/check/result_log.h"
+#include "core/check/spawned_page_renderer.h"
 #include "core/document/vadodediz_document.h"
 #include "core/document/vadodediz_list.h"
 #include "core/jobs/job_poster.h"
@@ -27,7 +28,8 @@ namespace kestrel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N]\n";
+    "Usage: kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N]\n"
+    "                        [--render]\n";
 
 // The job the first Ctrl+C stops before its next partner (its stop request
 // is two lock-free atomic stores, safe in a signal handler). The handler is
@@ -45,6 +47,7 @@ struct CheckArgs {
     bool save = true;
     bool history = true;  // record the run in the document's check history
     int jobs = LinkCheckRun::kDefaultJobs;
+    bool render = false;  // the second look at pages built by scripts
 };
 
 std::optional<int> ParsePositive(std::string_view text) {
@@ -74,6 +77,8 @@ std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
             out.save = false;
         } else if (arg == "--no-history") {
             out.history = false;
+        } else if (arg == "--render") {
+            out.render = true;
         } else if (arg == "--rows" && i + 1 < args.size()) {
             out.rows = ParseRange(args[++i]);
             if (!out.rows) return std::nullopt;
@@ -122,6 +127,16 @@ int RunCheck(std::span<char* const> args) {
     if (a.save && !CheckListDocumentWritable(list, "--no-save checks without saving"))
         return kExitWriteFailed;
     const DocumentSettings& settings = list.Settings();
+    std::optional<SpawnedPageRenderer> renderer;
+    if (a.render) {
+        const std::string program = FindRenderProgram();
+        if (program.empty()) {
+            std::fputs("kestrel-cli: --render needs kestrel-render beside kestrel-cli or on PATH\n",
+                       stderr);
+            return kExitFailed;
+        }
+        renderer.emplace(SpawnedPageRendererOptions{.program = program});
+    }
 
     // The grid as the display of every record shows it.
     VadodedizGridRows& rows = list.Rows();
@@ -129,6 +144,7 @@ int RunCheck(std::span<char* const> args) {
     LinkCheckJobOptions options;
     options.jobs = a.jobs;
     options.recordHistory = a.history;
+    options.renderer = renderer ? &*renderer : nullptr;
     options.save = a.save ? LinkCheckSave::kWhenChanged : LinkCheckSave::kLeaveToUser;
     if (a.rows) {
         rows.Selection.StartRow = a.rows->first;

@@ -17,11 +17,15 @@ std::span<const Command> Commands() {
     static const std::array kCommands = {
         Command{"dump", "dump LIST.vaz", "print the document's settings and records as UTF-8 text",
                 &RunDump},
-        Command{"check", "check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N]",
+        Command{"check",
+                "check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N] "
+                "[--render]",
                 "check the mutual links of every partner (or of grid rows FIRST..LAST),\n"
                 "                      print the result log, save the new states and record\n"
                 "                      the run in the document's check history;\n"
-                "                      --jobs: pages fetched at once, 1 to 64 (default 16)",
+                "                      --jobs: pages fetched at once, 1 to 64 (default 16);\n"
+                "                      --render: a page without the link back that holds a\n"
+                "                      script is also rendered by kestrel-render",
                 &RunCheck},
         Command{"history", "history LIST.vaz [--entry-id ID] [--streak N] [--format tsv|json]",
                 "print the check history: every run's counts per link state and the\n"

@@ -176,7 +176,8 @@ int PrintEntry(const CheckHistoryStore& store, const HistoryArgs& a) {
                                      {"site_url", U8(c.siteUrl)},
                                      {"link_url", U8(c.linkUrl)},
                                      {"flags", c.flags},
-                                     {"flags_text", FollowFlagsText(c.flags)}});
+                                     {"flags_text", FollowFlagsText(c.flags)},
+                                     {"rendered", c.rendered}});
         }
         std::cout << out.dump(2) << '\n';
         return kExitOk;

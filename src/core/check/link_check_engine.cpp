@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/text/codec.h"
 #include "core/url/url_utils.h"
 #include "core/util/function_id.h"
 
@@ -45,6 +46,7 @@ PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSou
     PartnerCheckResult r = PartnerCheckResult::For(partner);
     m_follow.Reset();
     m_found.Reset();
+    m_pageHoldsScript = false;
     try {
         r.readCode = source.ReadPage(r.url);
         r.httpStatus = source.PageStatus();
@@ -73,6 +75,8 @@ PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSou
                 break;
             case kReadSuccess:
                 CheckDocument(r, source);
+                if (r.outcome == CheckOutcome::kNotListed && m_renderer && m_pageHoldsScript)
+                    SecondLook(r);
                 break;
             default:
                 DisplayOnly(r, CheckOutcome::kEmptyDocument, kFnEngineDisplayTenkenEmptyDocument);
@@ -100,6 +104,7 @@ PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSou
 }
 
 void LinkCheckEngine::CheckDocument(PartnerCheckResult& r, PageSource& source) {
+    m_pageHoldsScript = PageHoldsScript(source.Page());
     if (!Tokenise(source)) {
         Engine_SetAnalyzeFailure(r);
         return;
@@ -150,13 +155,32 @@ LinkCheckEngine::SourceOutcome LinkCheckEngine::FollowSources(
 }
 
 bool LinkCheckEngine::Tokenise(PageSource& source) {
+    return Tokenise(source.Page(), source.PageRobotsTag());
+}
+
+bool LinkCheckEngine::Tokenise(std::string_view page, std::string_view robotsTag) {
     SetCurrentFunctionId(kFnEngineLoadTokenList);
     m_lexer.SetLists(m_tokens, m_urls, m_values, m_texts);
-    const std::string_view page = source.Page();
     if (!m_lexer.SetSource(page)) return false;
     if (!m_lexer.Analyze(false)) return false;
-    m_follow.AddPage(m_tokens, m_urls, m_values, page, source.PageRobotsTag());
+    m_follow.AddPage(m_tokens, m_urls, m_values, page, robotsTag);
     return true;
+}
+
+void LinkCheckEngine::SecondLook(PartnerCheckResult& r) {
+    Engine_ClearTokenLists();
+    const RenderedPage rendered = m_renderer->Render(r.url);
+    r.render = rendered.status;
+    if (rendered.status != RenderStatus::kRendered) return;  // the raw decision stands
+    r.searchEngine.rendered = true;
+    // The engine searches Shift_JIS text; the response's headers were
+    // already taken from the raw page.
+    const std::string page = Utf8ToSjis(rendered.html);
+    if (!Tokenise(page, {})) return;
+    m_found.Reset();
+    Engine_SearchMutualLink();
+    Engine_ClearTokenLists();
+    Engine_ReflectToVadodedizList(r);
 }
 
 std::int32_t LinkCheckEngine::Engine_SearchMutualLink() {

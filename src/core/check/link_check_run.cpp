@@ -131,6 +131,7 @@ void LinkCheckRun::Work(const LinkCheckPlan& plan, LinkCheckRunEvents& events) {
     {
         LinkCheckEngine engine(plan.site);
         engine.SetClock(m_clock);
+        engine.SetRenderer(m_renderer);
         const int total = plan.Total();
         events.RunStarted(total);
         m_net.SetEventPump({});  // the run's thread lets no window events run

@@ -156,6 +156,9 @@ public:
     // records do not depend on the number (core/net/parallel_fetch.h).
     void SetJobs(int jobs);
     int Jobs() const { return m_jobs; }
+    // The second look at pages built by scripts (LinkCheckEngine::SetRenderer);
+    // nullptr: off. Used by Work's thread.
+    void SetRenderer(PageRenderer* renderer) { m_renderer = renderer; }
 
     // The stop button: stop request set, end reason 2. Only lock-free atomics
     // are touched, so any thread (or a signal handler) may call it.
@@ -217,6 +220,7 @@ private:
     int m_total = 0;
     LinkCheckRunResult m_lastResult = LinkCheckRunResult::kDone;
     int m_jobs = 1;
+    PageRenderer* m_renderer = nullptr;
     static_assert(std::atomic<bool>::is_always_lock_free &&
                   std::atomic<LinkCheckEndReason>::is_always_lock_free);
 };

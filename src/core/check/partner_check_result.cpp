@@ -136,10 +136,31 @@ std::string PartnerResultLine(const PartnerCheckResult& r) {
     return {};
 }
 
+namespace {
+
+// The line of the second look; empty without one.
+std::string RenderLine(const PartnerCheckResult& r) {
+    const LinkCheckTexts& t = CheckTexts();
+    switch (r.render) {
+        case RenderStatus::kNotRendered:
+            return {};
+        case RenderStatus::kRendered:
+            return r.FoundLinkBack() ? t.RenderedFound : t.RenderedNotFound;
+        case RenderStatus::kTimedOut:
+            return t.RenderTimedOut;
+        case RenderStatus::kFailed:
+            return t.RenderFailed;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::vector<std::string> PartnerResultLines(const PartnerCheckResult& r) {
     std::vector<std::string> lines;
     std::string line = PartnerResultLine(r);
     if (!line.empty()) lines.push_back(std::move(line));
+    if (std::string render = RenderLine(r); !render.empty()) lines.push_back(std::move(render));
     if (r.followFlags != 0) lines.push_back(FollowFlagsLogLine(r.followFlags));
     return lines;
 }

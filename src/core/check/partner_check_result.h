@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/check/found_links.h"
+#include "core/check/page_renderer.h"
 #include "core/list/vadodediz_data_set.h"
 #include "core/net/page_source.h"
 
@@ -97,6 +98,9 @@ struct PartnerCheckResult {
     std::string linkUrl;            // the href of the link back, as written; empty without one
     std::uint32_t followFlags = 0;  // FollowFlag bits; 0 without a link back
     SearchEngineFacts searchEngine;
+    // The second look at a page built by scripts; searchEngine.rendered is
+    // set when the rendered document was searched.
+    RenderStatus render = RenderStatus::kNotRendered;
 
     // The result-log lines of the partner: its line (none for kNoDecision)
     // and, when followFlags is set, the follow-flag line under it.
@@ -120,7 +124,8 @@ struct PartnerCheckResult {
 // formatted from the before-label, the outcome, the kind, the entry ID and
 // the site name.
 std::string PartnerResultLine(const PartnerCheckResult& result);
-// PartnerResultLine and, when the result has follow flags, their line.
+// PartnerResultLine, the line of the second look when there was one, and,
+// when the result has follow flags, their line.
 std::vector<std::string> PartnerResultLines(const PartnerCheckResult& result);
 
 }  // namespace kestrel

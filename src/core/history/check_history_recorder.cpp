@@ -17,6 +17,7 @@ HistoryCheck HistoryCheckOf(const PartnerCheckResult& r) {
     c.found = r.FoundLinkBack();
     c.flags = r.followFlags;  // 0 without the link back
     c.linkUrl = r.linkUrl;
+    c.rendered = r.searchEngine.rendered;
     return c;
 }
 

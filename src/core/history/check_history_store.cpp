@@ -40,7 +40,8 @@ CREATE TABLE IF NOT EXISTS checks(
   http_status INTEGER NOT NULL,
   link_url TEXT NOT NULL,
   flags INTEGER NOT NULL,
-  found INTEGER NOT NULL);
+  found INTEGER NOT NULL,
+  rendered INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS checks_entry ON checks(entry_id, run_id);
 CREATE TABLE IF NOT EXISTS partners(
   entry_id TEXT NOT NULL,
@@ -55,7 +56,8 @@ CREATE TABLE IF NOT EXISTS partners(
 
 constexpr const char* kInsertCheck =
     "INSERT INTO checks(run_id, entry_id, site_url, state, kind, top_sub, read_code, "
-    "http_status, link_url, flags, found) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+    "http_status, link_url, flags, found, rendered) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
 
 // ?4 run, ?5 found, ?6 run start.
 constexpr const char* kUpsertPartner =
@@ -186,6 +188,22 @@ bool SchemaComplete(sqlite3* db) {
         if (!s.Ok()) return false;
     }
     return true;
+}
+
+// The checks of a history made before pages were rendered have no
+// "rendered" column: it is added when the history is opened for writing, and
+// read as 0 when it is only read.
+bool HasRenderedColumn(sqlite3* db) {
+    Statement s(db, "SELECT rendered FROM checks LIMIT 0");
+    return s.Ok();
+}
+
+bool AddRenderedColumn(sqlite3* db) {
+    if (HasRenderedColumn(db)) return true;
+    Statement checks(db, "SELECT run_id FROM checks LIMIT 0");
+    if (!checks.Ok()) return true;  // no checks table: SchemaComplete says so
+    return sqlite3_exec(db, "ALTER TABLE checks ADD COLUMN rendered INTEGER NOT NULL DEFAULT 0",
+                        nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // What the history's name is in the folder.
@@ -355,6 +373,7 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
             if (!stored || !SchemaComplete(db)) return HistoryOpenResult::kBroken;
             if (!BelongsTo(documentPath, *stored, MetaValue(db, "file"), currentId))
                 return HistoryOpenResult::kForeign;
+            store->m_hasRendered = HasRenderedColumn(db);
             out = std::move(store);
             return HistoryOpenResult::kOk;
         }
@@ -410,6 +429,7 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
             const std::optional<std::string> storedId = MetaValue(db, "file");
             if (!BelongsTo(documentPath, *stored, storedId, currentId))
                 return HistoryOpenResult::kForeign;
+            if (!AddRenderedColumn(db)) return failure();
             if (*stored != name || storedId != currentId) {
                 // Renamed or moved with its document: the pair as it is now.
                 Statement s(db,
@@ -479,6 +499,7 @@ bool CheckHistoryStore::AddChecks(std::int64_t runId, std::int64_t started,
         insert.Bind(9, ToFile(c.linkUrl));
         insert.Bind(10, static_cast<std::int64_t>(c.flags));
         insert.Bind(11, c.found ? 1 : 0);
+        insert.Bind(12, c.rendered ? 1 : 0);
         upsert.Bind(1, entryId);
         upsert.Bind(2, siteUrl);
         upsert.Bind(3, ToFile(c.siteName));
@@ -559,10 +580,15 @@ std::vector<HistoryRun> CheckHistoryStore::Runs() const {
 
 std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view entryId) const {
     std::vector<HistoryEntryCheck> out;
-    Statement s(m_db,
-                "SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, c.read_code, "
-                "c.http_status, c.link_url, c.flags, c.found FROM checks c JOIN runs r ON "
-                "r.id = c.run_id WHERE c.entry_id = ?1 ORDER BY c.run_id DESC");
+    Statement s(m_db, m_hasRendered
+                          ? "SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, "
+                            "c.read_code, c.http_status, c.link_url, c.flags, c.found, c.rendered "
+                            "FROM checks c JOIN runs r ON r.id = c.run_id WHERE c.entry_id = ?1 "
+                            "ORDER BY c.run_id DESC"
+                          : "SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, "
+                            "c.read_code, c.http_status, c.link_url, c.flags, c.found, 0 "
+                            "FROM checks c JOIN runs r ON r.id = c.run_id WHERE c.entry_id = ?1 "
+                            "ORDER BY c.run_id DESC");
     if (!s.Ok()) {
         ReadFailed();
         return out;
@@ -582,6 +608,7 @@ std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view
         e.check.linkUrl = s.Text(8);
         e.check.flags = static_cast<std::uint32_t>(s.Int(9));
         e.check.found = s.Int(10) != 0;
+        e.check.rendered = s.Int(11) != 0;
         out.push_back(std::move(e));
     });
     if (!complete) {

@@ -86,6 +86,7 @@ struct HistoryCheck {
     int httpStatus = 0;
     std::uint32_t flags = 0;
     bool found = false;  // the link back was found in this check
+    bool rendered = false;  // the page was rendered (its scripts run) before the search
 };
 
 struct HistoryRun {
@@ -162,6 +163,7 @@ private:
     void ReadFailed() const;
 
     sqlite3* m_db;
+    bool m_hasRendered = true;  // the checks table has its "rendered" column
     mutable std::string m_error;
     mutable HistoryOpenResult m_readResult = HistoryOpenResult::kOk;
 };

@@ -54,6 +54,9 @@ struct LinkCheckJobOptions {
     bool recordHistory = true;              // the check history beside the document
     LinkCheckSave save = LinkCheckSave::kLeaveToUser;
     DateClock clock;  // today's date for CompleteDate (default: the system clock)
+    // The second look at pages built by scripts; nullptr: off. It must
+    // outlive the job.
+    PageRenderer* renderer = nullptr;
 };
 
 class LinkCheckJob final {

@@ -4,9 +4,11 @@
 #include <QAction>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/check/check_texts.h"
 #include "core/check/link_check_run.h"
+#include "core/check/spawned_page_renderer.h"
 #include "core/jobs/link_check_job.h"
 #include "core/list/grid_rows.h"
 #include "core/util/function_id.h"
@@ -16,6 +18,7 @@
 #include "gui/linkcheck/link_check_form.h"
 #include "gui/linkcheck/link_check_services.h"
 #include "gui/linkcheck/link_condition_form.h"
+#include "gui/linkcheck/render_pages_ini.h"
 #include "gui/main/main_form.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -74,6 +77,12 @@ void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     options.recordHistory = true;
     options.save = LinkCheckSave::kLeaveToUser;  // the user saves
     options.clock = m_linkCheck->Clock();
+    // Pages built by scripts get a second look when the user turned it on.
+    std::optional<SpawnedPageRenderer> renderer;
+    if (ReadRenderPages(m_context.IniPath())) {
+        renderer.emplace(SpawnedPageRendererOptions{.program = FindRenderProgram()});
+        options.renderer = &*renderer;
+    }
     LinkCheckJob job(m_document, m_linkCheck->Net(), m_linkCheck->Log(), options);
     switch (job.Precondition()) {
         case LinkCheckCommandCheck::kNoRows:
