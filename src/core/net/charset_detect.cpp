@@ -19,8 +19,8 @@ constexpr bool IsQuote(unsigned char c) {
 }
 // The bytes a charset label is made of; any other byte ends it.
 constexpr bool IsLabelByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.' || c == ':';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '-' || c == '_' || c == '.' || c == ':';
 }
 
 // Reads the page byte by byte; a read that finds nothing left ends the scan.
@@ -248,7 +248,7 @@ bool IsValidUtf8Text(std::string_view text, const EventPump& pump) {
 }
 
 CharsetCode DiscernCharset(std::string_view page, std::optional<std::string_view> contentType,
-                           const EventPump& pump) {
+                   const EventPump& pump) {
     if (page.empty()) return kCharsetNone;
     CharsetCode code = ScanCharsetDeclaration(page, pump);
     if (code != kCharsetNone) return code;

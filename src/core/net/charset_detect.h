@@ -77,6 +77,6 @@ bool IsValidUtf8Text(std::string_view text, const EventPump& pump = {});
 
 // All three steps; 0 for an empty page.
 CharsetCode DiscernCharset(std::string_view page, std::optional<std::string_view> contentType,
-                           const EventPump& pump = {});
+                   const EventPump& pump = {});
 
 }  // namespace kestrel

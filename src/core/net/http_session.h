@@ -22,7 +22,8 @@ curl_slist* ResolveList(const FetchLimits& limits);
 // Sets the agent, time-outs, redirects, protocols, piece size, the given
 // headers and name lookups (both must outlive the handle's use; resolve may
 // be nullptr) on easy; false when libcurl refused a setting.
-bool ConfigureEasy(CURL* easy, const FetchLimits& limits, curl_slist* headers, curl_slist* resolve);
+bool ConfigureEasy(CURL* easy, const FetchLimits& limits, curl_slist* headers,
+                   curl_slist* resolve);
 
 class HttpSession final {
 public:

@@ -1,7 +1,8 @@
 #pragma once
 // What one transfer on a libcurl easy handle makes of the response: the
-// status, Content-Type, X-Robots-Tag and Link headers and the address of the final response (the
-// first one that is not informational and not a redirect being followed), and the body in a page
+// status, Content-Type, X-Robots-Tag and Link headers and the address of the
+// final response (the first one that is not informational and not a redirect
+// being followed), and the body in a page
 // buffer, taken in pieces of at most kDownloadPieceSize bytes and cut after
 // the first piece that takes the total above kDownloadCutLength. It also
 // guards the redirects (core/net/redirect_guard.h). Used by the download

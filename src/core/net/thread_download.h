@@ -40,14 +40,15 @@ enum class WorkerResult : int {
 struct DownloadShared {
     char* buffer = nullptr;  // DownloadBuffer, kPageBufferSize bytes
     // Written by the worker; read by the caller after finished (or a join).
-    int length = 0;  // bytes stored
+    int length = 0;   // bytes stored
     WorkerResult result = WorkerResult::kFailed;
-    long status = 0;                         // status of the final response, valid once opened
+    long status = 0;  // status of the final response, valid once opened
     std::optional<std::string> contentType;  // its Content-Type header
     std::string robotsTag;                   // its X-Robots-Tag headers, joined by ", "
-    std::string linkHeader;                  // its Link headers, joined by ", "
-    std::string finalUrl;                    // the address it came from
-    bool redirectRefused = false;            // a redirect to an internal address was refused
+    bool redirectRefused = false;  // a redirect to an internal address was refused
+    // Its Link headers joined by ", ", and the address it came from.
+    std::string linkHeader;
+    std::string finalUrl;
     std::atomic<bool> opened{false};
     std::atomic<bool> finished{false};
     // Written by the caller.
