@@ -87,7 +87,7 @@ struct PartnerCheckResult {
     // The read of that page.
     ReadResult readCode = kReadNotRead;  // 0 when the check failed before it
     int httpStatus = 0;                  // of the partner's own page; 0 when none
-    std::string finalUrl;                // the address read after redirects; empty when not read
+    std::string finalUrl;  // the address read after redirects (as url); empty when not read
 
     // The decision.
     CheckOutcome outcome = CheckOutcome::kNoDecision;

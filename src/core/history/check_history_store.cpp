@@ -40,7 +40,11 @@ CREATE TABLE IF NOT EXISTS checks(
   http_status INTEGER NOT NULL,
   link_url TEXT NOT NULL,
   flags INTEGER NOT NULL,
-  found INTEGER NOT NULL);
+  found INTEGER NOT NULL,
+  final_url TEXT NOT NULL DEFAULT '',
+  canonical_url TEXT NOT NULL DEFAULT '',
+  robots_txt TEXT NOT NULL DEFAULT '',
+  anchor_text TEXT NOT NULL DEFAULT '');
 CREATE INDEX IF NOT EXISTS checks_entry ON checks(entry_id, run_id);
 CREATE TABLE IF NOT EXISTS partners(
   entry_id TEXT NOT NULL,
@@ -55,7 +59,13 @@ CREATE TABLE IF NOT EXISTS partners(
 
 constexpr const char* kInsertCheck =
     "INSERT INTO checks(run_id, entry_id, site_url, state, kind, top_sub, read_code, "
-    "http_status, link_url, flags, found) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+    "http_status, link_url, flags, found, final_url, canonical_url, robots_txt, anchor_text) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
+
+// The columns of what search engines see of a page, which histories made
+// before them lack: added (empty) when such a history is opened for writing,
+// read as empty when it is only read.
+constexpr const char* kFactColumns[] = {"final_url", "canonical_url", "robots_txt", "anchor_text"};
 
 // ?4 run, ?5 found, ?6 run start.
 constexpr const char* kUpsertPartner =
@@ -179,6 +189,23 @@ constexpr const char* kSchemaProbes[] = {
     "SELECT entry_id, site_url, site_name, last_run, streak, since, last_found FROM partners "
     "LIMIT 0",
 };
+
+bool HasFactColumns(sqlite3* db) {
+    Statement s(db, "SELECT final_url, canonical_url, robots_txt, anchor_text FROM checks LIMIT 0");
+    return s.Ok();
+}
+
+// Adds the fact columns a history lacks (inside the caller's transaction).
+bool AddFactColumns(sqlite3* db) {
+    for (const char* column : kFactColumns) {
+        const std::string probe = std::string("SELECT ") + column + " FROM checks LIMIT 0";
+        if (Statement(db, probe.c_str()).Ok()) continue;
+        const std::string alter =
+            std::string("ALTER TABLE checks ADD COLUMN ") + column + " TEXT NOT NULL DEFAULT ''";
+        if (sqlite3_exec(db, alter.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    }
+    return true;
+}
 
 bool SchemaComplete(sqlite3* db) {
     for (const char* probe : kSchemaProbes) {
@@ -355,6 +382,7 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
             if (!stored || !SchemaComplete(db)) return HistoryOpenResult::kBroken;
             if (!BelongsTo(documentPath, *stored, MetaValue(db, "file"), currentId))
                 return HistoryOpenResult::kForeign;
+            store->m_hasFacts = HasFactColumns(db);
             out = std::move(store);
             return HistoryOpenResult::kOk;
         }
@@ -419,7 +447,9 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
                 s.Bind(2, currentId);
                 if (!s.Ok() || !s.Run()) return failure();
             }
+            if (!AddFactColumns(db)) return failure();
         }
+        store->m_hasFacts = true;
         if (!t.Commit()) return failure();
     }
     out = std::move(store);
@@ -479,6 +509,10 @@ bool CheckHistoryStore::AddChecks(std::int64_t runId, std::int64_t started,
         insert.Bind(9, ToFile(c.linkUrl));
         insert.Bind(10, static_cast<std::int64_t>(c.flags));
         insert.Bind(11, c.found ? 1 : 0);
+        insert.Bind(12, ToFile(c.finalUrl));
+        insert.Bind(13, ToFile(c.canonicalUrl));
+        insert.Bind(14, ToFile(c.robotsTxt));
+        insert.Bind(15, ToFile(c.anchorText));
         upsert.Bind(1, entryId);
         upsert.Bind(2, siteUrl);
         upsert.Bind(3, ToFile(c.siteName));
@@ -559,10 +593,15 @@ std::vector<HistoryRun> CheckHistoryStore::Runs() const {
 
 std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view entryId) const {
     std::vector<HistoryEntryCheck> out;
-    Statement s(m_db,
-                "SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, c.read_code, "
-                "c.http_status, c.link_url, c.flags, c.found FROM checks c JOIN runs r ON "
-                "r.id = c.run_id WHERE c.entry_id = ?1 ORDER BY c.run_id DESC");
+    Statement s(
+        m_db, m_hasFacts ? "SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, "
+                           "c.read_code, c.http_status, c.link_url, c.flags, c.found, c.final_url, "
+                           "c.canonical_url, c.robots_txt, c.anchor_text FROM checks c JOIN runs "
+                           "r ON r.id = c.run_id WHERE c.entry_id = ?1 ORDER BY c.run_id DESC"
+                         : "SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, "
+                           "c.read_code, c.http_status, c.link_url, c.flags, c.found, '', '', '', "
+                           "'' FROM checks c JOIN runs r ON r.id = c.run_id WHERE c.entry_id = ?1 "
+                           "ORDER BY c.run_id DESC");
     if (!s.Ok()) {
         ReadFailed();
         return out;
@@ -582,6 +621,10 @@ std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view
         e.check.linkUrl = s.Text(8);
         e.check.flags = static_cast<std::uint32_t>(s.Int(9));
         e.check.found = s.Int(10) != 0;
+        e.check.finalUrl = s.Text(11);
+        e.check.canonicalUrl = s.Text(12);
+        e.check.robotsTxt = s.Text(13);
+        e.check.anchorText = s.Text(14);
         out.push_back(std::move(e));
     });
     if (!complete) {
