@@ -222,8 +222,10 @@ std::string AnchorTextAt(std::string_view page, std::size_t textStart) {
         if (!closing && (EqualsNoCase(name, "script") || EqualsNoCase(name, "style"))) {
             const std::size_t end = tags::FindNoCase(
                 rest, EqualsNoCase(name, "script") ? "</script" : "</style", nameEnd);
-            if (end == std::string_view::npos) break;
-            pos = end + 2;
+            const std::size_t gt =
+                rest.find('>', end == std::string_view::npos ? rest.size() : end);
+            if (gt == std::string_view::npos) break;
+            pos = gt + 1;
             continue;
         }
         if (name.empty()) {  // a '<' that begins no tag is text
