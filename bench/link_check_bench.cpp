@@ -266,8 +266,8 @@ void BM_LinkCheckRun1000PartnersDelayed(benchmark::State& state) {
         "<a href=\"http://www.hoshikuzu.example.jp/\">星屑の小部屋</a></body></html>");
     FetchLimits limits;
     for (int h = 0; h < kHosts; ++h)
-        limits.resolve.push_back("h" + std::to_string(h) + ".bench.test:" +
-                                 std::to_string(server.Port()) + ":127.0.0.1");
+        limits.resolve.push_back("h" + std::to_string(h) +
+                                 ".bench.test:" + std::to_string(server.Port()) + ":127.0.0.1");
     VadodedizDataSource store;
     for (int n = 0; n < kPartners; ++n) {
         const std::string path = "/p" + std::to_string(n) + "/link.html";
@@ -276,8 +276,8 @@ void BM_LinkCheckRun1000PartnersDelayed(benchmark::State& state) {
             res.set_content(page, "text/html; charset=Shift_JIS");
         });
         AddPartner(store, n,
-                   "http://h" + std::to_string(n % kHosts) + ".bench.test:" +
-                       std::to_string(server.Port()) + path);
+                   "http://h" + std::to_string(n % kHosts) +
+                       ".bench.test:" + std::to_string(server.Port()) + path);
     }
     VadodedizGridRows rows(store);
     rows.DisplayRecords(std::nullopt);

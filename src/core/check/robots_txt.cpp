@@ -49,6 +49,12 @@ std::string_view ProductToken(std::string_view value) {
 
 // pattern (normalised) matches the start of path (normalised).
 bool Matches(std::string_view pattern, std::string_view path) {
+    const std::size_t star = pattern.find('*');
+    if (star == std::string_view::npos) {  // most rules: a plain prefix
+        if (pattern.ends_with('$')) return path == pattern.substr(0, pattern.size() - 1);
+        return path.starts_with(pattern);
+    }
+    if (!path.starts_with(pattern.substr(0, star))) return false;
     // The positions in path that the pattern read so far can end at, in
     // increasing order: Google's and the RFC's reading of '*' and '$'.
     std::vector<std::size_t> ends{0};

@@ -61,9 +61,8 @@ void CheckFactsPanel::Show(const HistoryCheck* check) {
     Set(m_finalUrl, SjisToQString(check->finalUrl));
     // A page that was read and names no canonical copy says so.
     const bool read = !check->finalUrl.empty();
-    Set(m_canonicalUrl, check->canonicalUrl.empty() && read
-                            ? QStringLiteral("なし")
-                            : SjisToQString(check->canonicalUrl));
+    Set(m_canonicalUrl, check->canonicalUrl.empty() && read ? QStringLiteral("なし")
+                                                            : SjisToQString(check->canonicalUrl));
     Set(m_robotsTxt, RobotsTxtVerdictLabel(check->robotsTxt));
     Set(m_anchorText, SjisToQString(check->anchorText));
 }

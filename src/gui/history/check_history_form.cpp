@@ -22,8 +22,8 @@
 
 #include "core/check/follow_flags.h"
 #include "core/history/history_texts.h"
-#include "gui/history/check_facts_panel.h"
 #include "gui/app/window_positions.h"
+#include "gui/history/check_facts_panel.h"
 #include "gui/history/failing_partners_model.h"
 #include "gui/util/fonts.h"
 #include "gui/util/sjis_qstring.h"
