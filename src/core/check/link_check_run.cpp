@@ -62,8 +62,8 @@ LinkCheckRun::LinkCheckRun(VadodedizGridRows& rows, const UserSite& site, Intern
     : m_rows(rows), m_site(site), m_net(internet), m_log(log) {}
 
 void LinkCheckRun::AddPartnerListener(PartnerCheckListener* listener) {
-    if (listener &&
-        std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) ==
+                        m_listeners.end())
         m_listeners.push_back(listener);
 }
 
