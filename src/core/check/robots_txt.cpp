@@ -117,7 +117,7 @@ std::string NormaliseRobotsPath(std::string_view path) {
                 AppendEscape(out, v);
             }
             i += 2;
-        } else if (c <= 0x20 || c >= 0x7F) {
+        } else if (c <= 0x20 || c >= 0x7F || c == '%') {  // a '%' that begins no escape too
             AppendEscape(out, c);
         } else {
             out.push_back(static_cast<char>(c));

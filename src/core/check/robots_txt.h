@@ -12,7 +12,7 @@
 // a "$" at a rule's end anchors it at the path's end. Percent-encoding is
 // made alike on both sides before comparing: an escaped unreserved character
 // is unescaped, other escapes are upper-cased, and octets outside printable
-// ASCII are escaped. Only the first kRobotsTxtMaxBytes of a file are read.
+// ASCII (and a '%' that begins no escape) are escaped. Only the first kRobotsTxtMaxBytes of a file are read.
 
 #include <cstddef>
 #include <cstdint>

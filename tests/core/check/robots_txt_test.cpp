@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ReservedEscapeIsNoSlash", "User-agent: *\nDisallow: /a/b\n", "/a%2Fb", true},
         Case{"Utf8RuleMatchesEscapedPath", "User-agent: *\nDisallow: /日本\n",
              "/%E6%97%A5%E6%9C%AC/x", false},
+        Case{"LonePercentMatchesItsEscape", "User-agent: *\nDisallow: /100%\n", "/100%25/a", false},
         Case{"MatchIsCaseSensitive", "User-agent: *\nDisallow: /Links\n", "/links", true},
         Case{"RobotsTxtAlwaysAllowed", "User-agent: *\nDisallow: /\n", "/robots.txt", true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
@@ -135,6 +136,14 @@ TEST(RobotsTxtTest, StatusDecidesWhetherTheFileCounts) {
             EXPECT_EQ(rules->Allows("/a"), *c.allowsA) << c.download;
         }
     }
+}
+
+TEST(RobotsTxtTest, MakingAPathComparableTwiceChangesNothingMore) {
+    for (const char* path : {"/a%7eb", "/%%61b", "/100%", "/%zz", "/日本 x", "/%2f%2F"}) {
+        const std::string once = NormaliseRobotsPath(path);
+        EXPECT_EQ(NormaliseRobotsPath(once), once) << path;
+    }
+    EXPECT_EQ(NormaliseRobotsPath("/%7e%2f日"), "/~%2F%E6%97%A5");
 }
 
 TEST(RobotsTxtTest, VerdictTexts) {
