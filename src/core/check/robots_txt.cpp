@@ -146,8 +146,8 @@ RobotsTxt RobotsTxt::Parse(std::string_view body, std::string_view agent) {
 
     std::size_t pos = 0;
     while (pos < body.size()) {
-        std::size_t end = body.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = body.size();
+        std::size_t end = pos;  // a plain loop: find_first_of looks the set up for every byte
+        while (end < body.size() && body[end] != '\n' && body[end] != '\r') ++end;
         std::string_view line = body.substr(pos, end - pos);
         pos = end + 1;
         if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
