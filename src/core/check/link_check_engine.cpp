@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/check/page_facts.h"
 #include "core/text/codec.h"
 #include "core/url/url_utils.h"
 #include "core/util/function_id.h"
@@ -50,6 +51,7 @@ PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSou
     try {
         r.readCode = source.ReadPage(r.url);
         r.httpStatus = source.PageStatus();
+        if (r.readCode == kReadSuccess) NotePageAddresses(r, source);
         switch (r.readCode) {
             case kReadAccessFailure:
                 Engine_SetAccessFailure(r);
@@ -87,7 +89,10 @@ PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSou
             // The flags of a page without the link back say nothing about it.
             r.followFlags = m_follow.Flags();
             r.linkUrl = m_follow.LinkUrl();
+            r.searchEngine.anchorText = m_follow.AnchorText();
         }
+        if (r.readCode == kReadSuccess && m_robots)
+            r.searchEngine.robotsTxt = m_robots->Verdict(r.finalUrl);
         r.lines = PartnerResultLines(r);
         Engine_ClearTokenLists();
     } catch (const std::exception&) {
@@ -96,11 +101,19 @@ PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSou
         PartnerCheckResult failed = PartnerCheckResult::For(std::move(r.partner));
         failed.readCode = r.readCode;
         failed.httpStatus = r.httpStatus;
+        failed.finalUrl = r.finalUrl;
         DisplayOnly(failed, CheckOutcome::kProcessError, kFnEngineDisplayTenkenProcessError);
         failed.lines = PartnerResultLines(failed);
         return failed;
     }
     return r;
+}
+
+void LinkCheckEngine::NotePageAddresses(PartnerCheckResult& r, PageSource& source) const {
+    const std::string_view address = source.PageFinalUrl();
+    r.finalUrl = address.empty() ? r.url : std::string(address);
+    r.searchEngine.canonicalUrl =
+        CanonicalUrlOf(source.Page(), source.PageLinkHeader(), r.finalUrl);
 }
 
 void LinkCheckEngine::CheckDocument(PartnerCheckResult& r, PageSource& source) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "core/check/check_texts.h"
 #include "core/check/link_check_engine.h"
 #include "core/check/result_lines.h"
+#include "core/check/robots_txt_cache.h"
 #include "core/list/grid_row.h"
 #include "core/text/sjis.h"
 #include "core/util/function_id.h"
@@ -132,6 +135,14 @@ void LinkCheckRun::Work(const LinkCheckPlan& plan, LinkCheckRunEvents& events) {
         LinkCheckEngine engine(plan.site);
         engine.SetClock(m_clock);
         engine.SetRenderer(m_renderer);
+        // Each site's robots.txt once per run, through the same fetcher.
+        RobotsTxtCache robots([this](const std::string& url) {
+            Internet::FetchedText text =
+                m_net.FetchText(url, kRobotsTxtMaxBytes + 1, kRobotsTxtMaxRedirects);
+            return RobotsTxtResponse{text.download, std::move(text.body)};
+        });
+        engine.SetRobotsTxt(&robots);
+        std::set<std::string> robotsAhead;  // the robots.txt files submitted ahead
         const int total = plan.Total();
         events.RunStarted(total);
         m_net.SetEventPump({});  // the run's thread lets no window events run
@@ -172,9 +183,18 @@ void LinkCheckRun::Work(const LinkCheckPlan& plan, LinkCheckRunEvents& events) {
             if (!progress.checked) continue;
 
             if (fetch) {
-                for (; submitted < fetched.size() && submitted < applied + window; ++submitted)
-                    tickets[submitted] = fetch->Submit(
-                        std::string(PartnerPageUrl(plan.partners[fetched[submitted]])));
+                for (; submitted < fetched.size() && submitted < applied + window; ++submitted) {
+                    const std::string_view ahead =
+                        PartnerPageUrl(plan.partners[fetched[submitted]]);
+                    tickets[submitted] = fetch->Submit(std::string(ahead));
+                    // The site's robots.txt with the first of its pages.
+                    std::optional<std::string> robotsUrl = RobotsTxtCache::RobotsUrlOf(ahead);
+                    if (robotsUrl && robotsAhead.insert(*robotsUrl).second) {
+                        const ParallelFetch::Ticket t =
+                            fetch->Submit(*robotsUrl, false, kRobotsTxtMaxRedirects);
+                        m_net.ExpectPrefetchedText(std::move(*robotsUrl), t);
+                    }
+                }
                 if (applied < fetched.size() && fetched[applied] == k) {
                     m_net.ExpectPrefetched(std::string(url), tickets[applied]);
                     ++applied;

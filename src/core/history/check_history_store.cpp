@@ -41,7 +41,11 @@ CREATE TABLE IF NOT EXISTS checks(
   link_url TEXT NOT NULL,
   flags INTEGER NOT NULL,
   found INTEGER NOT NULL,
-  rendered INTEGER NOT NULL DEFAULT 0);
+  rendered INTEGER NOT NULL DEFAULT 0,
+  final_url TEXT NOT NULL DEFAULT '',
+  canonical_url TEXT NOT NULL DEFAULT '',
+  robots_txt TEXT NOT NULL DEFAULT '',
+  anchor_text TEXT NOT NULL DEFAULT '');
 CREATE INDEX IF NOT EXISTS checks_entry ON checks(entry_id, run_id);
 CREATE TABLE IF NOT EXISTS partners(
   entry_id TEXT NOT NULL,
@@ -56,8 +60,14 @@ CREATE TABLE IF NOT EXISTS partners(
 
 constexpr const char* kInsertCheck =
     "INSERT INTO checks(run_id, entry_id, site_url, state, kind, top_sub, read_code, "
-    "http_status, link_url, flags, found, rendered) "
-    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+    "http_status, link_url, flags, found, rendered, final_url, canonical_url, robots_txt, "
+    "anchor_text) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
+
+// The columns of what search engines see of a page, which histories made
+// before them lack: added (empty) when such a history is opened for writing,
+// read as empty when it is only read.
+constexpr const char* kFactColumns[] = {"final_url", "canonical_url", "robots_txt", "anchor_text"};
 
 // ?4 run, ?5 found, ?6 run start.
 constexpr const char* kUpsertPartner =
@@ -181,6 +191,23 @@ constexpr const char* kSchemaProbes[] = {
     "SELECT entry_id, site_url, site_name, last_run, streak, since, last_found FROM partners "
     "LIMIT 0",
 };
+
+bool HasFactColumns(sqlite3* db) {
+    Statement s(db, "SELECT final_url, canonical_url, robots_txt, anchor_text FROM checks LIMIT 0");
+    return s.Ok();
+}
+
+// Adds the fact columns a history lacks (inside the caller's transaction).
+bool AddFactColumns(sqlite3* db) {
+    for (const char* column : kFactColumns) {
+        const std::string probe = std::string("SELECT ") + column + " FROM checks LIMIT 0";
+        if (Statement(db, probe.c_str()).Ok()) continue;
+        const std::string alter =
+            std::string("ALTER TABLE checks ADD COLUMN ") + column + " TEXT NOT NULL DEFAULT ''";
+        if (sqlite3_exec(db, alter.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    }
+    return true;
+}
 
 bool SchemaComplete(sqlite3* db) {
     for (const char* probe : kSchemaProbes) {
@@ -374,6 +401,7 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
             if (!BelongsTo(documentPath, *stored, MetaValue(db, "file"), currentId))
                 return HistoryOpenResult::kForeign;
             store->m_hasRendered = HasRenderedColumn(db);
+            store->m_hasFacts = HasFactColumns(db);
             out = std::move(store);
             return HistoryOpenResult::kOk;
         }
@@ -439,7 +467,9 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
                 s.Bind(2, currentId);
                 if (!s.Ok() || !s.Run()) return failure();
             }
+            if (!AddFactColumns(db)) return failure();
         }
+        store->m_hasFacts = true;
         if (!t.Commit()) return failure();
     }
     out = std::move(store);
@@ -500,6 +530,10 @@ bool CheckHistoryStore::AddChecks(std::int64_t runId, std::int64_t started,
         insert.Bind(10, static_cast<std::int64_t>(c.flags));
         insert.Bind(11, c.found ? 1 : 0);
         insert.Bind(12, c.rendered ? 1 : 0);
+        insert.Bind(13, ToFile(c.finalUrl));
+        insert.Bind(14, ToFile(c.canonicalUrl));
+        insert.Bind(15, ToFile(c.robotsTxt));
+        insert.Bind(16, ToFile(c.anchorText));
         upsert.Bind(1, entryId);
         upsert.Bind(2, siteUrl);
         upsert.Bind(3, ToFile(c.siteName));
@@ -580,15 +614,16 @@ std::vector<HistoryRun> CheckHistoryStore::Runs() const {
 
 std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view entryId) const {
     std::vector<HistoryEntryCheck> out;
-    Statement s(m_db, m_hasRendered
-                          ? "SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, "
-                            "c.read_code, c.http_status, c.link_url, c.flags, c.found, c.rendered "
-                            "FROM checks c JOIN runs r ON r.id = c.run_id WHERE c.entry_id = ?1 "
-                            "ORDER BY c.run_id DESC"
-                          : "SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, "
-                            "c.read_code, c.http_status, c.link_url, c.flags, c.found, 0 "
-                            "FROM checks c JOIN runs r ON r.id = c.run_id WHERE c.entry_id = ?1 "
-                            "ORDER BY c.run_id DESC");
+    // Histories made before a column was added read it as 0 or empty.
+    const std::string select =
+        std::string("SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, "
+                    "c.read_code, c.http_status, c.link_url, c.flags, c.found, ") +
+        (m_hasRendered ? "c.rendered, " : "0, ") +
+        (m_hasFacts ? "c.final_url, c.canonical_url, c.robots_txt, c.anchor_text "
+                    : "'', '', '', '' ") +
+        "FROM checks c JOIN runs r ON r.id = c.run_id WHERE c.entry_id = ?1 "
+        "ORDER BY c.run_id DESC";
+    Statement s(m_db, select.c_str());
     if (!s.Ok()) {
         ReadFailed();
         return out;
@@ -609,6 +644,10 @@ std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view
         e.check.flags = static_cast<std::uint32_t>(s.Int(9));
         e.check.found = s.Int(10) != 0;
         e.check.rendered = s.Int(11) != 0;
+        e.check.finalUrl = s.Text(12);
+        e.check.canonicalUrl = s.Text(13);
+        e.check.robotsTxt = s.Text(14);
+        e.check.anchorText = s.Text(15);
         out.push_back(std::move(e));
     });
     if (!complete) {

@@ -7,7 +7,10 @@
 // A run is one row of `runs` (start, end, mode, how it ended, counts per link
 // state); every partner it checked is one row of `checks` (run, entry ID, site
 // URL, state and kind decided, fetch result code and HTTP status, page checked,
-// the found link's URL, follow flags). `partners` keeps, per entry ID and site
+// the found link's URL, follow flags, and what search engines see of the page:
+// its final and canonical address, the robots.txt verdict and the anchor text
+// of the link back; a history made before those four columns gets them, empty,
+// when it is next opened for writing). `partners` keeps, per entry ID and site
 // URL, the current run of checks that did not find the link back (how many,
 // since when) and when the link was last found, so that "failed N times in a
 // row" needs no scan of the checks.
@@ -87,6 +90,12 @@ struct HistoryCheck {
     std::uint32_t flags = 0;
     bool found = false;  // the link back was found in this check
     bool rendered = false;  // the page was rendered (its scripts run) before the search
+    // What search engines see of the page (empty when it was not read, and in
+    // checks recorded before these were kept):
+    std::string finalUrl;      // the address read after redirects
+    std::string canonicalUrl;  // its canonical address; empty when it names none
+    std::string robotsTxt;     // "allowed", "disallowed" or "unknown" (RobotsTxtVerdictText)
+    std::string anchorText;    // the link back's anchor text; empty without a link back
 };
 
 struct HistoryRun {
@@ -164,6 +173,7 @@ private:
 
     sqlite3* m_db;
     bool m_hasRendered = true;  // the checks table has its "rendered" column
+    bool m_hasFacts = false;  // the checks table has the search-engine columns
     mutable std::string m_error;
     mutable HistoryOpenResult m_readResult = HistoryOpenResult::kOk;
 };

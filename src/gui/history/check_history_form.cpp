@@ -23,6 +23,7 @@
 #include "core/check/follow_flags.h"
 #include "core/history/history_texts.h"
 #include "gui/app/window_positions.h"
+#include "gui/history/check_facts_panel.h"
 #include "gui/history/failing_partners_model.h"
 #include "gui/util/fonts.h"
 #include "gui/util/sjis_qstring.h"
@@ -104,9 +105,15 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     m_entryTable->horizontalHeader()->setStretchLastSection(false);
     m_entryTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_entryTable->viewport()->installEventFilter(this);
+    m_facts = new CheckFactsPanel(entryBox);
+    connect(m_entryTable, &QTableWidget::currentCellChanged, this, [this](int row) {
+        const bool shown = row >= 0 && row < static_cast<int>(m_entryChecks.size());
+        m_facts->Show(shown ? &m_entryChecks[static_cast<std::size_t>(row)] : nullptr);
+    });
     auto* entryLayout = new QVBoxLayout(entryBox);
     entryLayout->addWidget(m_partner);
     entryLayout->addWidget(m_entryTable);
+    entryLayout->addWidget(m_facts);
 
     // The whole list over the runs.
     QGroupBox* trendBox = Group(QStringLiteral("リンク状況の推移"), "TrendGroup", this);
@@ -182,7 +189,9 @@ CheckHistoryForm::~CheckHistoryForm() = default;
 
 void CheckHistoryForm::Clear() {
     m_store.reset();
+    m_entryChecks.clear();
     m_entryTable->setRowCount(0);
+    m_facts->Show(nullptr);
     m_failingModel->SetPartners({});
     m_chart->removeAllSeries();
     for (QAbstractAxis* axis : m_chart->axes()) {
@@ -231,6 +240,8 @@ void CheckHistoryForm::ShowEntry(const std::string& entryId, const std::string& 
     if (!m_store) return;
     const std::vector<HistoryEntryCheck> checks = m_store->ChecksOfEntry(entryId);
     if (ReadFailed()) return;
+    m_entryChecks.clear();
+    for (const HistoryEntryCheck& e : checks) m_entryChecks.push_back(e.check);
     m_entryTable->setRowCount(static_cast<int>(checks.size()));
     for (int row = 0; row < static_cast<int>(checks.size()); ++row) {
         const HistoryEntryCheck& e = checks[static_cast<std::size_t>(row)];
@@ -248,6 +259,11 @@ void CheckHistoryForm::ShowEntry(const std::string& entryId, const std::string& 
         m_entryTable->setItem(row, 7, link);
     }
     FitEntryColumns();
+    // The newest check's facts until another row is chosen.
+    if (!checks.empty()) {
+        m_entryTable->setCurrentCell(0, 0);
+        m_facts->Show(&m_entryChecks.front());
+    }
 }
 
 void CheckHistoryForm::FitEntryColumns() {

@@ -1,7 +1,8 @@
 #pragma once
 // "点検履歴": the check history of the open document. For the current partner,
 // its checks newest first (date, state, kind, found, HTTP status, page, follow
-// flags, the link found); for the whole list, a chart of the partners per link
+// flags, the link found) and, for the check chosen among them, what search
+// engines see of the page (CheckFactsPanel); for the whole list, a chart of the partners per link
 // state over the runs, and the partners whose last N checks (default 3) all
 // missed the link back, with since when. Read-only; the history is read each
 // time the window is loaded. A history that cannot be read, or fails in any
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/history/check_history_store.h"
 
@@ -27,6 +29,7 @@ class QTableWidget;
 
 namespace kestrel {
 
+class CheckFactsPanel;
 class FailingPartnersModel;
 
 // How the trend chart's time axis labels its ticks: the format of every tick
@@ -56,6 +59,8 @@ public:
     QLabel* NoticeLabel() const { return m_notice; }
     QLabel* PartnerLabel() const { return m_partner; }
     QTableWidget* EntryTable() const { return m_entryTable; }
+    // The facts of the check of the entry table's current row.
+    CheckFactsPanel* FactsPanel() const { return m_facts; }
     QChartView* TrendChart() const { return m_chartView; }
     QTableView* FailingView() const { return m_failingView; }
     QSpinBox* StreakSpin() const { return m_streak; }
@@ -84,6 +89,8 @@ private:
     QLabel* m_notice = nullptr;
     QLabel* m_partner = nullptr;
     QTableWidget* m_entryTable = nullptr;
+    std::vector<HistoryCheck> m_entryChecks;  // the checks of the entry table's rows
+    CheckFactsPanel* m_facts = nullptr;
     QChart* m_chart = nullptr;
     QChartView* m_chartView = nullptr;
     QTableView* m_failingView = nullptr;
