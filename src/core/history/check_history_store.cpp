@@ -53,6 +53,14 @@ CREATE TABLE IF NOT EXISTS partners(
   PRIMARY KEY(entry_id, site_url)) WITHOUT ROWID;
 )sql";
 
+// The indexes of the changes between runs: a run's checks, and a partner's
+// check before a run. Made on every opening for writing, so that histories
+// made before them get them too.
+constexpr const char* kChangeIndexes = R"sql(
+CREATE INDEX IF NOT EXISTS checks_run ON checks(run_id);
+CREATE INDEX IF NOT EXISTS checks_partner ON checks(entry_id, site_url, run_id);
+)sql";
+
 constexpr const char* kInsertCheck =
     "INSERT INTO checks(run_id, entry_id, site_url, state, kind, top_sub, read_code, "
     "http_status, link_url, flags, found) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
@@ -420,6 +428,7 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
                 if (!s.Ok() || !s.Run()) return failure();
             }
         }
+        if (!store->Exec(kChangeIndexes)) return failure();
         if (!t.Commit()) return failure();
     }
     out = std::move(store);
@@ -583,6 +592,62 @@ std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view
         e.check.flags = static_cast<std::uint32_t>(s.Int(9));
         e.check.found = s.Int(10) != 0;
         out.push_back(std::move(e));
+    });
+    if (!complete) {
+        ReadFailed();
+        out.clear();
+    }
+    return out;
+}
+
+namespace {
+
+// The check columns from `first` on: state, kind, top_sub, read_code,
+// http_status, link_url, flags, found.
+void ReadCheckColumns(const Statement& s, int first, HistoryCheck& c) {
+    c.state = static_cast<std::int32_t>(s.Int(first));
+    c.kind = static_cast<std::int32_t>(s.Int(first + 1));
+    c.topSub = static_cast<std::int32_t>(s.Int(first + 2));
+    c.readCode = static_cast<int>(s.Int(first + 3));
+    c.httpStatus = static_cast<int>(s.Int(first + 4));
+    c.linkUrl = s.Text(first + 5);
+    c.flags = static_cast<std::uint32_t>(s.Int(first + 6));
+    c.found = s.Int(first + 7) != 0;
+}
+
+}  // namespace
+
+std::vector<HistoryRunCheck> CheckHistoryStore::RunChecks(std::int64_t runId) const {
+    std::vector<HistoryRunCheck> out;
+    Statement s(m_db,
+                "SELECT c.entry_id, c.site_url, coalesce(p.site_name, ''), c.state, c.kind, "
+                "c.top_sub, c.read_code, c.http_status, c.link_url, c.flags, c.found, q.run_id, "
+                "q.state, q.kind, q.top_sub, q.read_code, q.http_status, q.link_url, q.flags, "
+                "q.found FROM checks c "
+                "LEFT JOIN partners p ON p.entry_id = c.entry_id AND p.site_url = c.site_url "
+                "LEFT JOIN checks q ON q.rowid = (SELECT x.rowid FROM checks x "
+                "WHERE x.entry_id = c.entry_id AND x.site_url = c.site_url AND x.run_id < ?1 "
+                "ORDER BY x.run_id DESC LIMIT 1) "
+                "WHERE c.run_id = ?1 ORDER BY c.rowid");
+    if (!s.Ok()) {
+        ReadFailed();
+        return out;
+    }
+    s.Bind(1, runId);
+    const bool complete = StepRows(s, [&] {
+        HistoryRunCheck r;
+        r.check.entryId = s.Text(0);
+        r.check.siteUrl = s.Text(1);
+        r.check.siteName = s.Text(2);
+        ReadCheckColumns(s, 3, r.check);
+        if (!s.IsNull(11)) {
+            HistoryCheck& p = r.previous.emplace();
+            p.entryId = r.check.entryId;
+            p.siteUrl = r.check.siteUrl;
+            p.siteName = r.check.siteName;
+            ReadCheckColumns(s, 12, p);
+        }
+        out.push_back(std::move(r));
     });
     if (!complete) {
         ReadFailed();
