@@ -1,5 +1,6 @@
 #include <array>
 
+#include "cli/changes_command.h"
 #include "cli/check_command.h"
 #include "cli/command.h"
 #include "cli/dump_command.h"
@@ -30,6 +31,13 @@ std::span<const Command> Commands() {
                 "                      (and only a message naming the cause) when there is\n"
                 "                      no history or any part of it cannot be read",
                 &RunHistory},
+        Command{"changes", "changes LIST.vaz [--run N] [--format tsv|json]",
+                "print what changed for each partner in a run (default: the last) since\n"
+                "                      its previous check: lost, found, page-error,\n"
+                "                      page-recovered, nofollow-/noindex-added or -removed,\n"
+                "                      robots-blocked/-allowed, redirected, anchor-changed;\n"
+                "                      exit 1 when there is no history or no such run",
+                &RunChanges},
         Command{"export",
                 "export LIST.vaz --style NAME [--basic-settings FILE.pcn] [--out FILE]",
                 "write the HTML code of a link page for every partner in the style NAME\n"

@@ -114,7 +114,7 @@ void AppendPartnerChanges(const std::optional<CheckFacts>& previous, const Check
     }
 }
 
-std::vector<PartnerChange> RunChanges(std::span<const HistoryRunCheck> checks) {
+std::vector<PartnerChange> ChangesOfRun(std::span<const HistoryRunCheck> checks) {
     std::vector<PartnerChange> out;
     for (std::size_t i = 0; i < checks.size(); ++i) {
         const HistoryRunCheck& c = checks[i];

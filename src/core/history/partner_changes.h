@@ -76,7 +76,7 @@ void AppendPartnerChanges(const std::optional<CheckFacts>& previous, const Check
                           std::size_t check, std::vector<PartnerChange>& out);
 
 // The changes of a run's checks, each with its partner's previous check.
-std::vector<PartnerChange> RunChanges(std::span<const HistoryRunCheck> checks);
+std::vector<PartnerChange> ChangesOfRun(std::span<const HistoryRunCheck> checks);
 
 // How a check's page went: "HTTP 503", or the read's failure ("time-out",
 // "access-failure", ...) when no status came.

@@ -309,7 +309,7 @@ TEST(PartnerChangesTest, RunChangesFromTheHistoryFile) {
     EXPECT_FALSE(checks[3].previous);
     EXPECT_FALSE(checks[4].previous);
 
-    const std::vector<PartnerChange> changes = RunChanges(checks);
+    const std::vector<PartnerChange> changes = ChangesOfRun(checks);
     std::vector<std::pair<std::size_t, std::string>> got;
     for (const PartnerChange& c : changes) got.emplace_back(c.check, ChangeKindName(c.kind));
     const std::vector<std::pair<std::size_t, std::string>> want = {
@@ -317,7 +317,7 @@ TEST(PartnerChangesTest, RunChangesFromTheHistoryFile) {
     EXPECT_EQ(got, want);
 
     // The first run has nothing before it: its found partners only.
-    const std::vector<PartnerChange> firstChanges = RunChanges(store->RunChecks(run1));
+    const std::vector<PartnerChange> firstChanges = ChangesOfRun(store->RunChecks(run1));
     ASSERT_EQ(firstChanges.size(), 2u);
     EXPECT_EQ(firstChanges[0].kind, ChangeKind::kFound);
     EXPECT_EQ(firstChanges[1].check, 1u);
