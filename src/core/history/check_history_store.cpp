@@ -634,19 +634,17 @@ std::vector<HistoryRunCheck> CheckHistoryStore::RunChecks(std::int64_t runId) co
         return out;
     }
     s.Bind(1, runId);
+    Statement count(m_db, "SELECT count(*) FROM checks WHERE run_id = ?1");
+    count.Bind(1, runId);
+    if (count.Ok() && count.Step() == SQLITE_ROW)
+        out.reserve(static_cast<std::size_t>(count.Int(0)));
     const bool complete = StepRows(s, [&] {
         HistoryRunCheck r;
         r.check.entryId = s.Text(0);
         r.check.siteUrl = s.Text(1);
         r.check.siteName = s.Text(2);
         ReadCheckColumns(s, 3, r.check);
-        if (!s.IsNull(11)) {
-            HistoryCheck& p = r.previous.emplace();
-            p.entryId = r.check.entryId;
-            p.siteUrl = r.check.siteUrl;
-            p.siteName = r.check.siteName;
-            ReadCheckColumns(s, 12, p);
-        }
+        if (!s.IsNull(11)) ReadCheckColumns(s, 12, r.previous.emplace());
         out.push_back(std::move(r));
     });
     if (!complete) {

@@ -107,7 +107,9 @@ struct HistoryEntryCheck {
 };
 
 // One check of a run (the partner's name as last recorded) with the same
-// partner's check before that run, if it had one.
+// partner's check before that run, if it had one (its state, kind, page,
+// read result, status, link, flags and found; the partner's texts are those
+// of `check`).
 struct HistoryRunCheck {
     HistoryCheck check;
     std::optional<HistoryCheck> previous;
