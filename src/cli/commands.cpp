@@ -18,11 +18,21 @@ std::span<const Command> Commands() {
     static const std::array kCommands = {
         Command{"dump", "dump LIST.vaz", "print the document's settings and records as UTF-8 text",
                 &RunDump},
-        Command{"check", "check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N]",
+        Command{"check",
+                "check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N] "
+                "[--retries N] [--retry-wait SECONDS] [--mail-report ADDRESS] "
+                "[--mail-report-always]",
                 "check the mutual links of every partner (or of grid rows FIRST..LAST),\n"
                 "                      print the result log, save the new states and record\n"
                 "                      the run in the document's check history;\n"
-                "                      --jobs: pages fetched at once, 1 to 64 (default 16)",
+                "                      --jobs: pages fetched at once, 1 to 64 (default 16);\n"
+                "                      --retries: fetches again of a page that failed\n"
+                "                      (refused, reset, time-out, HTTP 5xx), 0 to 10 (default\n"
+                "                      1), --retry-wait seconds apart (default 30);\n"
+                "                      --mail-report: mail the run's changes to ADDRESS with\n"
+                "                      the document's mail settings when something changed\n"
+                "                      (always with --mail-report-always); exit 4 when the\n"
+                "                      run succeeded but the mail failed",
                 &RunCheck},
         Command{"history", "history LIST.vaz [--entry-id ID] [--streak N] [--format tsv|json]",
                 "print the check history: every run's counts per link state and the\n"
