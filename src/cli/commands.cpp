@@ -9,6 +9,7 @@
 #include "cli/duplicates_command.h"
 #include "cli/list_command.h"
 #include "cli/mail_command.h"
+#include "cli/schedule_command.h"
 #include "cli/import_csv_command.h"
 #include "cli/import_html_command.h"
 
@@ -48,6 +49,17 @@ std::span<const Command> Commands() {
                 "                      robots-blocked/-allowed, redirected, anchor-changed;\n"
                 "                      exit 1 when there is no history or no such run",
                 &RunChanges},
+        Command{"schedule",
+                "schedule LIST.vaz --every daily|weekly|<H>h [--at HH:MM] [--mail-report ADDRESS] "
+                "[--jobs N] [--no-enable]\n"
+                "  schedule --list\n"
+                "  schedule --remove LIST.vaz [--no-enable]",
+                "check the document at fixed times: a systemd user timer (Persistent, a\n"
+                "                      small random delay) that runs \"kestrel-cli check\" on\n"
+                "                      its absolute path, enabled and started unless\n"
+                "                      --no-enable; without a systemd user instance, exit 1\n"
+                "                      with the equivalent crontab line",
+                &RunSchedule},
         Command{"export",
                 "export LIST.vaz --style NAME [--basic-settings FILE.pcn] [--out FILE]",
                 "write the HTML code of a link page for every partner in the style NAME\n"

@@ -13,6 +13,7 @@
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/history/history_commands.h"
 #include "gui/linkcheck/check_jobs_ini.h"
+#include "gui/linkcheck/check_retries_ini.h"
 #include "gui/linkcheck/link_check_form.h"
 #include "gui/linkcheck/link_check_services.h"
 #include "gui/linkcheck/link_condition_form.h"
@@ -71,6 +72,7 @@ void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     LinkCheckJobOptions options;
     options.mode = mode;
     options.jobs = ReadCheckJobs(m_context.IniPath());
+    options.retries = ReadCheckRetries(m_context.IniPath());
     options.recordHistory = true;
     options.save = LinkCheckSave::kLeaveToUser;  // the user saves
     options.clock = m_linkCheck->Clock();
