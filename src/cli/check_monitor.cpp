@@ -80,7 +80,7 @@ int SendCheckReport(const CheckMonitorArgs& args, const std::filesystem::path& d
                             settings.SmtpMailAddress, *args.mailReport);
     const std::string wire = BuildMailMessage(message, std::time(nullptr));
     SmtpAccount account = MailAccountOf(settings);
-    if (const std::optional<std::string> password = SmtpPassword(settings))
+    if (const std::optional<std::string> password = SmtpPassword(document, settings))
         account.Password = *password;
     const SmtpOutcome outcome =
         SendSmtpMail(account, message.SenderAddress, message.Recipient, wire);

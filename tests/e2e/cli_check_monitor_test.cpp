@@ -3,6 +3,7 @@
 // partners changed mails one report, which the test decodes.
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <stdlib.h>
 
 #include <atomic>
 #include <filesystem>
@@ -188,6 +189,38 @@ TEST_F(CliCheckMonitorTest, AFailedReportExitsWithFourAndTheDocumentIsSaved) {
     EXPECT_NE(ReadBytes(path), before);  // the new state was saved
     ASSERT_EQ(r.lines.size(), 3u);
     EXPECT_NE(r.lines[1].find("[ 掲載 ]"), std::string::npos);
+}
+
+// An unattended run without a keyring (no session bus answers) takes the
+// password from KESTREL_SMTP_PASSWORD: with one, the client refuses to log in
+// over a connection without TLS and sends nothing; without one it tries the
+// envelope, which the server refuses. The password never shows up.
+TEST_F(CliCheckMonitorTest, ThePasswordFromTheEnvironmentWithoutAKeyring) {
+    test::SmtpServerOptions login;
+    login.Login = "neko";
+    login.Password = "s3cret-pass";
+    login.MailReply = "530 authentication required";
+    test::LocalSmtpServer smtp(login);
+    Write(smtp.Port(), 1);
+    Serve(0, kLink);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str(), 1);
+    const auto mailCommands = [&smtp] {
+        int n = 0;
+        for (const std::string& c : smtp.Commands()) n += c.starts_with("MAIL FROM") ? 1 : 0;
+        return n;
+    };
+    ::setenv("KESTREL_SMTP_PASSWORD", "s3cret-pass", 1);
+    const RunResult r = Check({"--mail-report", "boss@example.jp", "--mail-report-always"});
+    ::unsetenv("KESTREL_SMTP_PASSWORD");
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_EQ(mailCommands(), 0);
+    EXPECT_EQ(r.out.find("s3cret"), std::string::npos);
+    EXPECT_EQ(r.err.find("s3cret"), std::string::npos);
+
+    const RunResult without = Check({"--mail-report", "boss@example.jp", "--mail-report-always"});
+    EXPECT_EQ(without.exitCode, 4) << without.err;
+    EXPECT_EQ(mailCommands(), 1);
+    EXPECT_TRUE(smtp.Mails().empty());
 }
 
 TEST_F(CliCheckMonitorTest, BadMonitoringOptions) {
