@@ -24,6 +24,7 @@
 #include "core/history/history_texts.h"
 #include "gui/app/window_positions.h"
 #include "gui/history/failing_partners_model.h"
+#include "gui/history/run_changes_panel.h"
 #include "gui/util/fonts.h"
 #include "gui/util/sjis_qstring.h"
 
@@ -156,9 +157,14 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     top->setStretchFactor(0, 1);
     top->setStretchFactor(1, 1);
     top->setSizes({kEntryWidth, kWidth - kEntryWidth});
+    m_changes = new RunChangesPanel(this);
+    connect(m_changes, &RunChangesPanel::ReadFailed, this, [this] { ReadFailed(); });
+    auto* bottom = new QSplitter(Qt::Horizontal, this);
+    bottom->addWidget(failingBox);
+    bottom->addWidget(m_changes);
     auto* both = new QSplitter(Qt::Vertical, this);
     both->addWidget(top);
-    both->addWidget(failingBox);
+    both->addWidget(bottom);
     both->setStretchFactor(0, 3);
     both->setStretchFactor(1, 2);
 
@@ -184,6 +190,7 @@ void CheckHistoryForm::Clear() {
     m_store.reset();
     m_entryTable->setRowCount(0);
     m_failingModel->SetPartners({});
+    m_changes->Clear();
     m_chart->removeAllSeries();
     for (QAbstractAxis* axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
@@ -203,6 +210,8 @@ void CheckHistoryForm::Load(const std::filesystem::path& documentPath, const std
     ShowEntry(entryId, siteName);
     ShowTrend();
     StreakSpinChange(m_streak->value());
+    if (!m_readFailed) m_changes->Load(m_store.get());
+    ReadFailed();
 }
 
 void CheckHistoryForm::ShowNotice(HistoryOpenResult result) {

@@ -3,7 +3,8 @@
 // its checks newest first (date, state, kind, found, HTTP status, page, follow
 // flags, the link found); for the whole list, a chart of the partners per link
 // state over the runs, and the partners whose last N checks (default 3) all
-// missed the link back, with since when. Read-only; the history is read each
+// missed the link back, with since when, and what changed in a run ("変化").
+// Read-only; the history is read each
 // time the window is loaded. A history that cannot be read, or fails in any
 // read, shows nothing but the notice saying why.
 
@@ -28,6 +29,7 @@ class QTableWidget;
 namespace kestrel {
 
 class FailingPartnersModel;
+class RunChangesPanel;
 
 // How the trend chart's time axis labels its ticks: the format of every tick
 // (fine enough that ticks `ticks` evenly over from..to all read differently)
@@ -60,6 +62,7 @@ public:
     QTableView* FailingView() const { return m_failingView; }
     QSpinBox* StreakSpin() const { return m_streak; }
     QPushButton* CloseButton() const { return m_close; }
+    RunChangesPanel* ChangesPanel() const { return m_changes; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +93,7 @@ private:
     FailingPartnersModel* m_failingModel = nullptr;
     QSpinBox* m_streak = nullptr;
     QPushButton* m_close = nullptr;
+    RunChangesPanel* m_changes = nullptr;
 };
 
 }  // namespace kestrel
