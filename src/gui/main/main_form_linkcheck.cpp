@@ -7,6 +7,7 @@
 
 #include "core/check/check_texts.h"
 #include "core/check/link_check_run.h"
+#include "core/history/run_changes.h"
 #include "core/jobs/link_check_job.h"
 #include "core/list/grid_rows.h"
 #include "core/util/function_id.h"
@@ -102,11 +103,12 @@ void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     form->SetJob(nullptr, 1);
 
     if (result == LinkCheckForm::kRunDone) {
-        SetStatusText(HistoryCommands::StatusWithNotices(
-            job.EndReason() == LinkCheckEndReason::kStopped
-                ? QStringLiteral("相互リンクの点検途中終了．")
-                : QStringLiteral("相互リンクの点検正常終了．"),
-            job.History()));
+        SetStatusText(
+            HistoryCommands::StatusWithNotices(job.EndReason() == LinkCheckEndReason::kStopped
+                                                   ? QStringLiteral("相互リンクの点検途中終了．")
+                                                   : QStringLiteral("相互リンクの点検正常終了．"),
+                                               job.History()));
+        NotifyChanges(job.History().RunId());
     } else {
         SetStatusText(QStringLiteral("相互リンクの点検失敗．"));
         m_context.prompts->Error(this, QStringLiteral("相互リンクの点検処理に失敗しました！"));
@@ -121,6 +123,13 @@ void MainForm::MenuViewVadodedizClick() {
     SetStatusText(QStringLiteral("リンク状況表示．"));
     LinkCondition()->exec();
     SetFocusForVisibleList();
+}
+
+void MainForm::NotifyChanges(std::int64_t runId) {
+    if (runId == 0 || !m_document.HasPath()) return;
+    const RunChangeList changes = ReadRunChanges(m_document.Path(), runId);
+    if (changes.result != HistoryOpenResult::kOk || changes.rows.empty()) return;
+    if (m_linkCheck->Notify()) m_linkCheck->Notify()(ChangeNotificationOf(changes));
 }
 
 }  // namespace kestrel
