@@ -98,6 +98,16 @@ bool HasControl(std::string_view text) {
     return false;
 }
 
+// A unit file's text with its "%" undoubled.
+std::string PlainText(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
+    }
+    return out;
+}
+
 std::string ReadSmallFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string text;
@@ -217,7 +227,10 @@ std::string ScheduleServiceText(const CheckSchedule& s, const fs::path& cli) {
            "[Service]\n"
            "Type=oneshot\n"
            "ExecStart=" +
-           exec + "\n" + std::string(kDocumentKey) + UnitText(s.document.string()) + "\n";
+           exec + "\n" + std::string(kDocumentKey) + UnitText(s.document.string()) +
+           "\nX-Kestrel-Every=" + ScheduleEveryText(s) + "\nX-Kestrel-At=" + TwoDigits(s.hour) +
+           ":" + TwoDigits(s.minute) + "\nX-Kestrel-Report=" + UnitText(s.mailReport) +
+           "\nX-Kestrel-Jobs=" + std::to_string(s.jobs) + "\n";
 }
 
 std::string ScheduleTimerText(const CheckSchedule& s) {
@@ -287,21 +300,30 @@ std::vector<ScheduleEntry> ListSchedules() {
         entry.document = LineValue(service, kDocumentKey);
         entry.description = LineValue(service, "Description=");
         entry.calendar = LineValue(ReadSmallFile(e.path()), "OnCalendar=");
-        // The document's path with its "%" undoubled.
-        std::string document;
-        for (std::size_t i = 0; i < entry.document.size(); ++i) {
-            document += entry.document[i];
-            if (entry.document[i] == '%' && i + 1 < entry.document.size() &&
-                entry.document[i + 1] == '%')
-                ++i;
+        entry.document = PlainText(entry.document);
+        CheckSchedule given;
+        given.document = entry.document;
+        const std::optional<int> jobs = Number(LineValue(service, "X-Kestrel-Jobs="), 2);
+        if (ParseScheduleEvery(LineValue(service, "X-Kestrel-Every="), given) &&
+            ParseScheduleAt(LineValue(service, "X-Kestrel-At="), given) && jobs) {
+            given.jobs = *jobs;
+            given.mailReport = PlainText(LineValue(service, "X-Kestrel-Report="));
+            entry.schedule = given;
         }
-        entry.document = document;
         out.push_back(std::move(entry));
     }
     std::sort(out.begin(), out.end(), [](const ScheduleEntry& a, const ScheduleEntry& b) {
         return a.document < b.document;
     });
     return out;
+}
+
+std::optional<ScheduleEntry> FindSchedule(const fs::path& document) {
+    const std::string unit = ScheduleUnitName(document);
+    for (ScheduleEntry& e : ListSchedules()) {
+        if (e.unit == unit) return std::move(e);
+    }
+    return std::nullopt;
 }
 
 bool RemoveScheduleUnits(const fs::path& document) {

@@ -62,10 +62,15 @@ bool WriteScheduleUnits(const CheckSchedule& s, const std::filesystem::path& cli
 struct ScheduleEntry {
     std::string unit;  // "kestrel-check-…"
     std::string document;
+    // The schedule as it was given (read back from the service's own keys);
+    // nullopt when they are missing or damaged.
+    std::optional<CheckSchedule> schedule;
     std::string calendar;     // OnCalendar of the timer
     std::string description;  // the service's line
 };
 std::vector<ScheduleEntry> ListSchedules();
+// The schedule of the document (absolute path), if it has one.
+std::optional<ScheduleEntry> FindSchedule(const std::filesystem::path& document);
 // Removes the unit files of the document's schedule; false when there were none.
 bool RemoveScheduleUnits(const std::filesystem::path& document);
 

@@ -93,5 +93,43 @@ TEST(CheckScheduleTest, UnitNamesAndRefusals) {
     EXPECT_NE(ScheduleRefusal(s), "");
 }
 
+// The units written are listed, with the schedule as it was given, and
+// removed; in a config folder of the test's own.
+TEST(CheckScheduleTest, WrittenListedFoundAndRemoved) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrel-units-XXXXXX").string();
+    const std::filesystem::path dir = ::mkdtemp(pattern.data());
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    CheckSchedule s = Schedule("6h", "09:15");
+    s.document = "/home/u/100% links.vaz";
+    s.mailReport = "boss@example.jp";
+    s.jobs = 4;
+    std::string error;
+    ASSERT_TRUE(WriteScheduleUnits(s, "/usr/bin/kestrel-cli", error)) << error;
+    const std::optional<ScheduleEntry> found = FindSchedule(s.document);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->document, s.document.string());
+    ASSERT_TRUE(found->schedule);
+    EXPECT_EQ(ScheduleEveryText(*found->schedule), "6h");
+    EXPECT_EQ(found->schedule->hour, 9);
+    EXPECT_EQ(found->schedule->minute, 15);
+    EXPECT_EQ(found->schedule->mailReport, "boss@example.jp");
+    EXPECT_EQ(found->schedule->jobs, 4);
+    EXPECT_EQ(ListSchedules().size(), 1u);
+    EXPECT_FALSE(FindSchedule("/home/u/other.vaz"));
+    EXPECT_TRUE(RemoveScheduleUnits(s.document));
+    EXPECT_FALSE(FindSchedule(s.document));
+    EXPECT_FALSE(RemoveScheduleUnits(s.document));
+    if (old) {
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 }  // namespace
 }  // namespace kestrel
