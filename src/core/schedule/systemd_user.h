@@ -4,6 +4,7 @@
 // is one, enabling and starting a schedule's timer, stopping it, and what
 // the timer says about itself.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,14 @@ struct TimerState {
     std::string next;     // when it runs next, as systemd writes it; "" unknown
 };
 TimerState QueryScheduleTimer(const std::string& unit);
+
+// The calls above as one replaceable set (window tests hand in their own,
+// so that no test touches the user's systemd).
+struct SystemdUser {
+    std::function<bool()> available = SystemdUserAvailable;
+    std::function<SystemctlOutcome(const std::string&)> enable = EnableScheduleTimer;
+    std::function<SystemctlOutcome(const std::string&)> disable = DisableScheduleTimer;
+    std::function<TimerState(const std::string&)> query = QueryScheduleTimer;
+};
 
 }  // namespace kestrel

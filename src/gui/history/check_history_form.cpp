@@ -25,6 +25,7 @@
 #include "gui/app/window_positions.h"
 #include "gui/history/failing_partners_model.h"
 #include "gui/history/run_changes_panel.h"
+#include "gui/schedule/schedule_form.h"
 #include "gui/util/fonts.h"
 #include "gui/util/sjis_qstring.h"
 
@@ -172,7 +173,14 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     m_close->setObjectName(QStringLiteral("CloseButton"));
     m_close->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    m_scheduleButton = new QPushButton(QStringLiteral("定期点検..."), this);
+    m_scheduleButton->setObjectName(QStringLiteral("ScheduleButton"));
+    connect(m_scheduleButton, &QPushButton::clicked, this, [this] {
+        Schedule()->Load(m_documentPath);
+        Schedule()->exec();
+    });
     auto* buttons = new QHBoxLayout();
+    buttons->addWidget(m_scheduleButton);
     buttons->addStretch();
     buttons->addWidget(m_close);
 
@@ -185,6 +193,11 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
 }
 
 CheckHistoryForm::~CheckHistoryForm() = default;
+
+ScheduleForm* CheckHistoryForm::Schedule() {
+    if (!m_schedule) m_schedule = new ScheduleForm(this);
+    return m_schedule;
+}
 
 void CheckHistoryForm::Clear() {
     m_store.reset();
@@ -202,6 +215,7 @@ void CheckHistoryForm::Clear() {
 void CheckHistoryForm::Load(const std::filesystem::path& documentPath, const std::string& entryId,
                             const std::string& siteName) {
     Clear();
+    m_documentPath = documentPath;
     m_readFailed = false;
     HistoryOpenResult result = HistoryOpenResult::kNoHistory;
     if (!documentPath.empty())
