@@ -53,6 +53,12 @@ std::string PageStatusText(int readCode, int httpStatus) {
     }
 }
 
+std::optional<bool> RobotsBlockedOf(std::string_view robotsTxt) {
+    if (robotsTxt == "disallowed") return true;
+    if (robotsTxt == "allowed") return false;
+    return std::nullopt;
+}
+
 CheckFacts CheckFactsOf(const HistoryCheck& check) {
     CheckFacts f;
     f.found = check.found;
@@ -63,10 +69,12 @@ CheckFacts CheckFactsOf(const HistoryCheck& check) {
     f.httpStatus = check.httpStatus;
     f.flags = check.flags;
     f.linkUrl = check.linkUrl;
-    // MERGE: the search-engine facts of the history come here, one line each:
-    //   robotsBlocked from robotsTxt ("disallowed" true, "allowed" false, else none),
-    //   finalUrl from finalUrl and anchorText from anchorText when the check had a page.
-    // Until then they stay unknown and give no robots, redirect or anchor changes.
+    // MERGE: the search-engine facts of the history, one line each; until they
+    // are wired they stay unknown and give no robots, redirect or anchor changes.
+    // An empty text is a check that did not look (or a history made before).
+    //   f.robotsBlocked = RobotsBlockedOf(check.robotsTxt);
+    //   if (!check.finalUrl.empty()) f.finalUrl = check.finalUrl;
+    //   if (!check.anchorText.empty()) f.anchorText = check.anchorText;
     return f;
 }
 

@@ -59,6 +59,10 @@ struct CheckFacts {
 // The facts of a stored check.
 CheckFacts CheckFactsOf(const HistoryCheck& check);
 
+// The verdict of a stored robots.txt text: "disallowed" blocked, "allowed"
+// not, anything else ("unknown", "" when not looked at) unknown.
+std::optional<bool> RobotsBlockedOf(std::string_view robotsTxt);
+
 // Whether a read result and HTTP status mean that there was no page.
 bool PageFailed(int readCode, int httpStatus);
 

@@ -243,6 +243,13 @@ TEST(PartnerChangesTest, FactsOfAStoredCheck) {
     }
 }
 
+TEST(PartnerChangesTest, TheRobotsVerdictOfAStoredCheck) {
+    EXPECT_EQ(RobotsBlockedOf("disallowed"), std::optional<bool>(true));
+    EXPECT_EQ(RobotsBlockedOf("allowed"), std::optional<bool>(false));
+    EXPECT_EQ(RobotsBlockedOf("unknown"), std::nullopt);
+    EXPECT_EQ(RobotsBlockedOf(""), std::nullopt);
+}
+
 class TempDocument final {
 public:
     TempDocument() {
