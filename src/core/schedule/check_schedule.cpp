@@ -195,6 +195,9 @@ std::string ScheduleRefusal(const CheckSchedule& s) {
     if (HasControl(s.document.string()))
         return "the document's path holds a line break or another control character";
     if (HasControl(s.mailReport)) return "the report address holds a control character";
+    // A unit file line that ends in a backslash goes on in the next line.
+    if (s.document.string().ends_with('\\') || s.mailReport.ends_with('\\'))
+        return "the document's path or the report address ends in a backslash";
     if (UserUnitFolder().empty()) return "neither XDG_CONFIG_HOME nor HOME names a folder";
     return {};
 }
@@ -221,8 +224,6 @@ std::string ScheduleServiceText(const CheckSchedule& s, const fs::path& cli) {
            "Description=Kestrel link check of " +
            UnitText(s.document.string()) +
            "\n"
-           "After=network-online.target\n"
-           "Wants=network-online.target\n"
            "\n"
            "[Service]\n"
            "Type=oneshot\n"

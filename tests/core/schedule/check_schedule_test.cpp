@@ -89,6 +89,8 @@ TEST(CheckScheduleTest, UnitNamesAndRefusals) {
     EXPECT_EQ(ScheduleRefusal(s), "");
     s.document = "/home/u/two\nlines.vaz";
     EXPECT_NE(ScheduleRefusal(s), "");
+    s.document = "/home/u/odd\\";
+    EXPECT_NE(ScheduleRefusal(s), "");
     s.document = "relative.vaz";
     EXPECT_NE(ScheduleRefusal(s), "");
 }
