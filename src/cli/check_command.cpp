@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/check_monitor.h"
 #include "cli/check_progress.h"
 #include "cli/command.h"
 #include "cli/list_document.h"
@@ -29,7 +30,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N]\n"
-    "                        [--render]\n";
+    "                        [--render] [--retries N] [--retry-wait SECONDS]\n"
+    "                        [--mail-report ADDRESS [--mail-report-always]]\n";
 
 // The job the first Ctrl+C stops before its next partner (its stop request
 // is two lock-free atomic stores, safe in a signal handler). The handler is
@@ -48,6 +50,7 @@ struct CheckArgs {
     bool history = true;  // record the run in the document's check history
     int jobs = LinkCheckRun::kDefaultJobs;
     bool render = false;  // the second look at pages built by scripts
+    CheckMonitorArgs monitor;  // retries and the report mail
 };
 
 std::optional<int> ParsePositive(std::string_view text) {
@@ -96,6 +99,9 @@ std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
             const auto jobs = ParsePositive(value);
             if (!jobs || *jobs > ParallelFetch::kMaxJobs) return std::nullopt;
             out.jobs = *jobs;
+        } else if (const MonitorOption o = ParseCheckMonitorOption(args, i, out.monitor);
+                   o != MonitorOption::kNotMine) {
+            if (o == MonitorOption::kBad) return std::nullopt;
         } else if (arg.starts_with("-") || !out.path.empty()) {
             return std::nullopt;
         } else {
@@ -103,6 +109,9 @@ std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
         }
     }
     if (out.path.empty()) return std::nullopt;
+    // The report is made from the run's record in the history.
+    if (out.monitor.mailReport && !out.history) return std::nullopt;
+    if (out.monitor.mailReportAlways && !out.monitor.mailReport) return std::nullopt;
     return out;
 }
 
@@ -145,6 +154,7 @@ int RunCheck(std::span<char* const> args) {
     options.jobs = a.jobs;
     options.recordHistory = a.history;
     options.renderer = renderer ? &*renderer : nullptr;
+    options.retries = a.monitor.retries;
     options.save = a.save ? LinkCheckSave::kWhenChanged : LinkCheckSave::kLeaveToUser;
     if (a.rows) {
         rows.Selection.StartRow = a.rows->first;
@@ -198,7 +208,12 @@ int RunCheck(std::span<char* const> args) {
     progress.ClearBar();
     log.SetListener(nullptr);
 
-    if (!job.ShouldSave()) return kExitOk;
+    // The report goes after the save, and its failure never undoes the run.
+    const auto report = [&](int code) {
+        const int mailed = SendCheckReport(a.monitor, list.Path(), job.History().RunId(), settings);
+        return code == kExitOk ? mailed : code;
+    };
+    if (!job.ShouldSave()) return report(kExitOk);
     // The tool has no keyring: passwords the file itself holds would be lost
     // by writing it (the writer never puts them into the file).
     if (!settings.BBSPassword.empty() || !settings.WebMailPassword.empty()) {
@@ -209,7 +224,7 @@ int RunCheck(std::span<char* const> args) {
         return kExitUsage;
     }
     if (!SaveListDocument(list)) return kExitWriteFailed;
-    return kExitOk;
+    return report(kExitOk);
 }
 
 }  // namespace kestrel::cli

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "core/check/check_texts.h"
@@ -62,8 +63,8 @@ LinkCheckRun::LinkCheckRun(VadodedizGridRows& rows, const UserSite& site, Intern
     : m_rows(rows), m_site(site), m_net(internet), m_log(log) {}
 
 void LinkCheckRun::AddPartnerListener(PartnerCheckListener* listener) {
-    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) ==
-                        m_listeners.end())
+    if (listener &&
+        std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
         m_listeners.push_back(listener);
 }
 
@@ -166,6 +167,28 @@ void LinkCheckRun::Work(const LinkCheckPlan& plan, LinkCheckRunEvents& events) {
             m_net.UseParallelFetch(fetch.get(), [this] { return m_stopRequest.load(); });
         }
 
+        // The results go on in grid order; a partner waiting for a retry
+        // holds back those after it.
+        HeldResults held(m_retries);
+        const auto handOn = [&events](PartnerCheckResult&& r) {
+            events.PartnerChecked(std::move(r));
+        };
+        // Checks the partners whose retry is due; false when stopped meanwhile.
+        const auto retryDue = [&] {
+            while (const PartnerToCheck* again = held.DueRetry(HeldResults::Clock::now())) {
+                PartnerCheckResult retried;
+                try {
+                    retried = engine.Check(*again, m_net);
+                } catch (const FetchCancelled&) {
+                    engine.Engine_ClearTokenLists();
+                    return false;
+                }
+                held.Retried(*again, std::move(retried), HeldResults::Clock::now());
+            }
+            held.TakeReady(handOn);
+            return true;
+        };
+
         for (std::size_t k = 0; k < plan.partners.size(); ++k) {
             if (m_stopRequest.load()) {
                 stopped = true;
@@ -209,8 +232,25 @@ void LinkCheckRun::Work(const LinkCheckPlan& plan, LinkCheckRunEvents& events) {
                 stopped = true;
                 break;
             }
-            events.PartnerChecked(std::move(result));
+            held.Add(partner, std::move(result), HeldResults::Clock::now());
+            if (!retryDue()) {
+                stopped = true;
+                break;
+            }
         }
+        // The last retries: the wait ends early at a stop.
+        while (!stopped && !held.Empty()) {
+            if (m_stopRequest.load()) {
+                stopped = true;
+                break;
+            }
+            const auto now = HeldResults::Clock::now();
+            if (held.NextDue() > now)
+                std::this_thread::sleep_for(std::min<HeldResults::Clock::duration>(
+                    held.NextDue() - now, std::chrono::milliseconds(50)));
+            if (!retryDue()) stopped = true;
+        }
+        held.TakeAll(handOn);
 
         if (fetch) {
             m_net.UseParallelFetch(nullptr);

@@ -58,6 +58,14 @@ CREATE TABLE IF NOT EXISTS partners(
   PRIMARY KEY(entry_id, site_url)) WITHOUT ROWID;
 )sql";
 
+// The indexes of the changes between runs: a run's checks, and a partner's
+// check before a run. Made on every opening for writing, so that histories
+// made before them get them too.
+constexpr const char* kChangeIndexes = R"sql(
+CREATE INDEX IF NOT EXISTS checks_run ON checks(run_id);
+CREATE INDEX IF NOT EXISTS checks_partner ON checks(entry_id, site_url, run_id);
+)sql";
+
 constexpr const char* kInsertCheck =
     "INSERT INTO checks(run_id, entry_id, site_url, state, kind, top_sub, read_code, "
     "http_status, link_url, flags, found, rendered, final_url, canonical_url, robots_txt, "
@@ -470,6 +478,7 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
             if (!AddFactColumns(db)) return failure();
         }
         store->m_hasFacts = true;
+        if (!store->Exec(kChangeIndexes)) return failure();
         if (!t.Commit()) return failure();
     }
     out = std::move(store);
@@ -649,6 +658,78 @@ std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view
         e.check.robotsTxt = s.Text(14);
         e.check.anchorText = s.Text(15);
         out.push_back(std::move(e));
+    });
+    if (!complete) {
+        ReadFailed();
+        out.clear();
+    }
+    return out;
+}
+
+namespace {
+
+// The check columns from `first` on: state, kind, top_sub, read_code,
+// http_status, link_url, flags, found.
+void ReadCheckColumns(const Statement& s, int first, HistoryCheck& c) {
+    c.state = static_cast<std::int32_t>(s.Int(first));
+    c.kind = static_cast<std::int32_t>(s.Int(first + 1));
+    c.topSub = static_cast<std::int32_t>(s.Int(first + 2));
+    c.readCode = static_cast<int>(s.Int(first + 3));
+    c.httpStatus = static_cast<int>(s.Int(first + 4));
+    c.linkUrl = s.Text(first + 5);
+    c.flags = static_cast<std::uint32_t>(s.Int(first + 6));
+    c.found = s.Int(first + 7) != 0;
+}
+
+}  // namespace
+
+std::vector<HistoryRunCheck> CheckHistoryStore::RunChecks(std::int64_t runId) const {
+    std::vector<HistoryRunCheck> out;
+    // The search-engine facts the changes compare (empty in a history made
+    // before they were kept).
+    const std::string facts =
+        m_hasFacts ? ", c.final_url, c.robots_txt, c.anchor_text, q.final_url, q.robots_txt, "
+                     "q.anchor_text "
+                   : ", '', '', '', '', '', '' ";
+    const std::string select =
+        "SELECT c.entry_id, c.site_url, coalesce(p.site_name, ''), c.state, c.kind, "
+        "c.top_sub, c.read_code, c.http_status, c.link_url, c.flags, c.found, q.run_id, "
+        "q.state, q.kind, q.top_sub, q.read_code, q.http_status, q.link_url, q.flags, "
+        "q.found" +
+        facts +
+        "FROM checks c "
+        "LEFT JOIN partners p ON p.entry_id = c.entry_id AND p.site_url = c.site_url "
+        "LEFT JOIN checks q ON q.rowid = (SELECT x.rowid FROM checks x "
+        "WHERE x.entry_id = c.entry_id AND x.site_url = c.site_url AND x.run_id < ?1 "
+        "ORDER BY x.run_id DESC LIMIT 1) "
+        "WHERE c.run_id = ?1 ORDER BY c.rowid";
+    Statement s(m_db, select.c_str());
+    if (!s.Ok()) {
+        ReadFailed();
+        return out;
+    }
+    s.Bind(1, runId);
+    Statement count(m_db, "SELECT count(*) FROM checks WHERE run_id = ?1");
+    count.Bind(1, runId);
+    if (count.Ok() && count.Step() == SQLITE_ROW)
+        out.reserve(static_cast<std::size_t>(count.Int(0)));
+    const bool complete = StepRows(s, [&] {
+        HistoryRunCheck r;
+        r.check.entryId = s.Text(0);
+        r.check.siteUrl = s.Text(1);
+        r.check.siteName = s.Text(2);
+        ReadCheckColumns(s, 3, r.check);
+        r.check.finalUrl = s.Text(20);
+        r.check.robotsTxt = s.Text(21);
+        r.check.anchorText = s.Text(22);
+        if (!s.IsNull(11)) {
+            HistoryCheck& previous = r.previous.emplace();
+            ReadCheckColumns(s, 12, previous);
+            previous.finalUrl = s.Text(23);
+            previous.robotsTxt = s.Text(24);
+            previous.anchorText = s.Text(25);
+        }
+        out.push_back(std::move(r));
     });
     if (!complete) {
         ReadFailed();

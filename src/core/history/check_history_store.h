@@ -116,6 +116,15 @@ struct HistoryEntryCheck {
     HistoryCheck check;
 };
 
+// One check of a run (the partner's name as last recorded) with the same
+// partner's check before that run, if it had one (its state, kind, page,
+// read result, status, link, flags and found; the partner's texts are those
+// of `check`).
+struct HistoryRunCheck {
+    HistoryCheck check;
+    std::optional<HistoryCheck> previous;
+};
+
 struct HistoryFailingPartner {
     std::string entryId;
     std::string siteUrl;
@@ -154,6 +163,9 @@ public:
     std::vector<HistoryRun> Runs() const;
     // The checks of one entry ID, newest first.
     std::vector<HistoryEntryCheck> ChecksOfEntry(std::string_view entryId) const;
+    // The checks of one run in the order they were made (grid order), each
+    // with the partner's (same entry ID and site URL) latest earlier check.
+    std::vector<HistoryRunCheck> RunChecks(std::int64_t runId) const;
     // The partners whose last n checks (n >= 1) all missed the link back,
     // longest streak first.
     std::vector<HistoryFailingPartner> FailingPartners(int n) const;

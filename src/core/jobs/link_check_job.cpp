@@ -50,6 +50,7 @@ LinkCheckJob::LinkCheckJob(VadodedizList& document, Internet& internet, ResultLo
       m_alive(std::make_shared<LinkCheckJob*>(this)) {
     m_run.SetJobs(m_options.jobs);
     m_run.SetRenderer(m_options.renderer);
+    m_run.SetRetries(m_options.retries);
     m_run.SetClock(m_options.clock);
 }
 

@@ -51,6 +51,7 @@ enum class LinkCheckSave {
 struct LinkCheckJobOptions {
     LinkCheckMode mode = LinkCheckMode::kAllRows;
     int jobs = LinkCheckRun::kDefaultJobs;  // pages fetched at once
+    CheckRetries retries;                   // none; the front ends pass the defaults
     bool recordHistory = true;              // the check history beside the document
     LinkCheckSave save = LinkCheckSave::kLeaveToUser;
     DateClock clock;  // today's date for CompleteDate (default: the system clock)

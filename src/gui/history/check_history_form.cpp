@@ -25,6 +25,8 @@
 #include "gui/app/window_positions.h"
 #include "gui/history/check_facts_panel.h"
 #include "gui/history/failing_partners_model.h"
+#include "gui/history/run_changes_panel.h"
+#include "gui/schedule/schedule_form.h"
 #include "gui/util/fonts.h"
 #include "gui/util/sjis_qstring.h"
 
@@ -163,9 +165,14 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     top->setStretchFactor(0, 1);
     top->setStretchFactor(1, 1);
     top->setSizes({kEntryWidth, kWidth - kEntryWidth});
+    m_changes = new RunChangesPanel(this);
+    connect(m_changes, &RunChangesPanel::ReadFailed, this, [this] { ReadFailed(); });
+    auto* bottom = new QSplitter(Qt::Horizontal, this);
+    bottom->addWidget(failingBox);
+    bottom->addWidget(m_changes);
     auto* both = new QSplitter(Qt::Vertical, this);
     both->addWidget(top);
-    both->addWidget(failingBox);
+    both->addWidget(bottom);
     both->setStretchFactor(0, 3);
     both->setStretchFactor(1, 2);
 
@@ -173,7 +180,14 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     m_close->setObjectName(QStringLiteral("CloseButton"));
     m_close->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    m_scheduleButton = new QPushButton(QStringLiteral("定期点検..."), this);
+    m_scheduleButton->setObjectName(QStringLiteral("ScheduleButton"));
+    connect(m_scheduleButton, &QPushButton::clicked, this, [this] {
+        Schedule()->Load(m_documentPath);
+        Schedule()->exec();
+    });
     auto* buttons = new QHBoxLayout();
+    buttons->addWidget(m_scheduleButton);
     buttons->addStretch();
     buttons->addWidget(m_close);
 
@@ -187,12 +201,18 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
 
 CheckHistoryForm::~CheckHistoryForm() = default;
 
+ScheduleForm* CheckHistoryForm::Schedule() {
+    if (!m_schedule) m_schedule = new ScheduleForm(this);
+    return m_schedule;
+}
+
 void CheckHistoryForm::Clear() {
     m_store.reset();
     m_entryChecks.clear();
     m_entryTable->setRowCount(0);
     m_facts->Show(nullptr);
     m_failingModel->SetPartners({});
+    m_changes->Clear();
     m_chart->removeAllSeries();
     for (QAbstractAxis* axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
@@ -204,6 +224,7 @@ void CheckHistoryForm::Clear() {
 void CheckHistoryForm::Load(const std::filesystem::path& documentPath, const std::string& entryId,
                             const std::string& siteName) {
     Clear();
+    m_documentPath = documentPath;
     m_readFailed = false;
     HistoryOpenResult result = HistoryOpenResult::kNoHistory;
     if (!documentPath.empty())
@@ -212,6 +233,8 @@ void CheckHistoryForm::Load(const std::filesystem::path& documentPath, const std
     ShowEntry(entryId, siteName);
     ShowTrend();
     StreakSpinChange(m_streak->value());
+    if (!m_readFailed) m_changes->Load(m_store.get());
+    ReadFailed();
 }
 
 void CheckHistoryForm::ShowNotice(HistoryOpenResult result) {

@@ -4,7 +4,9 @@
 // flags, the link found) and, for the check chosen among them, what search
 // engines see of the page (CheckFactsPanel); for the whole list, a chart of the partners per link
 // state over the runs, and the partners whose last N checks (default 3) all
-// missed the link back, with since when. Read-only; the history is read each
+// missed the link back, with since when, and what changed in a run ("変化").
+// "定期点検..." opens the schedule of the document's check (ScheduleForm).
+// Read-only; the history is read each
 // time the window is loaded. A history that cannot be read, or fails in any
 // read, shows nothing but the notice saying why.
 
@@ -31,6 +33,8 @@ namespace kestrel {
 
 class CheckFactsPanel;
 class FailingPartnersModel;
+class RunChangesPanel;
+class ScheduleForm;
 
 // How the trend chart's time axis labels its ticks: the format of every tick
 // (fine enough that ticks `ticks` evenly over from..to all read differently)
@@ -65,6 +69,10 @@ public:
     QTableView* FailingView() const { return m_failingView; }
     QSpinBox* StreakSpin() const { return m_streak; }
     QPushButton* CloseButton() const { return m_close; }
+    RunChangesPanel* ChangesPanel() const { return m_changes; }
+    QPushButton* ScheduleButton() const { return m_scheduleButton; }
+    // The schedule window of the loaded document, made on first use.
+    ScheduleForm* Schedule();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +105,10 @@ private:
     FailingPartnersModel* m_failingModel = nullptr;
     QSpinBox* m_streak = nullptr;
     QPushButton* m_close = nullptr;
+    RunChangesPanel* m_changes = nullptr;
+    QPushButton* m_scheduleButton = nullptr;
+    ScheduleForm* m_schedule = nullptr;
+    std::filesystem::path m_documentPath;
 };
 
 }  // namespace kestrel

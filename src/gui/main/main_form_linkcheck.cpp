@@ -9,12 +9,14 @@
 #include "core/check/check_texts.h"
 #include "core/check/link_check_run.h"
 #include "core/check/spawned_page_renderer.h"
+#include "core/history/run_changes.h"
 #include "core/jobs/link_check_job.h"
 #include "core/list/grid_rows.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/history/history_commands.h"
 #include "gui/linkcheck/check_jobs_ini.h"
+#include "gui/linkcheck/check_retries_ini.h"
 #include "gui/linkcheck/link_check_form.h"
 #include "gui/linkcheck/link_check_services.h"
 #include "gui/linkcheck/link_condition_form.h"
@@ -74,6 +76,7 @@ void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     LinkCheckJobOptions options;
     options.mode = mode;
     options.jobs = ReadCheckJobs(m_context.IniPath());
+    options.retries = ReadCheckRetries(m_context.IniPath());
     options.recordHistory = true;
     options.save = LinkCheckSave::kLeaveToUser;  // the user saves
     options.clock = m_linkCheck->Clock();
@@ -109,11 +112,12 @@ void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     form->SetJob(nullptr, 1);
 
     if (result == LinkCheckForm::kRunDone) {
-        SetStatusText(HistoryCommands::StatusWithNotices(
-            job.EndReason() == LinkCheckEndReason::kStopped
-                ? QStringLiteral("相互リンクの点検途中終了．")
-                : QStringLiteral("相互リンクの点検正常終了．"),
-            job.History()));
+        SetStatusText(
+            HistoryCommands::StatusWithNotices(job.EndReason() == LinkCheckEndReason::kStopped
+                                                   ? QStringLiteral("相互リンクの点検途中終了．")
+                                                   : QStringLiteral("相互リンクの点検正常終了．"),
+                                               job.History()));
+        NotifyChanges(job.History().RunId());
     } else {
         SetStatusText(QStringLiteral("相互リンクの点検失敗．"));
         m_context.prompts->Error(this, QStringLiteral("相互リンクの点検処理に失敗しました！"));
@@ -128,6 +132,13 @@ void MainForm::MenuViewVadodedizClick() {
     SetStatusText(QStringLiteral("リンク状況表示．"));
     LinkCondition()->exec();
     SetFocusForVisibleList();
+}
+
+void MainForm::NotifyChanges(std::int64_t runId) {
+    if (runId == 0 || !m_document.HasPath()) return;
+    const RunChangeList changes = ReadRunChanges(m_document.Path(), runId);
+    if (changes.result != HistoryOpenResult::kOk || changes.rows.empty()) return;
+    if (m_linkCheck->Notify()) m_linkCheck->Notify()(ChangeNotificationOf(changes));
 }
 
 }  // namespace kestrel
