@@ -1,5 +1,6 @@
 // Speed of the link check: the engine's own work on one partner page that is
-// already in memory (tokenise, search, decide, follow flags, apply), a whole
+// already in memory (tokenise, search, decide, follow flags, what search
+// engines see of the page, apply; also with the robots.txt verdict), a whole
 // run over 300 partners served on 127.0.0.1 without delay (on the calling
 // thread, and as the link-check job the window uses), and runs over 1000
 // partners whose server answers each request after 100 ms, with 1, 16 and 64
@@ -17,6 +18,7 @@
 #include "core/check/link_check_engine.h"
 #include "core/check/link_check_run.h"
 #include "core/check/result_log.h"
+#include "core/check/robots_txt_cache.h"
 #include "core/document/vadodediz_list.h"
 #include "core/jobs/link_check_job.h"
 #include "core/list/grid_rows.h"
@@ -143,6 +145,41 @@ void BM_LinkCheckEngineOnePage100KB(benchmark::State& state) {
 }
 BENCHMARK(BM_LinkCheckEngineOnePage100KB)->Unit(benchmark::kMicrosecond);
 
+// The same with the run's robots.txt cache, as a run checks every partner
+// after the first of its site: the page's path judged by the site's rules
+// (the file itself was fetched and parsed once, before the loop).
+void BM_LinkCheckEngineOnePage100KBWithRobotsTxt(benchmark::State& state) {
+    VadodedizDataSource store;
+    AddPartner(store, 1, "http://www.partner.example.jp/~user/links/link.html?from=top");
+    VadodedizGridRows rows(store);
+    rows.DisplayRecords(std::nullopt);
+    const UserSite site = BenchUserSite();
+    ResultLog log;
+    Internet net;
+    LoadedPage page(Page());
+    RobotsTxtCache robots([](const std::string&) {
+        return RobotsTxtResponse{200,
+                                 "User-agent: *\nDisallow: /cgi-bin/\nDisallow: /*.cgi$\n"
+                                 "Disallow: /~user/private/\nAllow: /~user/private/open/\n"
+                                 "\nUser-agent: Googlebot\nDisallow: /search\n"
+                                 "Disallow: /*?sid=\nAllow: /~user/\n"
+                                 "Sitemap: http://www.partner.example.jp/sitemap.xml\n"};
+    });
+    LinkCheckEngine engine(site);
+    engine.SetRobotsTxt(&robots);
+    LinkCheckRun run(rows, site, net, log);
+    const PartnerToCheck partner = PartnerAtRow(rows, 1);
+    engine.Check(partner, page);  // the site's file, once
+    for (auto _ : state) {
+        const PartnerCheckResult result = engine.Check(partner, page);
+        run.ApplyResult(result);
+        benchmark::DoNotOptimize(result.searchEngine.robotsTxt);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Page().size()));
+    state.counters["robots_fetches"] = robots.Fetches();
+}
+BENCHMARK(BM_LinkCheckEngineOnePage100KBWithRobotsTxt)->Unit(benchmark::kMicrosecond);
+
 #ifdef KESTREL_BENCH_LOCAL_SERVER
 // A run over 300 partners, each with its own 100 KB page on a local server.
 void BM_LinkCheckRun300PartnersLocal(benchmark::State& state) {
@@ -229,8 +266,8 @@ void BM_LinkCheckRun1000PartnersDelayed(benchmark::State& state) {
         "<a href=\"http://www.hoshikuzu.example.jp/\">星屑の小部屋</a></body></html>");
     FetchLimits limits;
     for (int h = 0; h < kHosts; ++h)
-        limits.resolve.push_back("h" + std::to_string(h) + ".bench.test:" +
-                                 std::to_string(server.Port()) + ":127.0.0.1");
+        limits.resolve.push_back("h" + std::to_string(h) +
+                                 ".bench.test:" + std::to_string(server.Port()) + ":127.0.0.1");
     VadodedizDataSource store;
     for (int n = 0; n < kPartners; ++n) {
         const std::string path = "/p" + std::to_string(n) + "/link.html";
@@ -239,8 +276,8 @@ void BM_LinkCheckRun1000PartnersDelayed(benchmark::State& state) {
             res.set_content(page, "text/html; charset=Shift_JIS");
         });
         AddPartner(store, n,
-                   "http://h" + std::to_string(n % kHosts) + ".bench.test:" +
-                       std::to_string(server.Port()) + path);
+                   "http://h" + std::to_string(n % kHosts) +
+                       ".bench.test:" + std::to_string(server.Port()) + path);
     }
     VadodedizGridRows rows(store);
     rows.DisplayRecords(std::nullopt);

@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "cli/check_monitor.h"
 #include "cli/check_progress.h"
 #include "cli/command.h"
 #include "cli/list_document.h"
 #include "core/check/check_texts.h"
 #include "core/check/link_check_run.h"
 #include "core/check/result_log.h"
+#include "core/check/spawned_page_renderer.h"
 #include "core/document/vadodediz_document.h"
 #include "core/document/vadodediz_list.h"
 #include "core/jobs/job_poster.h"
@@ -27,7 +29,9 @@ namespace kestrel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N]\n";
+    "Usage: kestrel-cli check LIST.vaz [--rows FIRST-LAST] [--no-save] [--no-history] [--jobs N]\n"
+    "                        [--render] [--retries N] [--retry-wait SECONDS]\n"
+    "                        [--mail-report ADDRESS [--mail-report-always]]\n";
 
 // The job the first Ctrl+C stops before its next partner (its stop request
 // is two lock-free atomic stores, safe in a signal handler). The handler is
@@ -45,6 +49,8 @@ struct CheckArgs {
     bool save = true;
     bool history = true;  // record the run in the document's check history
     int jobs = LinkCheckRun::kDefaultJobs;
+    bool render = false;  // the second look at pages built by scripts
+    CheckMonitorArgs monitor;  // retries and the report mail
 };
 
 std::optional<int> ParsePositive(std::string_view text) {
@@ -74,6 +80,8 @@ std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
             out.save = false;
         } else if (arg == "--no-history") {
             out.history = false;
+        } else if (arg == "--render") {
+            out.render = true;
         } else if (arg == "--rows" && i + 1 < args.size()) {
             out.rows = ParseRange(args[++i]);
             if (!out.rows) return std::nullopt;
@@ -91,6 +99,9 @@ std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
             const auto jobs = ParsePositive(value);
             if (!jobs || *jobs > ParallelFetch::kMaxJobs) return std::nullopt;
             out.jobs = *jobs;
+        } else if (const MonitorOption o = ParseCheckMonitorOption(args, i, out.monitor);
+                   o != MonitorOption::kNotMine) {
+            if (o == MonitorOption::kBad) return std::nullopt;
         } else if (arg.starts_with("-") || !out.path.empty()) {
             return std::nullopt;
         } else {
@@ -98,6 +109,9 @@ std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
         }
     }
     if (out.path.empty()) return std::nullopt;
+    // The report is made from the run's record in the history.
+    if (out.monitor.mailReport && !out.history) return std::nullopt;
+    if (out.monitor.mailReportAlways && !out.monitor.mailReport) return std::nullopt;
     return out;
 }
 
@@ -122,6 +136,16 @@ int RunCheck(std::span<char* const> args) {
     if (a.save && !CheckListDocumentWritable(list, "--no-save checks without saving"))
         return kExitWriteFailed;
     const DocumentSettings& settings = list.Settings();
+    std::optional<SpawnedPageRenderer> renderer;
+    if (a.render) {
+        const std::string program = FindRenderProgram();
+        if (program.empty()) {
+            std::fputs("kestrel-cli: --render needs kestrel-render beside kestrel-cli or on PATH\n",
+                       stderr);
+            return kExitFailed;
+        }
+        renderer.emplace(SpawnedPageRendererOptions{.program = program});
+    }
 
     // The grid as the display of every record shows it.
     VadodedizGridRows& rows = list.Rows();
@@ -129,6 +153,8 @@ int RunCheck(std::span<char* const> args) {
     LinkCheckJobOptions options;
     options.jobs = a.jobs;
     options.recordHistory = a.history;
+    options.renderer = renderer ? &*renderer : nullptr;
+    options.retries = a.monitor.retries;
     options.save = a.save ? LinkCheckSave::kWhenChanged : LinkCheckSave::kLeaveToUser;
     if (a.rows) {
         rows.Selection.StartRow = a.rows->first;
@@ -182,7 +208,12 @@ int RunCheck(std::span<char* const> args) {
     progress.ClearBar();
     log.SetListener(nullptr);
 
-    if (!job.ShouldSave()) return kExitOk;
+    // The report goes after the save, and its failure never undoes the run.
+    const auto report = [&](int code) {
+        const int mailed = SendCheckReport(a.monitor, list.Path(), job.History().RunId(), settings);
+        return code == kExitOk ? mailed : code;
+    };
+    if (!job.ShouldSave()) return report(kExitOk);
     // The tool has no keyring: passwords the file itself holds would be lost
     // by writing it (the writer never puts them into the file).
     if (!settings.BBSPassword.empty() || !settings.WebMailPassword.empty()) {
@@ -193,7 +224,7 @@ int RunCheck(std::span<char* const> args) {
         return kExitUsage;
     }
     if (!SaveListDocument(list)) return kExitWriteFailed;
-    return kExitOk;
+    return report(kExitOk);
 }
 
 }  // namespace kestrel::cli

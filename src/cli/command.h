@@ -2,7 +2,8 @@
 // The commands of kestrel-cli. Each command takes the arguments after its
 // name and returns the exit code: 0 done, 1 the work could not start (a
 // precondition failed), 2 bad usage or unusable input, 3 a file could not be
-// written (the old file is then unchanged).
+// written (the old file is then unchanged), 4 the work was done but its
+// report mail could not be sent.
 
 #include <span>
 #include <string_view>
@@ -13,6 +14,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitWriteFailed = 3;
+inline constexpr int kExitMailFailed = 4;
 
 struct Command {
     std::string_view name;

@@ -176,7 +176,12 @@ int PrintEntry(const CheckHistoryStore& store, const HistoryArgs& a) {
                                      {"site_url", U8(c.siteUrl)},
                                      {"link_url", U8(c.linkUrl)},
                                      {"flags", c.flags},
-                                     {"flags_text", FollowFlagsText(c.flags)}});
+                                     {"flags_text", FollowFlagsText(c.flags)},
+                                     {"rendered", c.rendered},
+                                     {"final_url", U8(c.finalUrl)},
+                                     {"canonical_url", U8(c.canonicalUrl)},
+                                     {"robots_txt", c.robotsTxt},
+                                     {"anchor_text", U8(c.anchorText)}});
         }
         std::cout << out.dump(2) << '\n';
         return kExitOk;

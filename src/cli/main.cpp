@@ -33,7 +33,9 @@ void PrintUsage(std::FILE* out) {
         "  1  the work could not start (a precondition failed) or did not succeed\n"
         "  2  bad usage, or a document that cannot be read\n"
         "  3  a file or standard output could not be written (the message names it and\n"
-        "     the reason; an old file is unchanged)\n";
+        "     the reason; an old file is unchanged)\n"
+        "  4  the work was done (and the document saved) but its report mail could not\n"
+        "     be sent\n";
     std::fputs(text.c_str(), out);
 }
 

@@ -87,7 +87,8 @@ TEST(CliHelp, CompletionOffersTheOptionsOfTheCommand) {
     EXPECT_NE(options.find("--no-save\n"), std::string::npos);
     EXPECT_EQ(Complete("kestrel-cli dump --", 2), "");
     EXPECT_EQ(Complete("kestrel-cli check --rows \"\"", 3), "");
-    EXPECT_EQ(Complete("kestrel-cli ch", 1), "check\n");
+    EXPECT_EQ(Complete("kestrel-cli che", 1), "check\n");
+    EXPECT_EQ(Complete("kestrel-cli ch", 1), "check\nchanges\n");
 }
 
 }  // namespace

@@ -129,6 +129,50 @@ TEST_F(CliHistoryTest, CheckPrintsTheFlagLineAndRecordsEveryRun) {
     EXPECT_EQ(e["checks"][0]["found"], false);
 }
 
+TEST_F(CliHistoryTest, JsonTellsWhatSearchEnginesSeeOfEachPage) {
+    server.Page("/robots.txt", "User-agent: Googlebot\nDisallow: /b.html\n", "text/plain");
+    server.Page("/b.html",
+                S("<html><head><link rel=canonical href='b-main.html'></head><body>"
+                  "<a rel='nofollow' href='http://neko.example.jp/'>\n <b>猫の</b>\n森</a>"
+                  "</body></html>"),
+                "text/html; charset=Shift_JIS");
+    const RunResult run = RunCli({"check", path}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.lines, (std::vector<std::string>{
+                             "相互リンク点検処理開始...",
+                             "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0001) 兎の庭",
+                             "[ 新規 ]⇒[ 掲載 ] テキスト : (08AB0002) 犬の丘",
+                             "　　※ nofollow, robots.txt, canonical",
+                             "相互リンク点検処理終了",
+                         }));
+    EXPECT_EQ(server.RequestCount("/robots.txt"), 1);
+
+    const auto checkOf = [&](const std::string& id) {
+        const RunResult r = RunCli({"history", path, "--entry-id", id, "--format", "json"}, dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const nlohmann::json j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["checks"].size(), 1u);
+        return j["checks"][0];
+    };
+    const nlohmann::json b = checkOf("08AB0002");
+    EXPECT_EQ(b["final_url"], server.Url("/b.html"));
+    EXPECT_EQ(b["canonical_url"], server.Url("/b-main.html"));
+    EXPECT_EQ(b["robots_txt"], "disallowed");
+    EXPECT_EQ(b["anchor_text"], "猫の 森");
+    EXPECT_EQ(b["flags_text"], "nofollow");  // the stored follow flags stay as they were
+    const nlohmann::json a = checkOf("08AB0001");
+    EXPECT_EQ(a["final_url"], server.Url("/a.html"));
+    EXPECT_EQ(a["canonical_url"], "");
+    EXPECT_EQ(a["robots_txt"], "allowed");
+    EXPECT_EQ(a["anchor_text"], "猫の森");
+
+    // The TSV form keeps its columns: scripts that read them stay as they are.
+    const RunResult tsv = RunCli({"history", path, "--entry-id", "08AB0002"}, dir);
+    ASSERT_EQ(tsv.lines.size(), 2u);
+    EXPECT_EQ(tsv.lines[0],
+              "date\tstate\tkind\tfound\thttp_status\tread_code\tpage\tsite_url\tlink_url\tflags");
+}
+
 TEST_F(CliHistoryTest, NoHistoryForeignHistoryAndBadUsage) {
     const RunResult none = RunCli({"history", path}, dir);
     EXPECT_EQ(none.exitCode, 1);

@@ -45,6 +45,12 @@ const LinkCheckTexts& CheckTexts() {
         t.CodeProcessError = "P-error";
         t.NoTitle = "no title";
 
+        t.RenderedFound = Utf8ToSjis("　　※ JavaScript で作られたリンクを確認しました");
+        t.RenderedNotFound = Utf8ToSjis("　　※ JavaScript 実行後のページにもリンクがありません");
+        t.RenderTimedOut =
+            Utf8ToSjis("　　※ JavaScript の実行が時間切れになりました（元のページで判定）");
+        t.RenderFailed = Utf8ToSjis("　　※ JavaScript の実行に失敗しました（元のページで判定）");
+
         t.Omitted = Utf8ToSjis("．．．（省略）");
 
         t.RunStart = Utf8ToSjis("相互リンク点検処理開始...");

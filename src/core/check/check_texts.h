@@ -42,6 +42,15 @@ struct LinkCheckTexts {
     std::string CodeProcessError;      // "P-error"
     std::string NoTitle;               // "no title"
 
+    // The line under a partner whose page was rendered (its scripts run):
+    // "　　※ JavaScript " and "で作られたリンクを確認しました", "実行後のページにも
+    // リンクがありません", "の実行が時間切れになりました（元のページで判定）" or
+    // "の実行に失敗しました（元のページで判定）".
+    std::string RenderedFound;
+    std::string RenderedNotFound;
+    std::string RenderTimedOut;
+    std::string RenderFailed;
+
     std::string Omitted;  // "．．．（省略）", the first line of a trimmed log
 
     // Run texts.

@@ -5,12 +5,17 @@
 #include <functional>
 #include <optional>
 
+#include "core/check/page_facts.h"
+#include "core/check/tag_reader.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
 #include "core/url/url_utils.h"
 
 namespace kestrel {
 namespace {
+
+using tags::IsNameChar;
+using tags::ReadAttributes;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
@@ -57,63 +62,6 @@ std::uint32_t RobotsDirectiveFlags(std::string_view content, RobotsBits bits) {
         }
     });
     return flags;
-}
-
-bool IsNameChar(char c) {
-    return !IsBlank(c) && c != '=' && c != '>' && c != '/' && c != '<' && c != '"' && c != '\'';
-}
-
-// Finds text (ASCII, lower case) in page from pos without regard to case.
-std::size_t FindNoCase(std::string_view page, std::string_view text, std::size_t pos) {
-    while (pos < page.size()) {
-        const std::size_t at = page.find('<', pos);
-        if (at == std::string_view::npos) return at;
-        if (StartsWithNoCase(page.substr(at), text)) return at;
-        pos = at + 1;
-    }
-    return std::string_view::npos;
-}
-
-// One tag's attributes from pos (just after the element name) up to its '>'.
-// Calls f(name, value) for each; returns the position after the tag.
-template <typename F>
-std::size_t ReadAttributes(std::string_view page, std::size_t pos, F f) {
-    const std::size_t n = page.size();
-    while (pos < n) {
-        while (pos < n && (IsBlank(page[pos]) || page[pos] == '/')) ++pos;
-        if (pos >= n) break;
-        if (page[pos] == '>') return pos + 1;
-        if (page[pos] == '<') return pos;  // a broken tag ends at the next one
-        const std::size_t nameStart = pos;
-        while (pos < n && IsNameChar(page[pos])) ++pos;
-        if (pos == nameStart) {  // a stray quote
-            ++pos;
-            continue;
-        }
-        const std::string_view name = page.substr(nameStart, pos - nameStart);
-        std::size_t look = pos;
-        while (look < n && IsBlank(page[look])) ++look;
-        if (look >= n || page[look] != '=') {
-            f(name, std::string_view{});
-            continue;
-        }
-        pos = look + 1;
-        while (pos < n && IsBlank(page[pos])) ++pos;
-        std::string_view value;
-        if (pos < n && (page[pos] == '"' || page[pos] == '\'')) {
-            const char quote = page[pos];
-            const std::size_t end = page.find(quote, pos + 1);
-            const std::size_t stop = end == std::string_view::npos ? n : end;
-            value = page.substr(pos + 1, stop - pos - 1);
-            pos = stop == n ? n : stop + 1;
-        } else {
-            const std::size_t valueStart = pos;
-            while (pos < n && !IsBlank(page[pos]) && page[pos] != '>') ++pos;
-            value = page.substr(valueStart, pos - valueStart);
-        }
-        f(name, value);
-    }
-    return n;
 }
 
 // A text that decodes to something else ("&" begins a reference, "%" an
@@ -198,49 +146,33 @@ std::uint32_t RobotsHeaderFlags(std::string_view header) {
 namespace {
 
 // The anchors of the page, outside comments, scripts and styles: calls
-// take(href, rel) with the href cleaned as the lexer keeps it, until it
-// returns true. False when no anchor was taken.
+// take(href, rel, textStart) with the href cleaned as the lexer keeps it and
+// where the anchor's content begins (offset by base), until it returns true.
+// False when no anchor was taken.
 template <typename Take>
-bool ScanAnchors(std::string_view page, Take take) {
-    std::size_t pos = 0;
-    const std::size_t n = page.size();
-    while (pos < n) {
-        const std::size_t lt = page.find('<', pos);
-        if (lt == std::string_view::npos) break;
-        if (page.substr(lt).starts_with("<!--")) {
-            const std::size_t end = page.find("-->", lt + 4);
-            if (end == std::string_view::npos) break;
-            pos = end + 3;
-            continue;
-        }
-        std::size_t nameEnd = lt + 1;
-        while (nameEnd < n && IsNameChar(page[nameEnd])) ++nameEnd;
-        const std::string_view name = page.substr(lt + 1, nameEnd - lt - 1);
-        if (EqualsNoCase(name, "script") || EqualsNoCase(name, "style")) {
-            const std::size_t end =
-                FindNoCase(page, EqualsNoCase(name, "script") ? "</script" : "</style", nameEnd);
-            if (end == std::string_view::npos) break;
-            pos = end + 2;
-            continue;
-        }
-        if (!EqualsNoCase(name, "a")) {
-            pos = lt + 1;
-            continue;
-        }
+bool ScanAnchors(std::string_view page, Take take, std::size_t base = 0) {
+    bool taken = false;
+    tags::ScanTags(page, 0, [&](std::size_t lt, std::size_t nameEnd, std::string_view name) {
+        if (!EqualsNoCase(name, "a")) return lt + 1;
         std::string_view href;
         std::string_view rel;
         bool hasHref = false;
-        pos = ReadAttributes(page, nameEnd, [&](std::string_view attr, std::string_view value) {
-            if (EqualsNoCase(attr, "href") && !hasHref) {
-                href = value;
-                hasHref = true;
-            } else if (EqualsNoCase(attr, "rel")) {
-                rel = value;
-            }
-        });
-        if (hasHref && take(CleanHref(href), rel)) return true;
-    }
-    return false;
+        const std::size_t end =
+            ReadAttributes(page, nameEnd, [&](std::string_view attr, std::string_view value) {
+                if (EqualsNoCase(attr, "href") && !hasHref) {
+                    href = value;
+                    hasHref = true;
+                } else if (EqualsNoCase(attr, "rel")) {
+                    rel = value;
+                }
+            });
+        if (hasHref && take(CleanHref(href), rel, base + end)) {
+            taken = true;
+            return std::string_view::npos;
+        }
+        return end;
+    });
+    return taken;
 }
 
 // The anchor tag that begins before `at`, when `at` lies inside one.
@@ -257,9 +189,9 @@ std::optional<std::size_t> AnchorStartBefore(std::string_view page, std::size_t 
 
 LinkBackAnchor FindLinkBackAnchor(std::string_view page, const LinkBackTarget& target) {
     LinkBackAnchor out;
-    ScanAnchors(page, [&](std::string href, std::string_view rel) {
+    ScanAnchors(page, [&](std::string href, std::string_view rel, std::size_t textStart) {
         if (!target.MatchesHref(href)) return false;
-        out = {true, std::move(href), RelFollowFlags(rel)};
+        out = {true, std::move(href), RelFollowFlags(rel), textStart};
         return true;
     });
     return out;
@@ -306,9 +238,9 @@ std::optional<std::string_view> LinkBackUrlFinder::First(const LexerTokenList& t
 
 LinkBackAnchor FindAnchorByHref(std::string_view page, std::string_view href) {
     LinkBackAnchor out;
-    const auto take = [&](std::string clean, std::string_view rel) {
+    const auto take = [&](std::string clean, std::string_view rel, std::size_t textStart) {
         if (clean != href) return false;
-        out = {true, std::move(clean), RelFollowFlags(rel)};
+        out = {true, std::move(clean), RelFollowFlags(rel), textStart};
         return true;
     };
     // Where the href is written as the lexer keeps it, straight to its tag.
@@ -321,7 +253,7 @@ LinkBackAnchor FindAnchorByHref(std::string_view page, std::string_view href) {
         const std::size_t end = page.find('>', at);
         const std::string_view tag = page.substr(
             *lt, end == std::string_view::npos ? std::string_view::npos : end - *lt + 1);
-        if (ScanAnchors(tag, take)) return out;
+        if (ScanAnchors(tag, take, *lt)) return out;
     }
     // Otherwise (line breaks inside the value ...) every anchor in turn.
     ScanAnchors(page, take);
@@ -332,6 +264,7 @@ void FollowFlagsCollector::Reset() {
     m_flags = 0;
     m_anchorFound = false;
     m_linkUrl.clear();
+    m_anchorText.clear();
 }
 
 void FollowFlagsCollector::AddPage(const LexerTokenList& tokens, const LexerStringList& urls,
@@ -346,11 +279,12 @@ void FollowFlagsCollector::AddPage(const LexerTokenList& tokens, const LexerStri
     if (!anchor.found) return;
     m_anchorFound = true;
     m_linkUrl = std::move(anchor.href);
+    m_anchorText = AnchorTextAt(page, anchor.textStart);
     m_flags |= anchor.relFlags;
 }
 
 std::string FollowFlagsText(std::uint32_t flags) {
-    static constexpr std::array<std::pair<std::uint32_t, std::string_view>, 7> kWords = {{
+    static constexpr std::array<std::pair<std::uint32_t, std::string_view>, 9> kWords = {{
         {kFollowRelNofollow, "nofollow"},
         {kFollowRelSponsored, "sponsored"},
         {kFollowRelUgc, "ugc"},
@@ -358,6 +292,8 @@ std::string FollowFlagsText(std::uint32_t flags) {
         {kFollowMetaNofollow, "meta nofollow"},
         {kFollowHeaderNoindex, "header noindex"},
         {kFollowHeaderNofollow, "header nofollow"},
+        {kFollowRobotsTxt, "robots.txt"},
+        {kFollowCanonical, "canonical"},
     }};
     std::string out;
     for (const auto& [bit, word] : kWords) {
@@ -369,7 +305,7 @@ std::string FollowFlagsText(std::uint32_t flags) {
 }
 
 std::string FollowFlagsLogLine(std::uint32_t flags) {
-    if ((flags & kFollowAllFlags) == 0) return {};
+    if ((flags & kResultLineAllFlags) == 0) return {};
     static const std::string kPrefix = Utf8ToSjis("\u3000\u3000\u203b ");  // "　　※ "
     return kPrefix + FollowFlagsText(flags);
 }

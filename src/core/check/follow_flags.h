@@ -31,6 +31,15 @@ enum FollowFlag : std::uint32_t {
 };
 inline constexpr std::uint32_t kFollowAllFlags = 127;
 
+// What the result line names besides the follow flags (never stored as
+// follow flags): the site's robots.txt disallows the page, and the page
+// names another canonical address.
+enum ResultLineFlag : std::uint32_t {
+    kFollowRobotsTxt = 128,
+    kFollowCanonical = 256,
+};
+inline constexpr std::uint32_t kResultLineAllFlags = kFollowAllFlags | 384;
+
 // The rel flags of a rel value: space-separated tokens in any case and order.
 std::uint32_t RelFollowFlags(std::string_view rel);
 
@@ -45,11 +54,13 @@ std::uint32_t MetaRobotsFlags(const LexerTokenList& tokens, const LexerStringLis
 std::uint32_t RobotsHeaderFlags(std::string_view header);
 
 // The first anchor of the page whose href points at the user site: its href
-// as written (blanks trimmed) and the flags of its rel.
+// as written (blanks trimmed), the flags of its rel and where its content
+// begins in the page (just after the start tag).
 struct LinkBackAnchor {
     bool found = false;
     std::string href;
     std::uint32_t relFlags = 0;
+    std::size_t textStart = 0;
 };
 LinkBackAnchor FindLinkBackAnchor(std::string_view page, const LinkBackTarget& target);
 
@@ -78,7 +89,7 @@ LinkBackAnchor FindAnchorByHref(std::string_view page, std::string_view href);
 // The follow flags of one partner, gathered page by page as the link check
 // analyses them (the partner's page, then the frames or inline frames it
 // follows): the robots meta elements and the X-Robots-Tag header of every
-// page, and the rel of the first anchor that links back, with its href.
+// page, and the rel of the first anchor that links back, with its href and text.
 class FollowFlagsCollector final {
 public:
     explicit FollowFlagsCollector(const UserSite& site) : m_finder(site) {}
@@ -93,6 +104,8 @@ public:
     std::uint32_t Flags() const { return m_flags; }
     // The href of the first anchor linking back (empty when none was found).
     const std::string& LinkUrl() const { return m_linkUrl; }
+    // The text of that anchor (UTF-8, AnchorTextAt; empty when none was found).
+    const std::string& AnchorText() const { return m_anchorText; }
     const LinkBackTarget& Target() const { return m_finder.Target(); }
 
 private:
@@ -100,11 +113,12 @@ private:
     std::uint32_t m_flags = 0;
     bool m_anchorFound = false;
     std::string m_linkUrl;
+    std::string m_anchorText;
 };
 
 // The flags as words: "nofollow, sponsored, ugc, noindex" style, each word once,
-// in a fixed order; the source is given by a prefix ("meta ", "header ").
-// Empty for no flags.
+// in a fixed order; the source is given by a prefix ("meta ", "header "); then
+// "robots.txt" and "canonical" for the result-line flags. Empty for no flags.
 std::string FollowFlagsText(std::uint32_t flags);
 
 // The extra line of the result log under a partner's line, Shift_JIS:

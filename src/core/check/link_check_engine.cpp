@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "core/check/page_facts.h"
+#include "core/text/codec.h"
 #include "core/url/url_utils.h"
 #include "core/util/function_id.h"
 
@@ -45,9 +47,11 @@ PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSou
     PartnerCheckResult r = PartnerCheckResult::For(partner);
     m_follow.Reset();
     m_found.Reset();
+    m_pageHoldsScript = false;
     try {
         r.readCode = source.ReadPage(r.url);
         r.httpStatus = source.PageStatus();
+        if (r.readCode == kReadSuccess) NotePageAddresses(r, source);
         switch (r.readCode) {
             case kReadAccessFailure:
                 Engine_SetAccessFailure(r);
@@ -73,6 +77,8 @@ PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSou
                 break;
             case kReadSuccess:
                 CheckDocument(r, source);
+                if (r.outcome == CheckOutcome::kNotListed && m_renderer && m_pageHoldsScript)
+                    SecondLook(r);
                 break;
             default:
                 DisplayOnly(r, CheckOutcome::kEmptyDocument, kFnEngineDisplayTenkenEmptyDocument);
@@ -83,7 +89,10 @@ PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSou
             // The flags of a page without the link back say nothing about it.
             r.followFlags = m_follow.Flags();
             r.linkUrl = m_follow.LinkUrl();
+            r.searchEngine.anchorText = m_follow.AnchorText();
         }
+        if (r.readCode == kReadSuccess && m_robots)
+            r.searchEngine.robotsTxt = m_robots->Verdict(r.finalUrl);
         r.lines = PartnerResultLines(r);
         Engine_ClearTokenLists();
     } catch (const std::exception&) {
@@ -92,6 +101,7 @@ PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSou
         PartnerCheckResult failed = PartnerCheckResult::For(std::move(r.partner));
         failed.readCode = r.readCode;
         failed.httpStatus = r.httpStatus;
+        failed.finalUrl = r.finalUrl;
         DisplayOnly(failed, CheckOutcome::kProcessError, kFnEngineDisplayTenkenProcessError);
         failed.lines = PartnerResultLines(failed);
         return failed;
@@ -99,7 +109,15 @@ PartnerCheckResult LinkCheckEngine::Check(const PartnerToCheck& partner, PageSou
     return r;
 }
 
+void LinkCheckEngine::NotePageAddresses(PartnerCheckResult& r, PageSource& source) const {
+    const std::string_view address = source.PageFinalUrl();
+    r.finalUrl = address.empty() ? r.url : std::string(address);
+    r.searchEngine.canonicalUrl =
+        CanonicalUrlOf(source.Page(), source.PageLinkHeader(), r.finalUrl);
+}
+
 void LinkCheckEngine::CheckDocument(PartnerCheckResult& r, PageSource& source) {
+    m_pageHoldsScript = PageHoldsScript(source.Page());
     if (!Tokenise(source)) {
         Engine_SetAnalyzeFailure(r);
         return;
@@ -150,13 +168,32 @@ LinkCheckEngine::SourceOutcome LinkCheckEngine::FollowSources(
 }
 
 bool LinkCheckEngine::Tokenise(PageSource& source) {
+    return Tokenise(source.Page(), source.PageRobotsTag());
+}
+
+bool LinkCheckEngine::Tokenise(std::string_view page, std::string_view robotsTag) {
     SetCurrentFunctionId(kFnEngineLoadTokenList);
     m_lexer.SetLists(m_tokens, m_urls, m_values, m_texts);
-    const std::string_view page = source.Page();
     if (!m_lexer.SetSource(page)) return false;
     if (!m_lexer.Analyze(false)) return false;
-    m_follow.AddPage(m_tokens, m_urls, m_values, page, source.PageRobotsTag());
+    m_follow.AddPage(m_tokens, m_urls, m_values, page, robotsTag);
     return true;
+}
+
+void LinkCheckEngine::SecondLook(PartnerCheckResult& r) {
+    Engine_ClearTokenLists();
+    const RenderedPage rendered = m_renderer->Render(r.url);
+    r.render = rendered.status;
+    if (rendered.status != RenderStatus::kRendered) return;  // the raw decision stands
+    r.searchEngine.rendered = true;
+    // The engine searches Shift_JIS text; the response's headers were
+    // already taken from the raw page.
+    const std::string page = Utf8ToSjis(rendered.html);
+    if (!Tokenise(page, {})) return;
+    m_found.Reset();
+    Engine_SearchMutualLink();
+    Engine_ClearTokenLists();
+    Engine_ReflectToVadodedizList(r);
 }
 
 std::int32_t LinkCheckEngine::Engine_SearchMutualLink() {

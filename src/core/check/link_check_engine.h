@@ -2,7 +2,9 @@
 // The link check of one partner as a function of the partner and a
 // page source: fetch the partner's page, tokenise it, look for links back to
 // the user site (in the page, or one level down in its frames or inline
-// frames), decide the new link state and kind, and gather the follow flags.
+// frames), decide the new link state and kind, and gather the follow flags
+// and what search engines see of the page (its final address and canonical
+// address, its site's robots.txt verdict, the link back's anchor text).
 //
 //     LinkCheckEngine engine(userSite);
 //     PartnerCheckResult r = engine.Check(PartnerAtRow(rows, row), internet);
@@ -26,7 +28,9 @@
 #include "core/check/follow_flags.h"
 #include "core/check/found_links.h"
 #include "core/check/link_search.h"
+#include "core/check/page_renderer.h"
 #include "core/check/partner_check_result.h"
+#include "core/check/robots_txt_cache.h"
 #include "core/html/html_lexer.h"
 #include "core/net/page_source.h"
 #include "core/settings/user_site.h"
@@ -42,7 +46,15 @@ public:
 
     // Today's date for CompleteDate (default: the system clock).
     void SetClock(DateClock clock) { m_clock = std::move(clock); }
+    // Where the robots.txt verdict of a read page comes from (the run's
+    // cache); without one the verdict stays kNotLookedAt.
+    void SetRobotsTxt(RobotsTxtCache* robots) { m_robots = robots; }
     HtmlLexerH& Lexer() { return m_lexer; }
+    // The second look at pages built by scripts: when the partner's page
+    // gave no link back and holds a script, the renderer's document of it
+    // is searched as well, and a link back found there counts. nullptr
+    // (the default): rendering is off. The renderer must outlive the checks.
+    void SetRenderer(PageRenderer* renderer) { m_renderer = renderer; }
 
     // CheckOnePartner: the whole check of one partner. A FetchCancelled
     // thrown by the source (a stopped parallel run) goes through; any other
@@ -58,6 +70,8 @@ public:
     // Tokenises the source's page into the token lists (and notes its follow
     // flags); false on failure.
     bool Tokenise(PageSource& source);
+    // The same for a page given as text (with the response's X-Robots-Tag).
+    bool Tokenise(std::string_view page, std::string_view robotsTag);
     // Engine_SearchMutualLink on the token lists of the last page; adds to
     // Found() and returns its Count.
     std::int32_t Engine_SearchMutualLink();
@@ -91,11 +105,20 @@ private:
     // Fetches, tokenises and searches every source, resolved against url.
     SourceOutcome FollowSources(PageSource& source, const std::string& url,
                                 const std::vector<std::string>& sources);
+    // The second look: renders the partner's page and decides again on the
+    // rendered document when it holds the link back.
+    void SecondLook(PartnerCheckResult& result);
     void SetListed(PartnerCheckResult& result, LinkKind kind, CheckOutcome outcome);
     void SetUnclear(PartnerCheckResult& result, CheckOutcome outcome);
 
+    // The final and canonical addresses of the page just read.
+    void NotePageAddresses(PartnerCheckResult& result, PageSource& source) const;
+
     FollowFlagsCollector m_follow;
+    PageRenderer* m_renderer = nullptr;
+    bool m_pageHoldsScript = false;  // the partner's own page holds "<script"
     DateClock m_clock;
+    RobotsTxtCache* m_robots = nullptr;
     HtmlLexerH m_lexer;
     LexerTokenList m_tokens;
     LexerStringList m_urls;

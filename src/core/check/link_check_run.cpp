@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "core/check/check_texts.h"
 #include "core/check/link_check_engine.h"
 #include "core/check/result_lines.h"
+#include "core/check/robots_txt_cache.h"
 #include "core/list/grid_row.h"
 #include "core/text/sjis.h"
 #include "core/util/function_id.h"
@@ -59,8 +63,8 @@ LinkCheckRun::LinkCheckRun(VadodedizGridRows& rows, const UserSite& site, Intern
     : m_rows(rows), m_site(site), m_net(internet), m_log(log) {}
 
 void LinkCheckRun::AddPartnerListener(PartnerCheckListener* listener) {
-    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) ==
-                        m_listeners.end())
+    if (listener &&
+        std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
         m_listeners.push_back(listener);
 }
 
@@ -131,6 +135,15 @@ void LinkCheckRun::Work(const LinkCheckPlan& plan, LinkCheckRunEvents& events) {
     {
         LinkCheckEngine engine(plan.site);
         engine.SetClock(m_clock);
+        engine.SetRenderer(m_renderer);
+        // Each site's robots.txt once per run, through the same fetcher.
+        RobotsTxtCache robots([this](const std::string& url) {
+            Internet::FetchedText text =
+                m_net.FetchText(url, kRobotsTxtMaxBytes + 1, kRobotsTxtMaxRedirects);
+            return RobotsTxtResponse{text.download, std::move(text.body)};
+        });
+        engine.SetRobotsTxt(&robots);
+        std::set<std::string> robotsAhead;  // the robots.txt files submitted ahead
         const int total = plan.Total();
         events.RunStarted(total);
         m_net.SetEventPump({});  // the run's thread lets no window events run
@@ -154,6 +167,28 @@ void LinkCheckRun::Work(const LinkCheckPlan& plan, LinkCheckRunEvents& events) {
             m_net.UseParallelFetch(fetch.get(), [this] { return m_stopRequest.load(); });
         }
 
+        // The results go on in grid order; a partner waiting for a retry
+        // holds back those after it.
+        HeldResults held(m_retries);
+        const auto handOn = [&events](PartnerCheckResult&& r) {
+            events.PartnerChecked(std::move(r));
+        };
+        // Checks the partners whose retry is due; false when stopped meanwhile.
+        const auto retryDue = [&] {
+            while (const PartnerToCheck* again = held.DueRetry(HeldResults::Clock::now())) {
+                PartnerCheckResult retried;
+                try {
+                    retried = engine.Check(*again, m_net);
+                } catch (const FetchCancelled&) {
+                    engine.Engine_ClearTokenLists();
+                    return false;
+                }
+                held.Retried(*again, std::move(retried), HeldResults::Clock::now());
+            }
+            held.TakeReady(handOn);
+            return true;
+        };
+
         for (std::size_t k = 0; k < plan.partners.size(); ++k) {
             if (m_stopRequest.load()) {
                 stopped = true;
@@ -171,9 +206,18 @@ void LinkCheckRun::Work(const LinkCheckPlan& plan, LinkCheckRunEvents& events) {
             if (!progress.checked) continue;
 
             if (fetch) {
-                for (; submitted < fetched.size() && submitted < applied + window; ++submitted)
-                    tickets[submitted] = fetch->Submit(
-                        std::string(PartnerPageUrl(plan.partners[fetched[submitted]])));
+                for (; submitted < fetched.size() && submitted < applied + window; ++submitted) {
+                    const std::string_view ahead =
+                        PartnerPageUrl(plan.partners[fetched[submitted]]);
+                    tickets[submitted] = fetch->Submit(std::string(ahead));
+                    // The site's robots.txt with the first of its pages.
+                    std::optional<std::string> robotsUrl = RobotsTxtCache::RobotsUrlOf(ahead);
+                    if (robotsUrl && robotsAhead.insert(*robotsUrl).second) {
+                        const ParallelFetch::Ticket t =
+                            fetch->Submit(*robotsUrl, false, kRobotsTxtMaxRedirects);
+                        m_net.ExpectPrefetchedText(std::move(*robotsUrl), t);
+                    }
+                }
                 if (applied < fetched.size() && fetched[applied] == k) {
                     m_net.ExpectPrefetched(std::string(url), tickets[applied]);
                     ++applied;
@@ -188,8 +232,25 @@ void LinkCheckRun::Work(const LinkCheckPlan& plan, LinkCheckRunEvents& events) {
                 stopped = true;
                 break;
             }
-            events.PartnerChecked(std::move(result));
+            held.Add(partner, std::move(result), HeldResults::Clock::now());
+            if (!retryDue()) {
+                stopped = true;
+                break;
+            }
         }
+        // The last retries: the wait ends early at a stop.
+        while (!stopped && !held.Empty()) {
+            if (m_stopRequest.load()) {
+                stopped = true;
+                break;
+            }
+            const auto now = HeldResults::Clock::now();
+            if (held.NextDue() > now)
+                std::this_thread::sleep_for(std::min<HeldResults::Clock::duration>(
+                    held.NextDue() - now, std::chrono::milliseconds(50)));
+            if (!retryDue()) stopped = true;
+        }
+        held.TakeAll(handOn);
 
         if (fetch) {
             m_net.UseParallelFetch(nullptr);

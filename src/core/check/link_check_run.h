@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "core/check/check_date.h"
+#include "core/check/check_retries.h"
 #include "core/check/partner_check_listener.h"
 #include "core/check/partner_check_result.h"
 #include "core/check/result_log.h"
@@ -156,6 +157,14 @@ public:
     // records do not depend on the number (core/net/parallel_fetch.h).
     void SetJobs(int jobs);
     int Jobs() const { return m_jobs; }
+    // The second look at pages built by scripts (LinkCheckEngine::SetRenderer);
+    // nullptr: off. Used by Work's thread.
+    void SetRenderer(PageRenderer* renderer) { m_renderer = renderer; }
+    // Another fetch of a partner whose fetch failed in a way that may pass
+    // (core/check/check_retries.h); none unless set. The stop also ends the
+    // waits: the partners still waiting keep their failed result.
+    void SetRetries(CheckRetries retries) { m_retries = retries; }
+    CheckRetries Retries() const { return m_retries; }
 
     // The stop button: stop request set, end reason 2. Only lock-free atomics
     // are touched, so any thread (or a signal handler) may call it.
@@ -217,6 +226,8 @@ private:
     int m_total = 0;
     LinkCheckRunResult m_lastResult = LinkCheckRunResult::kDone;
     int m_jobs = 1;
+    PageRenderer* m_renderer = nullptr;
+    CheckRetries m_retries;
     static_assert(std::atomic<bool>::is_always_lock_free &&
                   std::atomic<LinkCheckEndReason>::is_always_lock_free);
 };

@@ -2,6 +2,7 @@
 
 #include "core/check/check_texts.h"
 #include "core/check/follow_flags.h"
+#include "core/check/page_facts.h"
 #include "core/check/result_lines.h"
 #include "core/list/grid_row.h"
 #include "core/list/grid_rows.h"
@@ -136,11 +137,43 @@ std::string PartnerResultLine(const PartnerCheckResult& r) {
     return {};
 }
 
+namespace {
+
+// The line of the second look; empty without one.
+std::string RenderLine(const PartnerCheckResult& r) {
+    const LinkCheckTexts& t = CheckTexts();
+    switch (r.render) {
+        case RenderStatus::kNotRendered:
+            return {};
+        case RenderStatus::kRendered:
+            return r.FoundLinkBack() ? t.RenderedFound : t.RenderedNotFound;
+        case RenderStatus::kTimedOut:
+            return t.RenderTimedOut;
+        case RenderStatus::kFailed:
+            return t.RenderFailed;
+    }
+    return {};
+}
+
+}  // namespace
+
+
+std::uint32_t ResultLineFlags(const PartnerCheckResult& r) {
+    std::uint32_t flags = r.followFlags;
+    if (r.FoundLinkBack()) {
+        if (r.searchEngine.robotsTxt == RobotsTxtVerdict::kDisallowed) flags |= kFollowRobotsTxt;
+        if (CanonicalDiffers(r.searchEngine.canonicalUrl, r.finalUrl)) flags |= kFollowCanonical;
+    }
+    return flags;
+}
+
 std::vector<std::string> PartnerResultLines(const PartnerCheckResult& r) {
     std::vector<std::string> lines;
     std::string line = PartnerResultLine(r);
     if (!line.empty()) lines.push_back(std::move(line));
-    if (r.followFlags != 0) lines.push_back(FollowFlagsLogLine(r.followFlags));
+    if (std::string render = RenderLine(r); !render.empty()) lines.push_back(std::move(render));
+    if (const std::uint32_t flags = ResultLineFlags(r); flags != 0)
+        lines.push_back(FollowFlagsLogLine(flags));
     return lines;
 }
 

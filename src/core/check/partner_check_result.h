@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "core/check/found_links.h"
+#include "core/check/page_renderer.h"
+#include "core/check/robots_txt.h"
 #include "core/list/vadodediz_data_set.h"
 #include "core/net/page_source.h"
 
@@ -63,13 +65,19 @@ enum class CheckOutcome : std::uint8_t {
     kProcessError,      // Engine_DisplayTenkenProcessError: no change
 };
 
-// What the search engines would make of the partner's page. Filled by the
-// search-engine checks to come; empty (not looked at) for now.
+// What the search engines would make of the partner's page (read when the
+// page itself was read; its final address is PartnerCheckResult::finalUrl).
 struct SearchEngineFacts {
-    std::optional<std::string> canonicalUrl;  // <link rel=canonical> of the page
-    std::optional<bool> robotsTxtAllows;      // the site's robots.txt lets the page be read
-    std::optional<std::string> anchorText;    // the text of the link back's anchor
-    bool rendered = false;                    // the page was rendered before the search
+    // The page's canonical copy (core/check/page_facts.h), UTF-8, resolved
+    // against the final address; empty when the page names none.
+    std::string canonicalUrl;
+    // May the page be crawled under its site's robots.txt
+    // (core/check/robots_txt.h); kNotLookedAt when no page was read.
+    RobotsTxtVerdict robotsTxt = RobotsTxtVerdict::kNotLookedAt;
+    // The text of the first link back's anchor, UTF-8 (AnchorTextAt); empty
+    // when no link back was found.
+    std::string anchorText;
+    bool rendered = false;  // the page was rendered before the search
 };
 
 struct PartnerCheckResult {
@@ -80,7 +88,7 @@ struct PartnerCheckResult {
     // The read of that page.
     ReadResult readCode = kReadNotRead;  // 0 when the check failed before it
     int httpStatus = 0;                  // of the partner's own page; 0 when none
-    std::string finalUrl;                // the address after redirects (empty for now)
+    std::string finalUrl;  // the address read after redirects (as url); empty when not read
 
     // The decision.
     CheckOutcome outcome = CheckOutcome::kNoDecision;
@@ -97,9 +105,13 @@ struct PartnerCheckResult {
     std::string linkUrl;            // the href of the link back, as written; empty without one
     std::uint32_t followFlags = 0;  // FollowFlag bits; 0 without a link back
     SearchEngineFacts searchEngine;
+    // The second look at a page built by scripts; searchEngine.rendered is
+    // set when the rendered document was searched.
+    RenderStatus render = RenderStatus::kNotRendered;
 
     // The result-log lines of the partner: its line (none for kNoDecision)
-    // and, when followFlags is set, the follow-flag line under it.
+    // and, when the link back was found with follow flags, a disallowing
+    // robots.txt or another canonical address, the line that names them.
     std::vector<std::string> lines;
 
     // A new result for partner: nothing decided, the states as they are.
@@ -120,7 +132,12 @@ struct PartnerCheckResult {
 // formatted from the before-label, the outcome, the kind, the entry ID and
 // the site name.
 std::string PartnerResultLine(const PartnerCheckResult& result);
-// PartnerResultLine and, when the result has follow flags, their line.
+// What the extra line names of a result: its follow flags, and, when the link
+// back was found, kFollowRobotsTxt for a disallowing robots.txt and
+// kFollowCanonical for a canonical address other than the final one.
+std::uint32_t ResultLineFlags(const PartnerCheckResult& result);
+// PartnerResultLine, the line of the second look when there was one, and,
+// when ResultLineFlags is not 0, the line that names them.
 std::vector<std::string> PartnerResultLines(const PartnerCheckResult& result);
 
 }  // namespace kestrel

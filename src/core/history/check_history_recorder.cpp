@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "core/text/codec.h"
+
 namespace kestrel {
 
 HistoryCheck HistoryCheckOf(const PartnerCheckResult& r) {
@@ -17,6 +19,11 @@ HistoryCheck HistoryCheckOf(const PartnerCheckResult& r) {
     c.found = r.FoundLinkBack();
     c.flags = r.followFlags;  // 0 without the link back
     c.linkUrl = r.linkUrl;
+    c.rendered = r.searchEngine.rendered;
+    c.finalUrl = r.finalUrl;  // Shift_JIS, as the page's URL
+    c.canonicalUrl = Utf8ToSjis(r.searchEngine.canonicalUrl);
+    c.robotsTxt = std::string(RobotsTxtVerdictText(r.searchEngine.robotsTxt));
+    c.anchorText = Utf8ToSjis(r.searchEngine.anchorText);
     return c;
 }
 

@@ -53,6 +53,8 @@ public:
     bool WriteFailed() const { return m_writeFailed; }
     const std::string& LastError() const { return m_error; }
     const std::vector<HistoryCheck>& Pending() const { return m_pending; }
+    // The run's id in the store (0 without one, or when it could not begin).
+    std::int64_t RunId() const { return m_run.id; }
 
 private:
     std::int64_t Now() const;

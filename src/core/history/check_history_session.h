@@ -31,6 +31,11 @@ public:
 
     CheckHistoryRecorder& Recorder() { return m_recorder; }
     bool Recording() const { return m_store != nullptr; }
+    // The run's id in the history; 0 when nothing was recorded or a write
+    // failed (the history then does not hold the whole run).
+    std::int64_t RunId() const {
+        return m_store && !m_recorder.WriteFailed() ? m_recorder.RunId() : 0;
+    }
     // Shift_JIS; empty when the history opened (or was not asked for).
     const std::string& OpenNotice() const { return m_openNotice; }
 

@@ -40,7 +40,12 @@ CREATE TABLE IF NOT EXISTS checks(
   http_status INTEGER NOT NULL,
   link_url TEXT NOT NULL,
   flags INTEGER NOT NULL,
-  found INTEGER NOT NULL);
+  found INTEGER NOT NULL,
+  rendered INTEGER NOT NULL DEFAULT 0,
+  final_url TEXT NOT NULL DEFAULT '',
+  canonical_url TEXT NOT NULL DEFAULT '',
+  robots_txt TEXT NOT NULL DEFAULT '',
+  anchor_text TEXT NOT NULL DEFAULT '');
 CREATE INDEX IF NOT EXISTS checks_entry ON checks(entry_id, run_id);
 CREATE TABLE IF NOT EXISTS partners(
   entry_id TEXT NOT NULL,
@@ -53,9 +58,24 @@ CREATE TABLE IF NOT EXISTS partners(
   PRIMARY KEY(entry_id, site_url)) WITHOUT ROWID;
 )sql";
 
+// The indexes of the changes between runs: a run's checks, and a partner's
+// check before a run. Made on every opening for writing, so that histories
+// made before them get them too.
+constexpr const char* kChangeIndexes = R"sql(
+CREATE INDEX IF NOT EXISTS checks_run ON checks(run_id);
+CREATE INDEX IF NOT EXISTS checks_partner ON checks(entry_id, site_url, run_id);
+)sql";
+
 constexpr const char* kInsertCheck =
     "INSERT INTO checks(run_id, entry_id, site_url, state, kind, top_sub, read_code, "
-    "http_status, link_url, flags, found) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+    "http_status, link_url, flags, found, rendered, final_url, canonical_url, robots_txt, "
+    "anchor_text) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
+
+// The columns of what search engines see of a page, which histories made
+// before them lack: added (empty) when such a history is opened for writing,
+// read as empty when it is only read.
+constexpr const char* kFactColumns[] = {"final_url", "canonical_url", "robots_txt", "anchor_text"};
 
 // ?4 run, ?5 found, ?6 run start.
 constexpr const char* kUpsertPartner =
@@ -180,12 +200,45 @@ constexpr const char* kSchemaProbes[] = {
     "LIMIT 0",
 };
 
+bool HasFactColumns(sqlite3* db) {
+    Statement s(db, "SELECT final_url, canonical_url, robots_txt, anchor_text FROM checks LIMIT 0");
+    return s.Ok();
+}
+
+// Adds the fact columns a history lacks (inside the caller's transaction).
+bool AddFactColumns(sqlite3* db) {
+    for (const char* column : kFactColumns) {
+        const std::string probe = std::string("SELECT ") + column + " FROM checks LIMIT 0";
+        if (Statement(db, probe.c_str()).Ok()) continue;
+        const std::string alter =
+            std::string("ALTER TABLE checks ADD COLUMN ") + column + " TEXT NOT NULL DEFAULT ''";
+        if (sqlite3_exec(db, alter.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    }
+    return true;
+}
+
 bool SchemaComplete(sqlite3* db) {
     for (const char* probe : kSchemaProbes) {
         Statement s(db, probe);
         if (!s.Ok()) return false;
     }
     return true;
+}
+
+// The checks of a history made before pages were rendered have no
+// "rendered" column: it is added when the history is opened for writing, and
+// read as 0 when it is only read.
+bool HasRenderedColumn(sqlite3* db) {
+    Statement s(db, "SELECT rendered FROM checks LIMIT 0");
+    return s.Ok();
+}
+
+bool AddRenderedColumn(sqlite3* db) {
+    if (HasRenderedColumn(db)) return true;
+    Statement checks(db, "SELECT run_id FROM checks LIMIT 0");
+    if (!checks.Ok()) return true;  // no checks table: SchemaComplete says so
+    return sqlite3_exec(db, "ALTER TABLE checks ADD COLUMN rendered INTEGER NOT NULL DEFAULT 0",
+                        nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // What the history's name is in the folder.
@@ -355,6 +408,8 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
             if (!stored || !SchemaComplete(db)) return HistoryOpenResult::kBroken;
             if (!BelongsTo(documentPath, *stored, MetaValue(db, "file"), currentId))
                 return HistoryOpenResult::kForeign;
+            store->m_hasRendered = HasRenderedColumn(db);
+            store->m_hasFacts = HasFactColumns(db);
             out = std::move(store);
             return HistoryOpenResult::kOk;
         }
@@ -410,6 +465,7 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
             const std::optional<std::string> storedId = MetaValue(db, "file");
             if (!BelongsTo(documentPath, *stored, storedId, currentId))
                 return HistoryOpenResult::kForeign;
+            if (!AddRenderedColumn(db)) return failure();
             if (*stored != name || storedId != currentId) {
                 // Renamed or moved with its document: the pair as it is now.
                 Statement s(db,
@@ -419,7 +475,10 @@ HistoryOpenResult CheckHistoryStore::Open(const std::filesystem::path& documentP
                 s.Bind(2, currentId);
                 if (!s.Ok() || !s.Run()) return failure();
             }
+            if (!AddFactColumns(db)) return failure();
         }
+        store->m_hasFacts = true;
+        if (!store->Exec(kChangeIndexes)) return failure();
         if (!t.Commit()) return failure();
     }
     out = std::move(store);
@@ -479,6 +538,11 @@ bool CheckHistoryStore::AddChecks(std::int64_t runId, std::int64_t started,
         insert.Bind(9, ToFile(c.linkUrl));
         insert.Bind(10, static_cast<std::int64_t>(c.flags));
         insert.Bind(11, c.found ? 1 : 0);
+        insert.Bind(12, c.rendered ? 1 : 0);
+        insert.Bind(13, ToFile(c.finalUrl));
+        insert.Bind(14, ToFile(c.canonicalUrl));
+        insert.Bind(15, ToFile(c.robotsTxt));
+        insert.Bind(16, ToFile(c.anchorText));
         upsert.Bind(1, entryId);
         upsert.Bind(2, siteUrl);
         upsert.Bind(3, ToFile(c.siteName));
@@ -559,10 +623,16 @@ std::vector<HistoryRun> CheckHistoryStore::Runs() const {
 
 std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view entryId) const {
     std::vector<HistoryEntryCheck> out;
-    Statement s(m_db,
-                "SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, c.read_code, "
-                "c.http_status, c.link_url, c.flags, c.found FROM checks c JOIN runs r ON "
-                "r.id = c.run_id WHERE c.entry_id = ?1 ORDER BY c.run_id DESC");
+    // Histories made before a column was added read it as 0 or empty.
+    const std::string select =
+        std::string("SELECT c.run_id, r.started, c.site_url, c.state, c.kind, c.top_sub, "
+                    "c.read_code, c.http_status, c.link_url, c.flags, c.found, ") +
+        (m_hasRendered ? "c.rendered, " : "0, ") +
+        (m_hasFacts ? "c.final_url, c.canonical_url, c.robots_txt, c.anchor_text "
+                    : "'', '', '', '' ") +
+        "FROM checks c JOIN runs r ON r.id = c.run_id WHERE c.entry_id = ?1 "
+        "ORDER BY c.run_id DESC";
+    Statement s(m_db, select.c_str());
     if (!s.Ok()) {
         ReadFailed();
         return out;
@@ -582,7 +652,84 @@ std::vector<HistoryEntryCheck> CheckHistoryStore::ChecksOfEntry(std::string_view
         e.check.linkUrl = s.Text(8);
         e.check.flags = static_cast<std::uint32_t>(s.Int(9));
         e.check.found = s.Int(10) != 0;
+        e.check.rendered = s.Int(11) != 0;
+        e.check.finalUrl = s.Text(12);
+        e.check.canonicalUrl = s.Text(13);
+        e.check.robotsTxt = s.Text(14);
+        e.check.anchorText = s.Text(15);
         out.push_back(std::move(e));
+    });
+    if (!complete) {
+        ReadFailed();
+        out.clear();
+    }
+    return out;
+}
+
+namespace {
+
+// The check columns from `first` on: state, kind, top_sub, read_code,
+// http_status, link_url, flags, found.
+void ReadCheckColumns(const Statement& s, int first, HistoryCheck& c) {
+    c.state = static_cast<std::int32_t>(s.Int(first));
+    c.kind = static_cast<std::int32_t>(s.Int(first + 1));
+    c.topSub = static_cast<std::int32_t>(s.Int(first + 2));
+    c.readCode = static_cast<int>(s.Int(first + 3));
+    c.httpStatus = static_cast<int>(s.Int(first + 4));
+    c.linkUrl = s.Text(first + 5);
+    c.flags = static_cast<std::uint32_t>(s.Int(first + 6));
+    c.found = s.Int(first + 7) != 0;
+}
+
+}  // namespace
+
+std::vector<HistoryRunCheck> CheckHistoryStore::RunChecks(std::int64_t runId) const {
+    std::vector<HistoryRunCheck> out;
+    // The search-engine facts the changes compare (empty in a history made
+    // before they were kept).
+    const std::string facts =
+        m_hasFacts ? ", c.final_url, c.robots_txt, c.anchor_text, q.final_url, q.robots_txt, "
+                     "q.anchor_text "
+                   : ", '', '', '', '', '', '' ";
+    const std::string select =
+        "SELECT c.entry_id, c.site_url, coalesce(p.site_name, ''), c.state, c.kind, "
+        "c.top_sub, c.read_code, c.http_status, c.link_url, c.flags, c.found, q.run_id, "
+        "q.state, q.kind, q.top_sub, q.read_code, q.http_status, q.link_url, q.flags, "
+        "q.found" +
+        facts +
+        "FROM checks c "
+        "LEFT JOIN partners p ON p.entry_id = c.entry_id AND p.site_url = c.site_url "
+        "LEFT JOIN checks q ON q.rowid = (SELECT x.rowid FROM checks x "
+        "WHERE x.entry_id = c.entry_id AND x.site_url = c.site_url AND x.run_id < ?1 "
+        "ORDER BY x.run_id DESC LIMIT 1) "
+        "WHERE c.run_id = ?1 ORDER BY c.rowid";
+    Statement s(m_db, select.c_str());
+    if (!s.Ok()) {
+        ReadFailed();
+        return out;
+    }
+    s.Bind(1, runId);
+    Statement count(m_db, "SELECT count(*) FROM checks WHERE run_id = ?1");
+    count.Bind(1, runId);
+    if (count.Ok() && count.Step() == SQLITE_ROW)
+        out.reserve(static_cast<std::size_t>(count.Int(0)));
+    const bool complete = StepRows(s, [&] {
+        HistoryRunCheck r;
+        r.check.entryId = s.Text(0);
+        r.check.siteUrl = s.Text(1);
+        r.check.siteName = s.Text(2);
+        ReadCheckColumns(s, 3, r.check);
+        r.check.finalUrl = s.Text(20);
+        r.check.robotsTxt = s.Text(21);
+        r.check.anchorText = s.Text(22);
+        if (!s.IsNull(11)) {
+            HistoryCheck& previous = r.previous.emplace();
+            ReadCheckColumns(s, 12, previous);
+            previous.finalUrl = s.Text(23);
+            previous.robotsTxt = s.Text(24);
+            previous.anchorText = s.Text(25);
+        }
+        out.push_back(std::move(r));
     });
     if (!complete) {
         ReadFailed();

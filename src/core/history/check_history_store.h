@@ -7,7 +7,10 @@
 // A run is one row of `runs` (start, end, mode, how it ended, counts per link
 // state); every partner it checked is one row of `checks` (run, entry ID, site
 // URL, state and kind decided, fetch result code and HTTP status, page checked,
-// the found link's URL, follow flags). `partners` keeps, per entry ID and site
+// the found link's URL, follow flags, and what search engines see of the page:
+// its final and canonical address, the robots.txt verdict and the anchor text
+// of the link back; a history made before those four columns gets them, empty,
+// when it is next opened for writing). `partners` keeps, per entry ID and site
 // URL, the current run of checks that did not find the link back (how many,
 // since when) and when the link was last found, so that "failed N times in a
 // row" needs no scan of the checks.
@@ -86,6 +89,13 @@ struct HistoryCheck {
     int httpStatus = 0;
     std::uint32_t flags = 0;
     bool found = false;  // the link back was found in this check
+    bool rendered = false;  // the page was rendered (its scripts run) before the search
+    // What search engines see of the page (empty when it was not read, and in
+    // checks recorded before these were kept):
+    std::string finalUrl;      // the address read after redirects
+    std::string canonicalUrl;  // its canonical address; empty when it names none
+    std::string robotsTxt;     // "allowed", "disallowed" or "unknown" (RobotsTxtVerdictText)
+    std::string anchorText;    // the link back's anchor text; empty without a link back
 };
 
 struct HistoryRun {
@@ -104,6 +114,15 @@ struct HistoryEntryCheck {
     std::int64_t runId = 0;
     std::int64_t started = 0;
     HistoryCheck check;
+};
+
+// One check of a run (the partner's name as last recorded) with the same
+// partner's check before that run, if it had one (its state, kind, page,
+// read result, status, link, flags and found; the partner's texts are those
+// of `check`).
+struct HistoryRunCheck {
+    HistoryCheck check;
+    std::optional<HistoryCheck> previous;
 };
 
 struct HistoryFailingPartner {
@@ -144,6 +163,9 @@ public:
     std::vector<HistoryRun> Runs() const;
     // The checks of one entry ID, newest first.
     std::vector<HistoryEntryCheck> ChecksOfEntry(std::string_view entryId) const;
+    // The checks of one run in the order they were made (grid order), each
+    // with the partner's (same entry ID and site URL) latest earlier check.
+    std::vector<HistoryRunCheck> RunChecks(std::int64_t runId) const;
     // The partners whose last n checks (n >= 1) all missed the link back,
     // longest streak first.
     std::vector<HistoryFailingPartner> FailingPartners(int n) const;
@@ -162,6 +184,8 @@ private:
     void ReadFailed() const;
 
     sqlite3* m_db;
+    bool m_hasRendered = true;  // the checks table has its "rendered" column
+    bool m_hasFacts = false;  // the checks table has the search-engine columns
     mutable std::string m_error;
     mutable HistoryOpenResult m_readResult = HistoryOpenResult::kOk;
 };

@@ -49,6 +49,8 @@ LinkCheckJob::LinkCheckJob(VadodedizList& document, Internet& internet, ResultLo
       m_history(std::make_unique<CheckHistorySession>(std::filesystem::path(), false)),
       m_alive(std::make_shared<LinkCheckJob*>(this)) {
     m_run.SetJobs(m_options.jobs);
+    m_run.SetRenderer(m_options.renderer);
+    m_run.SetRetries(m_options.retries);
     m_run.SetClock(m_options.clock);
 }
 

@@ -51,9 +51,13 @@ enum class LinkCheckSave {
 struct LinkCheckJobOptions {
     LinkCheckMode mode = LinkCheckMode::kAllRows;
     int jobs = LinkCheckRun::kDefaultJobs;  // pages fetched at once
+    CheckRetries retries;                   // none; the front ends pass the defaults
     bool recordHistory = true;              // the check history beside the document
     LinkCheckSave save = LinkCheckSave::kLeaveToUser;
     DateClock clock;  // today's date for CompleteDate (default: the system clock)
+    // The second look at pages built by scripts; nullptr: off. It must
+    // outlive the job.
+    PageRenderer* renderer = nullptr;
 };
 
 class LinkCheckJob final {

@@ -61,6 +61,7 @@ Internet::Internet(const FetchLimits& limits)
       m_download(std::make_unique<char[]>(kPageBufferSize)),
       m_document(std::make_unique<char[]>(kPageBufferSize)) {
     m_state->shared.buffer = m_download.get();
+    m_requestRedirects = m_limits.maxRedirects;
 }
 
 Internet::~Internet() {
@@ -108,9 +109,7 @@ ReadResult Internet::ReadPage(std::string_view url) {
     if (!IsFetchableUrl(url)) {
         // Nothing is fetched: no response to speak of.
         m_documentLength = 0;
-        m_status = 0;
-        m_contentType.reset();
-        m_robotsTag.clear();
+        ClearResponse();
     }
     return Internet_ReadHtmlFromInternet(url);
 }
@@ -126,24 +125,69 @@ bool Internet::WaitWithEvents(std::chrono::milliseconds limit, Done done) {
     return true;
 }
 
+void Internet::ClearResponse() {
+    m_status = 0;
+    m_contentType.reset();
+    m_robotsTag.clear();
+    m_linkHeader.clear();
+    m_finalUrl.clear();
+}
+
 void Internet::UseParallelFetch(ParallelFetch* fetch, std::function<bool()> cancelled) {
     m_parallel = fetch;
     m_cancelled = std::move(cancelled);
     m_expected.reset();
+    m_expectedTexts.clear();
 }
 
 void Internet::ExpectPrefetched(std::string url, ParallelFetch::Ticket ticket) {
     m_expected.emplace(std::move(url), ticket);
 }
 
+void Internet::ExpectPrefetchedText(std::string url, ParallelFetch::Ticket ticket) {
+    m_expectedTexts.emplace(std::move(url), ticket);
+}
+
+Internet::FetchedText Internet::FetchText(std::string_view url, std::size_t maxBytes,
+                                          long maxRedirects) {
+    FetchedText out;
+    m_documentLength = 0;
+    if (!IsFetchableUrl(url)) {
+        ClearResponse();
+        return out;
+    }
+    m_aheadText.reset();
+    if (m_parallel) {
+        const auto it = m_expectedTexts.find(std::string(url));
+        if (it != m_expectedTexts.end()) {
+            m_aheadText = it->second;
+            m_expectedTexts.erase(it);
+        }
+    }
+    // Back to the pages' limit however the download ends.
+    struct RestoreRedirects {
+        Internet& net;
+        ~RestoreRedirects() { net.m_requestRedirects = net.m_limits.maxRedirects; }
+    } restore{*this};
+    m_requestRedirects = std::max(0L, maxRedirects);
+    out.download = Internet_DownloadPage(url, static_cast<int>(m_limits.pageWait.count()));
+    out.body.assign(Downloaded().substr(0, maxBytes));
+    return out;
+}
+
 int Internet::DownloadThroughParallelFetch(std::string_view url) {
     ParallelFetch::Ticket ticket = 0;
-    if (m_expected && m_expected->first == url) {
-        ticket = m_expected->second;
+    if (m_aheadText) {
+        ticket = *m_aheadText;
+        m_aheadText.reset();
     } else {
-        ticket = m_parallel->Submit(std::string(url), true);
+        if (m_expected && m_expected->first == url) {
+            ticket = m_expected->second;
+        } else {
+            ticket = m_parallel->Submit(std::string(url), true, m_requestRedirects);
+        }
+        m_expected.reset();
     }
-    m_expected.reset();
     // The fetch enforces every time limit itself.
     while (!m_parallel->IsDone(ticket)) {
         if (m_cancelled && m_cancelled()) throw FetchCancelled{};
@@ -157,33 +201,28 @@ int Internet::DownloadThroughParallelFetch(std::string_view url) {
     if (page.download >= 0) {
         m_contentType = std::move(page.contentType);
         m_robotsTag = std::move(page.robotsTag);
+        m_linkHeader = std::move(page.linkHeader);
+        m_finalUrl = std::move(page.finalUrl);
         m_status = page.download;
     }
     return page.download;
 }
 
 int Internet::Internet_DownloadPage(std::string_view url, int limitMs) {
-    if (m_parallel) {
-        m_contentType.reset();
-        m_status = 0;
-        m_robotsTag.clear();
-        return DownloadThroughParallelFetch(url);
-    }
+    ClearResponse();
+    if (m_parallel) return DownloadThroughParallelFetch(url);
     DownloadShared& shared = m_state->shared;
     const std::unique_ptr<HttpSession>& session = m_state->session;
-    m_contentType.reset();
-    m_status = 0;
-    m_robotsTag.clear();
     shared.Reset();
     const std::string target(url);
-    if (!session ||
-        curl_easy_setopt(session->Easy(), CURLOPT_URL, target.c_str()) != CURLE_OK) {
+    if (!session || curl_easy_setopt(session->Easy(), CURLOPT_URL, target.c_str()) != CURLE_OK ||
+        curl_easy_setopt(session->Easy(), CURLOPT_MAXREDIRS, m_requestRedirects) != CURLE_OK) {
         m_downloadLength = 0;
         return kDownloadAccessFailure;
     }
 
     TThreadDownload worker(session->Multi(), session->Easy(), shared, m_limits.connectRetries,
-                           m_limits.maxRedirects, m_limits.isInternalAddress);
+                           m_requestRedirects, m_limits.isInternalAddress);
     worker.Start();
     const auto finished = [&shared] { return shared.finished.load(std::memory_order_acquire); };
     const auto opened = [&shared] { return shared.opened.load(std::memory_order_acquire); };
@@ -224,6 +263,8 @@ int Internet::Internet_GetHttpStatusCode() {
     if (!shared.opened.load(std::memory_order_acquire)) return kDownloadAccessFailure;
     m_contentType = shared.contentType;
     m_robotsTag = shared.robotsTag;
+    m_linkHeader = shared.linkHeader;
+    m_finalUrl = shared.finalUrl;
     m_status = static_cast<int>(shared.status);
     return m_status;
 }
@@ -277,9 +318,7 @@ void Internet::LoadDownloadBuffer(std::string_view bytes) {
     const std::size_t n = std::min(bytes.size(), kPageBufferSize);
     std::memcpy(m_download.get(), bytes.data(), n);
     m_downloadLength = static_cast<int>(n);
-    m_contentType.reset();
-    m_status = 0;
-    m_robotsTag.clear();
+    ClearResponse();
 }
 
 }  // namespace kestrel

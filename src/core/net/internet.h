@@ -61,6 +61,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -134,6 +135,21 @@ public:
     // submitted ahead; any other download is submitted urgently and awaited.
     void ExpectPrefetched(std::string url, ParallelFetch::Ticket ticket);
 
+    // A small text file as it is sent, no charset conversion (robots.txt):
+    // the download result (an HTTP status, kDownloadAccessFailure,
+    // kDownloadTimeOut or kDownloadRedirectRefused) and the first maxBytes
+    // bytes of the body, after at most maxRedirects redirects (a longer chain
+    // ends in its last 3xx status). The same session, limits and address rule
+    // as pages; the last page's response (Page, PageStatus ...) is replaced.
+    struct FetchedText {
+        int download = kDownloadAccessFailure;
+        std::string body;
+    };
+    FetchedText FetchText(std::string_view url, std::size_t maxBytes, long maxRedirects);
+    // A parallel run: the next FetchText of exactly url takes the result of
+    // ticket (submitted ahead with the same maxRedirects).
+    void ExpectPrefetchedText(std::string url, ParallelFetch::Ticket ticket);
+
     // The HTML import: the first kPageBufferSize bytes of a file become the
     // downloaded page (with no response header).
     void LoadDownloadBuffer(std::string_view bytes);
@@ -155,6 +171,10 @@ public:
     // X-Robots-Tag headers joined by ", ".
     int ResponseStatus() const { return m_status; }
     const std::string& ResponseRobotsTag() const { return m_robotsTag; }
+    // Its Link headers joined by ", " and the address it came from (after
+    // redirects; empty when there was no response).
+    const std::string& ResponseLinkHeader() const { return m_linkHeader; }
+    const std::string& ResponseFinalUrl() const { return m_finalUrl; }
 
     // PageSource: Internet_ReadHtmlFromInternet, Document, ResponseStatus
     // (0 for a URL that was not fetched) and ResponseRobotsTag.
@@ -162,12 +182,15 @@ public:
     std::string_view Page() const override { return Document(); }
     int PageStatus() const override { return m_status; }
     std::string_view PageRobotsTag() const override { return m_robotsTag; }
+    std::string_view PageLinkHeader() const override { return m_linkHeader; }
+    std::string_view PageFinalUrl() const override { return m_finalUrl; }
 
 private:
     // The session and the state shared with the download worker (libcurl).
     struct DownloadState;
 
     int Internet_GetHttpStatusCode();
+    void ClearResponse();
     int DownloadThroughParallelFetch(std::string_view url);
     // Waits while letting events run until done() or the deadline; true when done.
     template <typename Done>
@@ -184,9 +207,14 @@ private:
     std::optional<std::string> m_contentType;
     int m_status = 0;
     std::string m_robotsTag;
+    std::string m_linkHeader;
+    std::string m_finalUrl;
+    long m_requestRedirects = 0;  // of the download being made
     ParallelFetch* m_parallel = nullptr;
     std::function<bool()> m_cancelled;
     std::optional<std::pair<std::string, ParallelFetch::Ticket>> m_expected;
+    std::multimap<std::string, ParallelFetch::Ticket> m_expectedTexts;
+    std::optional<ParallelFetch::Ticket> m_aheadText;  // for the FetchText under way
 };
 
 }  // namespace kestrel

@@ -44,6 +44,11 @@ public:
     virtual int PageStatus() const = 0;
     // The X-Robots-Tag headers of that response joined by ", ".
     virtual std::string_view PageRobotsTag() const = 0;
+    // Its Link headers joined by ", " (empty: none or not known).
+    virtual std::string_view PageLinkHeader() const { return {}; }
+    // The address the page came from after redirects (empty: not known, the
+    // URL read is the page's address).
+    virtual std::string_view PageFinalUrl() const { return {}; }
 };
 
 }  // namespace kestrel

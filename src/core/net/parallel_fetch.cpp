@@ -43,6 +43,7 @@ struct Request {
     ParallelFetch::Ticket ticket = 0;
     std::string url;
     std::string host;
+    long maxRedirects = 0;
 };
 
 // One running download; lives on the worker thread only.
@@ -118,10 +119,11 @@ ParallelFetch::~ParallelFetch() {
     if (m_impl->resolve) curl_slist_free_all(m_impl->resolve);
 }
 
-ParallelFetch::Ticket ParallelFetch::Submit(std::string url, bool urgent) {
+ParallelFetch::Ticket ParallelFetch::Submit(std::string url, bool urgent, long maxRedirects) {
     Request request;
     request.host = HostOf(url);
     request.url = std::move(url);
+    request.maxRedirects = maxRedirects < 0 ? m_impl->limits.maxRedirects : maxRedirects;
     {
         std::lock_guard lock(m_impl->mutex);
         request.ticket = m_impl->nextTicket++;
@@ -205,10 +207,11 @@ bool ParallelFetch::Impl::Start(Request request) {
     t->easy = curl_easy_init();
     if (!t->easy) return false;
     if (!ConfigureEasy(t->easy, limits, headers, resolve) ||
-        curl_easy_setopt(t->easy, CURLOPT_URL, request.url.c_str()) != CURLE_OK)
+        curl_easy_setopt(t->easy, CURLOPT_URL, request.url.c_str()) != CURLE_OK ||
+        curl_easy_setopt(t->easy, CURLOPT_MAXREDIRS, request.maxRedirects) != CURLE_OK)
         return false;
     t->buffer = std::make_unique_for_overwrite<char[]>(kPageBufferSize);
-    t->reader = std::make_unique<ResponseReader>(t->easy, t->buffer.get(), limits.maxRedirects,
+    t->reader = std::make_unique<ResponseReader>(t->easy, t->buffer.get(), request.maxRedirects,
                                                  limits.isInternalAddress);
     Transfer* raw = t.get();
     t->reader->SetOpenedHandler(
@@ -242,6 +245,8 @@ void ParallelFetch::Impl::Finish(Transfer& t, CURLcode rc) {
         page.download = static_cast<int>(t.reader->Status());
         page.contentType = t.reader->ContentType();
         page.robotsTag = t.reader->RobotsTag();
+        page.linkHeader = t.reader->LinkHeader();
+        page.finalUrl = t.reader->FinalUrl();
         if (read) page.body.assign(t.buffer.get(), t.reader->Length());  // else none
     }
     Complete(t.easy, std::move(page));

@@ -29,13 +29,15 @@ namespace kestrel {
 
 // The result of one download: what Internet_DownloadPage would return (an
 // HTTP status, kDownloadAccessFailure, kDownloadTimeOut or
-// kDownloadRedirectRefused), the body and the final response's Content-Type
-// and X-Robots-Tag headers (joined by ", ").
+// kDownloadRedirectRefused), the body, the final response's Content-Type,
+// X-Robots-Tag and Link headers (each joined by ", ") and its address.
 struct FetchedPage {
     int download = kDownloadAccessFailure;
     std::string body;
     std::optional<std::string> contentType;
     std::string robotsTag;
+    std::string linkHeader;
+    std::string finalUrl;
 };
 
 // Thrown through a waiting download when the run was stopped; no result of
@@ -54,7 +56,9 @@ public:
     ParallelFetch(const ParallelFetch&) = delete;
     ParallelFetch& operator=(const ParallelFetch&) = delete;
 
-    Ticket Submit(std::string url, bool urgent = false);
+    // maxRedirects: the redirects this request follows (negative: the
+    // limits' maxRedirects).
+    Ticket Submit(std::string url, bool urgent = false, long maxRedirects = -1);
     bool IsDone(Ticket ticket) const;
     // The result of a finished ticket (once; an unknown ticket gives an
     // access failure).

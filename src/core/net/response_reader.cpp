@@ -41,6 +41,7 @@ void ResponseReader::BeginAttempt() {
     m_blockHasLocation = false;
     m_blockContentType.reset();
     m_blockRobotsTag.clear();
+    m_blockLinkHeader.clear();
     m_guard.Reset();
 }
 
@@ -70,6 +71,10 @@ void ResponseReader::MarkOpened(long status) {
     m_status = status;
     m_contentType = m_blockContentType;
     m_robotsTag = m_blockRobotsTag;
+    m_linkHeader = m_blockLinkHeader;
+    char* url = nullptr;
+    if (curl_easy_getinfo(m_easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
+        m_finalUrl = url;
     if (m_onOpened) m_onOpened(m_status, m_contentType);
 }
 
@@ -101,6 +106,7 @@ std::size_t ResponseReader::TakeHeaderLine(const char* data, std::size_t size) {
         m_blockHasLocation = false;
         m_blockContentType.reset();
         m_blockRobotsTag.clear();
+        m_blockLinkHeader.clear();
     } else if (StartsWithNoCase(line, "location:")) {
         m_blockHasLocation = true;
     } else if (StartsWithNoCase(line, "content-type:")) {
@@ -108,6 +114,9 @@ std::size_t ResponseReader::TakeHeaderLine(const char* data, std::size_t size) {
     } else if (StartsWithNoCase(line, "x-robots-tag:")) {
         if (!m_blockRobotsTag.empty()) m_blockRobotsTag += ", ";
         m_blockRobotsTag += TrimLine(line.substr(13));
+    } else if (StartsWithNoCase(line, "link:")) {
+        if (!m_blockLinkHeader.empty()) m_blockLinkHeader += ", ";
+        m_blockLinkHeader += TrimLine(line.substr(5));
     } else if (TrimLine(line).empty()) {
         // The end of one response's header: is it the final response?
         long status = 0;

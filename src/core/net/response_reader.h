@@ -1,7 +1,8 @@
 #pragma once
 // What one transfer on a libcurl easy handle makes of the response: the
-// status, Content-Type and X-Robots-Tag of the final response (the first one that is not
-// informational and not a redirect being followed), and the body in a page
+// status, Content-Type, X-Robots-Tag and Link headers and the address of the
+// final response (the first one that is not informational and not a redirect
+// being followed), and the body in a page
 // buffer, taken in pieces of at most kDownloadPieceSize bytes and cut after
 // the first piece that takes the total above kDownloadCutLength. It also
 // guards the redirects (core/net/redirect_guard.h). Used by the download
@@ -54,6 +55,10 @@ public:
     // The final response's X-Robots-Tag headers joined by ", " (set before
     // the opened handler runs).
     const std::string& RobotsTag() const { return m_robotsTag; }
+    // Its Link headers joined by ", ", and the address it came from (the URL
+    // after the redirects followed); both set before the opened handler runs.
+    const std::string& LinkHeader() const { return m_linkHeader; }
+    const std::string& FinalUrl() const { return m_finalUrl; }
     std::size_t Length() const { return m_total; }
     bool RedirectRefused() const { return m_guard.Refused(); }
 
@@ -76,9 +81,12 @@ private:
     long m_status = 0;
     std::optional<std::string> m_contentType;
     std::string m_robotsTag;
+    std::string m_linkHeader;
+    std::string m_finalUrl;
     bool m_blockHasLocation = false;
     std::optional<std::string> m_blockContentType;
     std::string m_blockRobotsTag;
+    std::string m_blockLinkHeader;
 };
 
 }  // namespace kestrel

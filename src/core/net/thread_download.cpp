@@ -16,6 +16,8 @@ TThreadDownload::TThreadDownload(CURLM* multi, CURL* easy, DownloadShared& share
         m_shared.status = status;
         m_shared.contentType = contentType;
         m_shared.robotsTag = m_reader.RobotsTag();
+        m_shared.linkHeader = m_reader.LinkHeader();
+        m_shared.finalUrl = m_reader.FinalUrl();
         m_shared.opened.store(true, std::memory_order_release);
     });
     m_reader.SetStopCheck(

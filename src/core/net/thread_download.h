@@ -46,6 +46,9 @@ struct DownloadShared {
     std::optional<std::string> contentType;  // its Content-Type header
     std::string robotsTag;                   // its X-Robots-Tag headers, joined by ", "
     bool redirectRefused = false;  // a redirect to an internal address was refused
+    // Its Link headers joined by ", ", and the address it came from.
+    std::string linkHeader;
+    std::string finalUrl;
     std::atomic<bool> opened{false};
     std::atomic<bool> finished{false};
     // Written by the caller.
@@ -58,6 +61,8 @@ struct DownloadShared {
         status = 0;
         contentType.reset();
         robotsTag.clear();
+        linkHeader.clear();
+        finalUrl.clear();
         redirectRefused = false;
         opened = false;
         finished = false;

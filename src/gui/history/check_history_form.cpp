@@ -23,7 +23,10 @@
 #include "core/check/follow_flags.h"
 #include "core/history/history_texts.h"
 #include "gui/app/window_positions.h"
+#include "gui/history/check_facts_panel.h"
 #include "gui/history/failing_partners_model.h"
+#include "gui/history/run_changes_panel.h"
+#include "gui/schedule/schedule_form.h"
 #include "gui/util/fonts.h"
 #include "gui/util/sjis_qstring.h"
 
@@ -104,9 +107,15 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     m_entryTable->horizontalHeader()->setStretchLastSection(false);
     m_entryTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_entryTable->viewport()->installEventFilter(this);
+    m_facts = new CheckFactsPanel(entryBox);
+    connect(m_entryTable, &QTableWidget::currentCellChanged, this, [this](int row) {
+        const bool shown = row >= 0 && row < static_cast<int>(m_entryChecks.size());
+        m_facts->Show(shown ? &m_entryChecks[static_cast<std::size_t>(row)] : nullptr);
+    });
     auto* entryLayout = new QVBoxLayout(entryBox);
     entryLayout->addWidget(m_partner);
     entryLayout->addWidget(m_entryTable);
+    entryLayout->addWidget(m_facts);
 
     // The whole list over the runs.
     QGroupBox* trendBox = Group(QStringLiteral("リンク状況の推移"), "TrendGroup", this);
@@ -156,9 +165,14 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     top->setStretchFactor(0, 1);
     top->setStretchFactor(1, 1);
     top->setSizes({kEntryWidth, kWidth - kEntryWidth});
+    m_changes = new RunChangesPanel(this);
+    connect(m_changes, &RunChangesPanel::ReadFailed, this, [this] { ReadFailed(); });
+    auto* bottom = new QSplitter(Qt::Horizontal, this);
+    bottom->addWidget(failingBox);
+    bottom->addWidget(m_changes);
     auto* both = new QSplitter(Qt::Vertical, this);
     both->addWidget(top);
-    both->addWidget(failingBox);
+    both->addWidget(bottom);
     both->setStretchFactor(0, 3);
     both->setStretchFactor(1, 2);
 
@@ -166,7 +180,14 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
     m_close->setObjectName(QStringLiteral("CloseButton"));
     m_close->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    m_scheduleButton = new QPushButton(QStringLiteral("定期点検..."), this);
+    m_scheduleButton->setObjectName(QStringLiteral("ScheduleButton"));
+    connect(m_scheduleButton, &QPushButton::clicked, this, [this] {
+        Schedule()->Load(m_documentPath);
+        Schedule()->exec();
+    });
     auto* buttons = new QHBoxLayout();
+    buttons->addWidget(m_scheduleButton);
     buttons->addStretch();
     buttons->addWidget(m_close);
 
@@ -180,10 +201,18 @@ CheckHistoryForm::CheckHistoryForm(QWidget* mainWindow)
 
 CheckHistoryForm::~CheckHistoryForm() = default;
 
+ScheduleForm* CheckHistoryForm::Schedule() {
+    if (!m_schedule) m_schedule = new ScheduleForm(this);
+    return m_schedule;
+}
+
 void CheckHistoryForm::Clear() {
     m_store.reset();
+    m_entryChecks.clear();
     m_entryTable->setRowCount(0);
+    m_facts->Show(nullptr);
     m_failingModel->SetPartners({});
+    m_changes->Clear();
     m_chart->removeAllSeries();
     for (QAbstractAxis* axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
@@ -195,6 +224,7 @@ void CheckHistoryForm::Clear() {
 void CheckHistoryForm::Load(const std::filesystem::path& documentPath, const std::string& entryId,
                             const std::string& siteName) {
     Clear();
+    m_documentPath = documentPath;
     m_readFailed = false;
     HistoryOpenResult result = HistoryOpenResult::kNoHistory;
     if (!documentPath.empty())
@@ -203,6 +233,8 @@ void CheckHistoryForm::Load(const std::filesystem::path& documentPath, const std
     ShowEntry(entryId, siteName);
     ShowTrend();
     StreakSpinChange(m_streak->value());
+    if (!m_readFailed) m_changes->Load(m_store.get());
+    ReadFailed();
 }
 
 void CheckHistoryForm::ShowNotice(HistoryOpenResult result) {
@@ -231,6 +263,8 @@ void CheckHistoryForm::ShowEntry(const std::string& entryId, const std::string& 
     if (!m_store) return;
     const std::vector<HistoryEntryCheck> checks = m_store->ChecksOfEntry(entryId);
     if (ReadFailed()) return;
+    m_entryChecks.clear();
+    for (const HistoryEntryCheck& e : checks) m_entryChecks.push_back(e.check);
     m_entryTable->setRowCount(static_cast<int>(checks.size()));
     for (int row = 0; row < static_cast<int>(checks.size()); ++row) {
         const HistoryEntryCheck& e = checks[static_cast<std::size_t>(row)];
@@ -248,6 +282,11 @@ void CheckHistoryForm::ShowEntry(const std::string& entryId, const std::string& 
         m_entryTable->setItem(row, 7, link);
     }
     FitEntryColumns();
+    // The newest check's facts until another row is chosen.
+    if (!checks.empty()) {
+        m_entryTable->setCurrentCell(0, 0);
+        m_facts->Show(&m_entryChecks.front());
+    }
 }
 
 void CheckHistoryForm::FitEntryColumns() {

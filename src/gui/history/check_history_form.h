@@ -1,9 +1,12 @@
 #pragma once
 // "点検履歴": the check history of the open document. For the current partner,
 // its checks newest first (date, state, kind, found, HTTP status, page, follow
-// flags, the link found); for the whole list, a chart of the partners per link
+// flags, the link found) and, for the check chosen among them, what search
+// engines see of the page (CheckFactsPanel); for the whole list, a chart of the partners per link
 // state over the runs, and the partners whose last N checks (default 3) all
-// missed the link back, with since when. Read-only; the history is read each
+// missed the link back, with since when, and what changed in a run ("変化").
+// "定期点検..." opens the schedule of the document's check (ScheduleForm).
+// Read-only; the history is read each
 // time the window is loaded. A history that cannot be read, or fails in any
 // read, shows nothing but the notice saying why.
 
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/history/check_history_store.h"
 
@@ -27,7 +31,10 @@ class QTableWidget;
 
 namespace kestrel {
 
+class CheckFactsPanel;
 class FailingPartnersModel;
+class RunChangesPanel;
+class ScheduleForm;
 
 // How the trend chart's time axis labels its ticks: the format of every tick
 // (fine enough that ticks `ticks` evenly over from..to all read differently)
@@ -56,10 +63,16 @@ public:
     QLabel* NoticeLabel() const { return m_notice; }
     QLabel* PartnerLabel() const { return m_partner; }
     QTableWidget* EntryTable() const { return m_entryTable; }
+    // The facts of the check of the entry table's current row.
+    CheckFactsPanel* FactsPanel() const { return m_facts; }
     QChartView* TrendChart() const { return m_chartView; }
     QTableView* FailingView() const { return m_failingView; }
     QSpinBox* StreakSpin() const { return m_streak; }
     QPushButton* CloseButton() const { return m_close; }
+    RunChangesPanel* ChangesPanel() const { return m_changes; }
+    QPushButton* ScheduleButton() const { return m_scheduleButton; }
+    // The schedule window of the loaded document, made on first use.
+    ScheduleForm* Schedule();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,12 +97,18 @@ private:
     QLabel* m_notice = nullptr;
     QLabel* m_partner = nullptr;
     QTableWidget* m_entryTable = nullptr;
+    std::vector<HistoryCheck> m_entryChecks;  // the checks of the entry table's rows
+    CheckFactsPanel* m_facts = nullptr;
     QChart* m_chart = nullptr;
     QChartView* m_chartView = nullptr;
     QTableView* m_failingView = nullptr;
     FailingPartnersModel* m_failingModel = nullptr;
     QSpinBox* m_streak = nullptr;
     QPushButton* m_close = nullptr;
+    RunChangesPanel* m_changes = nullptr;
+    QPushButton* m_scheduleButton = nullptr;
+    ScheduleForm* m_schedule = nullptr;
+    std::filesystem::path m_documentPath;
 };
 
 }  // namespace kestrel

@@ -2,7 +2,8 @@
 // What the main window's link check works with besides the grid and the user
 // site: the result log mirrored into the result memo, the program's Internet
 // object and the clock for the completion dates. Tests replace the Internet
-// object (short time limits, a connectivity probe of their own) and the clock.
+// object (short time limits, a connectivity probe of their own), the clock
+// and the desktop notifier.
 
 #include <QObject>
 
@@ -12,6 +13,7 @@
 #include "core/check/check_date.h"
 #include "core/check/result_log.h"
 #include "core/net/internet.h"
+#include "gui/linkcheck/change_notification.h"
 #include "gui/linkcheck/result_memo_mirror.h"
 
 class QPlainTextEdit;
@@ -34,12 +36,19 @@ public:
     const std::function<bool()>& MinimisedQuery() const { return m_minimisedQuery; }
     void SetMinimisedQuery(std::function<bool()> query) { m_minimisedQuery = std::move(query); }
 
+    // Shows the notification after a run whose partners changed (default:
+    // SendDesktopNotification).
+    using Notifier = std::function<void(const ChangeNotification&)>;
+    const Notifier& Notify() const { return m_notify; }
+    void SetNotifier(Notifier notify) { m_notify = std::move(notify); }
+
 private:
     ResultMemoMirror m_mirror;
     ResultLog m_log;
     std::unique_ptr<Internet> m_net;
     DateClock m_clock;
     std::function<bool()> m_minimisedQuery;
+    Notifier m_notify = [](const ChangeNotification& n) { SendDesktopNotification(n); };
 };
 
 }  // namespace kestrel

@@ -308,6 +308,8 @@ private:
     // The load and save hooks of the basic-settings file.
     void InstallBasicSettingsHooks();
     void RunLinkCheckCommand(LinkCheckMode mode);
+    // The desktop notification of what the recorded run runId changed.
+    void NotifyChanges(std::int64_t runId);
     void FormShow();
     // Closing; false when the user chose to keep the window open.
     bool FormClose();

@@ -4,18 +4,23 @@
 #include <QAction>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/check/check_texts.h"
 #include "core/check/link_check_run.h"
+#include "core/check/spawned_page_renderer.h"
+#include "core/history/run_changes.h"
 #include "core/jobs/link_check_job.h"
 #include "core/list/grid_rows.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/history/history_commands.h"
 #include "gui/linkcheck/check_jobs_ini.h"
+#include "gui/linkcheck/check_retries_ini.h"
 #include "gui/linkcheck/link_check_form.h"
 #include "gui/linkcheck/link_check_services.h"
 #include "gui/linkcheck/link_condition_form.h"
+#include "gui/linkcheck/render_pages_ini.h"
 #include "gui/main/main_form.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -71,9 +76,16 @@ void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     LinkCheckJobOptions options;
     options.mode = mode;
     options.jobs = ReadCheckJobs(m_context.IniPath());
+    options.retries = ReadCheckRetries(m_context.IniPath());
     options.recordHistory = true;
     options.save = LinkCheckSave::kLeaveToUser;  // the user saves
     options.clock = m_linkCheck->Clock();
+    // Pages built by scripts get a second look when the user turned it on.
+    std::optional<SpawnedPageRenderer> renderer;
+    if (ReadRenderPages(m_context.IniPath())) {
+        renderer.emplace(SpawnedPageRendererOptions{.program = FindRenderProgram()});
+        options.renderer = &*renderer;
+    }
     LinkCheckJob job(m_document, m_linkCheck->Net(), m_linkCheck->Log(), options);
     switch (job.Precondition()) {
         case LinkCheckCommandCheck::kNoRows:
@@ -100,11 +112,12 @@ void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     form->SetJob(nullptr, 1);
 
     if (result == LinkCheckForm::kRunDone) {
-        SetStatusText(HistoryCommands::StatusWithNotices(
-            job.EndReason() == LinkCheckEndReason::kStopped
-                ? QStringLiteral("相互リンクの点検途中終了．")
-                : QStringLiteral("相互リンクの点検正常終了．"),
-            job.History()));
+        SetStatusText(
+            HistoryCommands::StatusWithNotices(job.EndReason() == LinkCheckEndReason::kStopped
+                                                   ? QStringLiteral("相互リンクの点検途中終了．")
+                                                   : QStringLiteral("相互リンクの点検正常終了．"),
+                                               job.History()));
+        NotifyChanges(job.History().RunId());
     } else {
         SetStatusText(QStringLiteral("相互リンクの点検失敗．"));
         m_context.prompts->Error(this, QStringLiteral("相互リンクの点検処理に失敗しました！"));
@@ -119,6 +132,13 @@ void MainForm::MenuViewVadodedizClick() {
     SetStatusText(QStringLiteral("リンク状況表示．"));
     LinkCondition()->exec();
     SetFocusForVisibleList();
+}
+
+void MainForm::NotifyChanges(std::int64_t runId) {
+    if (runId == 0 || !m_document.HasPath()) return;
+    const RunChangeList changes = ReadRunChanges(m_document.Path(), runId);
+    if (changes.result != HistoryOpenResult::kOk || changes.rows.empty()) return;
+    if (m_linkCheck->Notify()) m_linkCheck->Notify()(ChangeNotificationOf(changes));
 }
 
 }  // namespace kestrel

@@ -142,6 +142,7 @@ void OtherSettingForm::FormShow() {
     ShowStoredSettings();
     ReadFields(m_snapshot);
     ShowCheckJobs();
+    ShowRenderPages();
 
     m_insertBoxNameEdit->clear();
     m_insertBoxUrlEdit->clear();
@@ -169,6 +170,7 @@ void OtherSettingForm::OtherSettingOkButtonClick() {
     m_document.Settings().EntryIdDigits = check.entryIdDigits;
     StoreControls();
     StoreCheckJobs();
+    StoreRenderPages();
     emit SettingsStored();
     m_updated = true;
     reject();
@@ -217,6 +219,7 @@ void OtherSettingForm::OtherSettingCancelButtonClick() {
     ShowStoredEntryIdAndDirectory();
     ShowFields(m_snapshot);
     RestoreCheckJobs();
+    RestoreRenderPages();
     reject();
 }
 

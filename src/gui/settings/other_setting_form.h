@@ -75,7 +75,8 @@ public:
     void InsertBoxEditButtonClick();
     void InsertBoxDeleteButtonClick();
 
-    // The INI file that keeps "同時接続数" (CheckJobsSpinBox); without one
+    // The INI file that keeps "同時接続数" (CheckJobsSpinBox) and
+    // "スクリプトで作られるページも調べる" (RenderPagesCheckBox); without one
     // the control shows the default and stores nothing.
     void SetCheckJobsIni(const QString& iniPath);
 
@@ -153,6 +154,11 @@ private:
     void ShowCheckJobs();
     void RestoreCheckJobs();
     void StoreCheckJobs();
+    // "スクリプトで作られるページも調べる" the same way, in the same INI file
+    // (other_setting_form_render_pages.cpp).
+    void ShowRenderPages();
+    void RestoreRenderPages();
+    void StoreRenderPages();
 
     void SetInsertBoxButtonsEnabled(bool enabled);
     // The selected rows of the insert-box grid; top -1 when none.
@@ -186,6 +192,8 @@ private:
     QSpinBox* m_checkJobsSpinBox = nullptr;
     QString m_checkJobsIniPath;
     int m_shownCheckJobs = 0;
+    QCheckBox* m_renderPagesCheckBox = nullptr;
+    bool m_shownRenderPages = false;
     QGroupBox* m_mailButtonRadioGroup = nullptr;
     QButtonGroup* m_mailButtons = nullptr;
     // "メール"

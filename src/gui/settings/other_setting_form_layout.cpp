@@ -168,6 +168,10 @@ QWidget* OtherSettingForm::BuildListTab() {
     jobsLabel->setBuddy(m_checkJobsSpinBox);
     jobs->addWidget(jobsLabel);
     jobs->addWidget(m_checkJobsSpinBox);
+    jobs->addSpacing(16);
+    m_renderPagesCheckBox = NamedCheckBox(page, "RenderPagesCheckBox",
+                                          QStringLiteral("スクリプトで作られるページも調べる"));
+    jobs->addWidget(m_renderPagesCheckBox);
     jobs->addStretch(1);
     layout->addLayout(jobs);
 

@@ -131,7 +131,7 @@ TEST_F(PartnerCheckResultTest, AListedPartnerWithFollowFlags) {
     EXPECT_EQ(r.readCode, kReadSuccess);
     EXPECT_EQ(static_cast<int>(r.readCode), 13);
     EXPECT_EQ(r.httpStatus, 200);
-    EXPECT_EQ(r.finalUrl, "");
+    EXPECT_EQ(r.finalUrl, "http://inu/links.html");  // the source names no other
     EXPECT_EQ(r.outcome, CheckOutcome::kListed);
     EXPECT_EQ(r.stateBefore, kLinkStateApplied);
     EXPECT_EQ(r.stateAfter, kLinkStateListed);
@@ -150,10 +150,11 @@ TEST_F(PartnerCheckResultTest, AListedPartnerWithFollowFlags) {
                                  "[申請中]⇒[ 掲載 ] 両方     : (08AB0007) 犬の丘",
                                  "　　※ nofollow, meta noindex, header nofollow",
                              }));
-    // Room for the search-engine facts of later checks: nothing looked at.
-    EXPECT_FALSE(r.searchEngine.canonicalUrl);
-    EXPECT_FALSE(r.searchEngine.robotsTxtAllows);
-    EXPECT_FALSE(r.searchEngine.anchorText);
+    // What search engines see: the anchor's text (its image left out), no
+    // canonical address, and no robots.txt asked without the run's cache.
+    EXPECT_EQ(r.searchEngine.canonicalUrl, "");
+    EXPECT_EQ(r.searchEngine.robotsTxt, RobotsTxtVerdict::kNotLookedAt);
+    EXPECT_EQ(r.searchEngine.anchorText, "猫の森");
     EXPECT_FALSE(r.searchEngine.rendered);
 }
 
@@ -382,6 +383,58 @@ TEST(ApplyResultTest, TheRunWritesTheRowAndRecordAppendsTheLinesAndTellsItsListe
     EXPECT_EQ(f.Record(1).LinkState, kLinkStateUnclear);
     EXPECT_EQ(f.Record(2).LinkState, kLinkStateListed);
     EXPECT_EQ(f.Rows.NumberCell(kColLinkState, 2), kLinkStateListed);
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// The extra line names a disallowing robots.txt and another canonical address
+// only for a link back that was found; the partner's own line never changes.
+TEST(PartnerResultLinesTest, RobotsTxtAndCanonicalJoinTheFollowFlagLine) {
+    struct Case {
+        CheckOutcome outcome;
+        std::uint32_t followFlags;
+        RobotsTxtVerdict robots;
+        std::string canonical;
+        std::string extra;  // UTF-8; empty: no extra line
+    };
+    const std::string page = "http://inu/a.html";
+    const std::vector<Case> cases = {
+        {CheckOutcome::kListed, 0, RobotsTxtVerdict::kAllowed, "", ""},
+        {CheckOutcome::kListed, 0, RobotsTxtVerdict::kDisallowed, "", "　　※ robots.txt"},
+        {CheckOutcome::kListed, 0, RobotsTxtVerdict::kUnknown, "", ""},
+        {CheckOutcome::kListed, 0, RobotsTxtVerdict::kAllowed, page, ""},
+        {CheckOutcome::kListed, 0, RobotsTxtVerdict::kAllowed, "http://INU/a.html#x", ""},
+        {CheckOutcome::kListed, 0, RobotsTxtVerdict::kAllowed, "http://inu/b.html",
+         "　　※ canonical"},
+        {CheckOutcome::kListedInFrame, kFollowRelNofollow | kFollowMetaNoindex,
+         RobotsTxtVerdict::kDisallowed, "http://inu/b.html",
+         "　　※ nofollow, meta noindex, robots.txt, canonical"},
+        {CheckOutcome::kNotListed, 0, RobotsTxtVerdict::kDisallowed, "http://inu/b.html", ""},
+        {CheckOutcome::kAccessFailure, 0, RobotsTxtVerdict::kDisallowed, "", ""},
+    };
+    for (const Case& c : cases) {
+        PartnerCheckResult r = PartnerCheckResult::For(Partner(page, kLinkStateNew, kLinkKindText));
+        r.outcome = c.outcome;
+        r.stateAfter = c.outcome == CheckOutcome::kNotListed ? kLinkStateNew : kLinkStateListed;
+        r.followFlags = c.followFlags;
+        r.finalUrl = page;
+        const std::string plainLine = PartnerResultLine(r);
+        r.searchEngine.robotsTxt = c.robots;
+        r.searchEngine.canonicalUrl = c.canonical;
+        const std::vector<std::string> lines = PartnerResultLines(r);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], plainLine);
+        if (c.extra.empty()) {
+            EXPECT_EQ(lines.size(), 1u) << c.canonical;
+        } else {
+            ASSERT_EQ(lines.size(), 2u) << c.extra;
+            EXPECT_EQ(test::U(lines[1]), c.extra);
+        }
+    }
 }
 
 }  // namespace

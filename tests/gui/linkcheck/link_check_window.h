@@ -45,12 +45,16 @@ struct LinkCheckWindow {
     MainForm form{t.context};
     LocalHttpServer server;
     std::shared_ptr<SwitchableProbe> probe = std::make_shared<SwitchableProbe>();
+    std::vector<ChangeNotification> notifications;
 
     LinkCheckWindow() {
         auto net = std::make_unique<Internet>(ShortCheckLimits());
         net->SetConnectivityProbe(probe);
         form.LinkCheck().SetInternet(std::move(net));
         form.LinkCheck().SetClock([] { return LocalNoon(2026, 12, 14); });
+        // Never the desktop's own notifications: they are kept here.
+        form.LinkCheck().SetNotifier(
+            [this](const ChangeNotification& n) { notifications.push_back(n); });
         form.Document().Site().SiteName = S("猫の森");
         form.Document().Site().SiteUrl = "http://neko.example.jp/";
     }
