@@ -18,8 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 if(NOT KESTREL_CORE_ONLY)
-  # Qt's X11 platform plugin and a Japanese font are loaded, not linked.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic | fonts-noto-cjk")
+  # Qt's X11 platform plugin, its SVG icon engine and a Japanese font are
+  # loaded, not linked.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-ipafont-gothic | fonts-noto-cjk")
   # xdg-utils opens the manual and partners' pages in the default browser; a
   # Secret Service keeps the documents' login passwords.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
