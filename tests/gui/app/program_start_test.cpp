@@ -16,6 +16,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "gui/app/instance_handover.h"
 
 using namespace kestrel;
