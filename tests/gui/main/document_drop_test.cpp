@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
 #include "fakes/test_context.h"
 #include "grid/grid_fixture.h"
 #include "gui/import/import_csv_form.h"
@@ -71,8 +73,7 @@ struct Window {
 // Waits for the import window to show the file it was given, notes what
 // shows it (text()), and closes the window.
 template <typename Form>
-QString TextOfModal(const std::function<QString(Form*)>& text) {
-    QString shown;
+void TextOfModal(const std::function<QString(Form*)>& text, QString& shown) {
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -84,7 +85,6 @@ QString TextOfModal(const std::function<QString(Form*)>& text) {
     poll.start();
     QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    return shown;
 }
 
 }  // namespace
@@ -152,9 +152,12 @@ void DocumentDropTest::DroppedCsvOpensTheCsvImport() {
     Window w;
     const QString path = w.Write(QStringLiteral("partners.csv"), "http://a.example/,A\r\n");
     w.Drop(path);
-    const QString shown = TextOfModal<ImportCSVForm>([](ImportCSVForm* form) {
-        return form->findChild<QLabel*>(QStringLiteral("FileNameLabel"))->text();
-    });
+    QString shown;
+    TextOfModal<ImportCSVForm>(
+        [](ImportCSVForm* form) {
+            return form->findChild<QLabel*>(QStringLiteral("FileNameLabel"))->text();
+        },
+        shown);
     QCOMPARE(shown, path);
     QVERIFY(!w.form.Document().IsModified());
 }
@@ -164,8 +167,9 @@ void DocumentDropTest::DroppedPageOpensTheHtmlImport() {
     const QString path = w.Write(QStringLiteral("links.html"),
                                  "<html><body><a href=\"http://a.example/\">A</a></body></html>");
     w.Drop(path);
-    const QString shown = TextOfModal<ImportHtmlForm>(
-        [](ImportHtmlForm* form) { return form->FilePathEdit()->text(); });
+    QString shown;
+    TextOfModal<ImportHtmlForm>([](ImportHtmlForm* form) { return form->FilePathEdit()->text(); },
+                                shown);
     QCOMPARE(shown, path);
     QVERIFY(w.t.prompts.Messages().isEmpty());
 }

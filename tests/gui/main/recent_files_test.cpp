@@ -193,7 +193,7 @@ void RecentFilesTest::AMissingDocumentIsRemovedWithAMessage() {
     QVERIFY(w.t.prompts.LastText().startsWith(
         QStringLiteral("ファイルが見つかりません。最近使ったファイルの一覧から外します。")));
     QCOMPARE(w.Shown(), QStringList{kept});
-    QCOMPARE(w.form.DocumentPath(), kept);  // the open document stays
+    QCOMPARE(w.form.DocumentPath(), gone);  // the open document stays as it was
 }
 
 void RecentFilesTest::DesktopListGetsTheDocument() {

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QSet>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "fakes/test_context.h"
