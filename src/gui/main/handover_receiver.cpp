@@ -16,6 +16,20 @@ void BringToFront(MainForm& form) {
     form.activateWindow();
 }
 
+namespace {
+
+// A window that waits for the user: the active modal one, or, where the
+// platform names none (Wayland), any shown window that blocks the others.
+QWidget* WaitingWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowModality() != Qt::NonModal) return window;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void ReceiveHandedOverDocuments(HandoverServer& server, MainForm& form) {
     // Queued: the question and the opening run from the event loop, not
     // inside the socket's reading.
@@ -36,7 +50,7 @@ void ReceiveHandedOverDocuments(HandoverServer& server, MainForm& form) {
             }
             // A window that waits for the user (a question, a running check, an
             // import) keeps the document it works on.
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (QWidget* modal = WaitingWindow()) {
                 prompts.Information(
                     modal,
                     QStringLiteral("開いている画面を閉じてから、もう一度開いてください。\n%1")

@@ -95,24 +95,28 @@ void DesktopStartWaylandTest::MainWindowAndBrowserWindowShow() {
 
     // The web-mail window: modal, with the embedded browser on the page.
     QString title;
+    QString seen = QStringLiteral("no window shown");
     bool exposed = false;
     QTimer poll;
     poll.setInterval(50);
     connect(&poll, &QTimer::timeout, [&] {
-        auto* window = qobject_cast<WebMailForm*>(QApplication::activeModalWidget());
-        if (!window) return;
+        auto* window = form.findChild<WebMailForm*>();
+        if (!window || !window->isVisible()) return;
         auto* view = window->findChild<QWebEngineView*>();
         exposed = window->windowHandle() && window->windowHandle()->isExposed();
+        seen = QStringLiteral("exposed %1, page \"%2\"")
+                   .arg(exposed)
+                   .arg(view ? view->title() : QString());
         if (!view || view->title() != QLatin1String("mail")) return;
         title = view->title();
         window->close();
     });
     poll.start();
-    QTimer::singleShot(60000, &form, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    QTimer::singleShot(60000, &form, [&form] {
+        if (auto* window = form.findChild<WebMailForm*>()) window->close();
     });
     form.Command(QStringLiteral("MenuOptionWebMail"))->trigger();
-    QCOMPARE(title, QStringLiteral("mail"));
+    QVERIFY2(title == QLatin1String("mail"), qPrintable(seen));
     QVERIFY(exposed);
     QVERIFY(t.prompts.Messages().isEmpty());
     form.Document().SetModified(false);
