@@ -6,6 +6,7 @@
 // synthesised: the headless compositor has no keyboard.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -22,6 +23,7 @@
 #include "gui/app/instance_handover.h"
 #include "gui/app/window_ini.h"
 #include "gui/contact/user_page_form.h"
+#include "gui/main/handover_receiver.h"
 #include "gui/main/main_form.h"
 #include "gui/settings/other_setting_form.h"
 
@@ -35,6 +37,7 @@ private slots:
     void ProgramStartsAndTakesAHandedOverDocument();
     void MainWindowAndBrowserWindowShow();
     void StoredPlacesAreKept();
+    void HandedOverListWaitsForAWaitingWindow();
 };
 
 void DesktopStartWaylandTest::initTestCase() {
@@ -155,6 +158,36 @@ void DesktopStartWaylandTest::StoredPlacesAreKept() {
     QCOMPARE(ini.value(QStringLiteral("WindowSize/MainFormHeight")).toInt(), 520);
     QCOMPARE(ini.value(QStringLiteral("WindowLocate/OtherSettingFormTop")).toInt(), 30);
     QCOMPARE(ini.value(QStringLiteral("WindowLocate/OtherSettingFormLeft")).toInt(), 40);
+}
+
+// Wayland names no active modal window; a handed-over list still waits
+// while one is shown.
+void DesktopStartWaylandTest::HandedOverListWaitsForAWaitingWindow() {
+    TestContext t;
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("handed.vaz"));
+    QVERIFY(QFile::copy(QStringLiteral(KESTREL_SAMPLE), list));
+    MainForm form(t.context);
+    HandoverServer server;
+    ReceiveHandedOverDocuments(server, form);
+    QVERIFY(form.FormCreate());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QDialog waiting(&form);
+    waiting.setModal(true);
+    waiting.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&waiting));
+
+    emit server.Requested(list);
+    QTRY_COMPARE(t.prompts.Messages().size(), 1);
+    QVERIFY(t.prompts.LastText().startsWith(
+        QStringLiteral("開いている画面を閉じてから、もう一度開いてください。")));
+    QVERIFY(form.DocumentPath().isEmpty());
+    waiting.hide();
+    emit server.Requested(list);
+    QTRY_COMPARE(form.DocumentPath(), list);
+    form.Document().SetModified(false);
+    QVERIFY(form.close());
 }
 
 QTEST_MAIN(DesktopStartWaylandTest)
