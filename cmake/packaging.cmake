@@ -18,12 +18,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 if(NOT KESTREL_CORE_ONLY)
-  # Qt's X11 platform plugin and a Japanese font are loaded, not linked; so
-  # is the browser engine's helper program, which the web views and
-  # kestrel-render (pages built by scripts) start. libsecret: kestrel-cli
-  # reads the window's keyring entries (also found by the shared-library scan).
+  # Qt's X11 platform plugin, its SVG icon engine and a Japanese font are
+  # loaded, not linked; so is the browser engine's helper program, which the
+  # web views and kestrel-render (pages built by scripts) start. libsecret:
+  # kestrel-cli reads the window's keyring entries (also found by the
+  # shared-library scan).
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "qt6-qpa-plugins, libqt6webenginecore6-bin, fonts-ipafont-gothic | fonts-noto-cjk, libsecret-1-0")
+      "qt6-qpa-plugins, libqt6svg6, libqt6webenginecore6-bin, fonts-ipafont-gothic | fonts-noto-cjk, libsecret-1-0")
   # xdg-utils opens the manual and partners' pages in the default browser; a
   # Secret Service keeps the documents' login passwords.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")

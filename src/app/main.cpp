@@ -8,17 +8,21 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "core/document/vadodediz_list.h"
 #include "gui/app/app_context.h"
 #include "gui/app/command_line.h"
+#include "gui/app/desktop_recent_files.h"
 #include "gui/app/error_report.h"
+#include "gui/app/instance_handover.h"
 #include "gui/app/kestrel_application.h"
 #include "gui/app/keychain_credential_store.h"
 #include "gui/app/session_credential_store.h"
 #include "gui/app/single_instance.h"
+#include "gui/main/handover_receiver.h"
 #include "gui/main/main_form.h"
 #include "gui/util/fonts.h"
 #include "gui/util/qt_clipboard.h"
@@ -33,6 +37,15 @@ QStringList Arguments(int argc, char** argv) {
     return args;
 }
 
+// Writes text to standard output; the exit code says whether it got there.
+int PrintText(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) ==
+                             std::size_t(bytes.size()) &&
+                         std::fflush(stdout) == 0;
+    return written ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,12 +55,23 @@ int main(int argc, char** argv) {
     // The desktop entry and the icon of the menu carry this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(KESTREL_APP_ID));
 
-    // The single-instance test comes before anything is shown or connected:
-    // a second start ends at once, without a window.
+    // --help and --version answer before anything needs a display.
     const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
+    if (commandLine.help || commandLine.version)
+        return PrintText(commandLine.help ? CommandLineUsage() : VersionLine());
+
+    // The single-instance test comes before anything is shown or connected:
+    // a second start hands its document to the running program and ends at
+    // once, without a window.
     const QString dataDir = ResolveDataFolder(commandLine.dataDir);
     SingleInstance instance(dataDir);
-    if (!instance.TryAcquire() && instance.HeldElsewhere()) return EXIT_SUCCESS;
+    if (!instance.TryAcquire() && instance.HeldElsewhere()) {
+        const QCoreApplication handover(argc, argv);
+        if (!HandOver(HandoverSocketPath(dataDir), CommandLineDocument(commandLine.arguments)))
+            std::fprintf(stderr, "kestrel: Kestrel already runs with the data folder %s\n",
+                         qPrintable(QDir::toNativeSeparators(dataDir)));
+        return EXIT_SUCCESS;
+    }
 
     // The export preview is a Qt WebEngine view: it shares the OpenGL
     // contexts, and its sandbox cannot run under root.
@@ -70,6 +94,7 @@ int main(int argc, char** argv) {
     context.credentials = &credentials;
     context.dataDir = dataDir;
     context.programDir = QCoreApplication::applicationDirPath();
+    context.desktopRecentFiles = DesktopRecentFilesPath();
     context.iniFileName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                           QStringLiteral(".ini");
 
@@ -85,6 +110,11 @@ int main(int argc, char** argv) {
         // An error during the first showing is reported before the event loop
         // runs, where leaving the loop would do nothing: end here.
         if (report.HasReported()) return EXIT_FAILURE;
+        // Later starts with the same data folder hand their documents over.
+        HandoverServer handover;
+        ReceiveHandedOverDocuments(handover, mainForm);
+        if (!handover.Listen(HandoverSocketPath(dataDir)))
+            qWarning("Kestrel: later starts cannot hand documents over");
         const int code = QApplication::exec();
         app.SetErrorReport(nullptr);
         return code;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/contact/iso2022jp.h"
+#include "core/text/codec.h"
 #include "core/text/sjis.h"
 
 namespace kestrel {
@@ -32,15 +33,15 @@ void AppendPercent(std::string& out, unsigned char c) {
     out += kHex[c & 15];
 }
 
-// A name or an address in the part of the link before "?": Japanese text
-// stays as it is, and the bytes that would end that part, start a header
-// ("?", "&"), cut the link ("#", blanks, line breaks) or start an escape
-// ("%") are percent-encoded. None of them is a Shift_JIS trail byte.
-void AppendMailtoRecipientText(std::string& out, std::string_view text) {
+// A name or an address (UTF-8) in the part of the link before "?": the bytes
+// of Japanese text, and those that would end that part, start a header ("?",
+// "&"), cut the link ("#", blanks, line breaks) or start an escape ("%") are
+// percent-encoded; the rest stays as it is.
+void AppendMailtoRecipientText(std::string& out, std::string_view utf8) {
     static constexpr std::string_view kEncoded = "\"#%&,;<>?";
-    for (const char c : text) {
+    for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7F || kEncoded.find(c) != std::string_view::npos) {
+        if (byte <= 0x20 || byte >= 0x7F || kEncoded.find(c) != std::string_view::npos) {
             AppendPercent(out, byte);
         } else {
             out += c;
@@ -130,24 +131,18 @@ std::string BuildMailMessage(const MailMessage& message, std::time_t when) {
     return out;
 }
 
-std::string MailtoEncode(std::string_view sjis) {
+std::string MailtoEncode(std::string_view utf8) {
     static constexpr std::string_view kKept = "*@._-$!'()";
     std::string out;
-    out.reserve(sjis.size() * 3);
-    const auto percent = [&](unsigned char c) { AppendPercent(out, c); };
-    for (std::size_t i = 0; i < sjis.size(); ++i) {
-        const auto c = static_cast<unsigned char>(sjis[i]);
-        if (c >= 0x80) {
-            percent(c);
-            if (i + 1 < sjis.size()) percent(static_cast<unsigned char>(sjis[++i]));
-            continue;
-        }
+    out.reserve(utf8.size() * 3);
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
         const bool alnum =
             (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (alnum || kKept.find(static_cast<char>(c)) != std::string_view::npos) {
-            out += static_cast<char>(c);
+        if (alnum || kKept.find(ch) != std::string_view::npos) {
+            out += ch;
         } else {
-            percent(c);
+            AppendPercent(out, c);
         }
     }
     return out;
@@ -158,13 +153,13 @@ std::string MailtoLink(std::string_view name, std::string_view address, std::str
     std::string bodyText(body);
     bodyText += "\r\n";
     std::string link = "mailto:";
-    AppendMailtoRecipientText(link, DisplayName(name));
+    AppendMailtoRecipientText(link, SjisToUtf8(DisplayName(name)));
     link += "<";
-    AppendMailtoRecipientText(link, address);
+    AppendMailtoRecipientText(link, SjisToUtf8(address));
     link += ">?subject=";
-    link += MailtoEncode(subject);
+    link += MailtoEncode(SjisToUtf8(subject));
     link += "&body=";
-    link += MailtoEncode(bodyText);
+    link += MailtoEncode(SjisToUtf8(bodyText));
     return link;
 }
 

@@ -32,15 +32,16 @@ std::string BuildMailMessage(const MailMessage& message, std::time_t when);
 // The body lines of a text, split at CR LF, LF or CR.
 std::vector<std::string_view> SplitBodyLines(std::string_view body);
 
-// The percent encoding of a "mailto:" link: A-Z a-z 0-9 and "*@._-$!'()"
-// stay, every other byte becomes %XX; a byte of 0x80 or more is encoded
-// together with the byte after it.
-std::string MailtoEncode(std::string_view sjis);
+// The percent encoding of UTF-8 text in a "mailto:" link: A-Z a-z 0-9 and
+// "*@._-$!'()" stay, every other byte becomes %XX.
+std::string MailtoEncode(std::string_view utf8);
 
-// "mailto:NAME<ADDRESS>?subject=...&body=..."; the body gets a final CR LF.
-// Name and address keep their text (Japanese included), but blanks, control
-// bytes and '"' '#' '%' '&' ',' ';' '<' '>' '?' in them are percent-encoded,
-// so that neither can end its part of the link or add a header to the mail;
+// "mailto:NAME<ADDRESS>?subject=...&body=..." from Shift_JIS texts; the body
+// gets a final CR LF. The link is ASCII: every text is written in UTF-8, as
+// mail programs read a link, with its bytes above 0x7F percent-encoded. Name
+// and address keep their other characters, but blanks, control bytes and
+// '"' '#' '%' '&' ',' ';' '<' '>' '?' in them are percent-encoded too, so
+// that neither can end its part of the link or add a header to the mail;
 // a name holding a character with a meaning in an address list ("(),:;<>@[\]
 // or '"') is put in double quotes, so that it cannot add a recipient. (The
 // callers refuse an address with such bytes before they get here.)

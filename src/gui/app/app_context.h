@@ -31,6 +31,10 @@ struct AppContext {
     // The INI file's name: the executable's name with ".ini".
     QString iniFileName = QStringLiteral("kestrel.ini");
 
+    // The desktop's list of recently used files, where opened and saved
+    // documents are added; empty for none.
+    QString desktopRecentFiles;
+
     // The screen's work area (the screen without task bars and panels).
     std::function<QRect()> workArea;
 

@@ -15,11 +15,34 @@ CommandLine ParseCommandLine(const QStringList& args) {
             result.dataDir = args.at(++i);
         } else if (arg.startsWith(kDataDir + QLatin1Char('='))) {
             result.dataDir = arg.mid(kDataDir.size() + 1);
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            result.help = true;
+        } else if (arg == QLatin1String("--version")) {
+            result.version = true;
         } else {
             result.arguments.append(arg);
         }
     }
     return result;
+}
+
+QString CommandLineUsage() {
+    return QStringLiteral(
+        "Usage: kestrel [--data-dir DIR] [-f LIST.vaz]\n"
+        "\n"
+        "The mutual-link manager's window program.\n"
+        "\n"
+        "Options:\n"
+        "  --data-dir DIR  the data folder (window positions, recent documents,\n"
+        "                  basic settings); default ~/.config/Kestrel\n"
+        "  -f LIST.vaz     open this list document; when Kestrel already runs\n"
+        "                  with the same data folder, it opens the document there\n"
+        "  -h, --help      show this help\n"
+        "  --version       show the version\n");
+}
+
+QString VersionLine() {
+    return QStringLiteral("kestrel " KESTREL_VERSION "\n");
 }
 
 bool HasVazExtension(const QString& path) {

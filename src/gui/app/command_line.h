@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line: "--data-dir DIR" chooses the data folder and
-// "-f PATH" names a list document to open at the first showing.
+// "-f PATH" names a list document to open at the first showing; "--help"
+// and "--version" answer on standard output before anything needs a display.
 
 #include <QString>
 #include <QStringList>
@@ -10,10 +11,17 @@ namespace kestrel {
 struct CommandLine {
     QString dataDir;        // from --data-dir; empty for the per-user folder
     QStringList arguments;  // the other arguments, program name removed
+    bool help = false;      // "--help" or "-h" was given
+    bool version = false;   // "--version" was given
 };
 
 // args as given to the program, args[0] being the program itself.
 CommandLine ParseCommandLine(const QStringList& args);
+
+// The text "--help" prints.
+QString CommandLineUsage();
+// The text "--version" prints.
+QString VersionLine();
 
 // True when path's extension (after the last dot of its file name) is exactly
 // ".vaz", compared byte for byte: "a.VAZ" is refused.

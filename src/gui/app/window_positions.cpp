@@ -1,5 +1,6 @@
 #include "gui/app/window_positions.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace kestrel {
@@ -25,12 +26,18 @@ QPoint CentredPlace(QSize frameSize, const QRect& ownerFrame) {
     return QPoint(x, y);
 }
 
+bool WindowsPlaceThemselves() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void WindowPositions::Place(QWidget* window, PlacedWindow which, const QWidget* mainWindow) const {
+    if (!WindowsPlaceThemselves()) return;
     const QRect mainFrame = mainWindow ? mainWindow->frameGeometry() : QRect();
     window->move(PlaceFor(which, window->frameGeometry().size(), mainFrame));
 }
 
 void WindowPositions::Remember(PlacedWindow which, const QWidget* window) {
+    if (!WindowsPlaceThemselves()) return;
     const QPoint place = window->pos();
     SetPlace(which, place.y(), place.x());
 }

@@ -59,9 +59,12 @@ public:
     // top below 0 becomes 0).
     QPoint PlaceFor(PlacedWindow window, QSize frameSize, const QRect& mainFrame) const;
 
-    // Moves window to its place (PlaceFor) relative to mainWindow.
+    // Moves window to its place (PlaceFor) relative to mainWindow; where
+    // windows cannot place themselves, leaves that to the compositor.
     void Place(QWidget* window, PlacedWindow which, const QWidget* mainWindow) const;
-    // Records window's current top and left in the table.
+    // Records window's current top and left in the table; where windows
+    // cannot place themselves, keeps the stored place (the window does not
+    // know where it is).
     void Remember(PlacedWindow which, const QWidget* window);
 
     friend bool operator==(const WindowPositions&, const WindowPositions&) = default;
@@ -69,6 +72,10 @@ public:
 private:
     std::array<int, kWindowValueCount> m_values{};
 };
+
+// False under a Wayland compositor: it places the windows and never tells
+// them where they are.
+bool WindowsPlaceThemselves();
 
 // Where a window of frameSize goes when centred on its owner's frame: a
 // left or top below 0 becomes 0. The dialogs that centre themselves share it.

@@ -137,8 +137,7 @@ void SendMailForm::OpenMailProgram() {
     const std::string link =
         MailtoLink(name, m_row.Cell(kColMailAddress), QStringToSjis(m_subjectEdit->text()),
                    MemoToSjis(m_documentMemo->toPlainText()));
-    // The link is ASCII but for the name, which is written as it stands.
-    m_shell.OpenMail(SjisToQString(link));
+    m_shell.OpenMail(QString::fromLatin1(link));
 }
 
 bool SendMailForm::RefuseAddress(std::string_view address, const QString& whose) {

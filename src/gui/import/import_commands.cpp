@@ -1,6 +1,7 @@
 #include "gui/import/import_commands.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include "core/document/vadodediz_list.h"
 #include "core/settings/basic_settings.h"
@@ -40,17 +41,28 @@ ImportHtmlForm* ImportCommands::HtmlForm() {
 }
 
 void ImportCommands::MenuFileImportCSVClick() {
+    RunCsvImport({});
+}
+
+void ImportCommands::MenuFileImportHtmlClick() {
+    RunHtmlImport({});
+}
+
+void ImportCommands::RunCsvImport(const QString& file) {
     SetCurrentFunctionId(kFnMainFormMenuFileImportCSVClick);
     m_host.SetStatusText(QString());
     ImportCSVForm* form = CsvForm();
+    // The file is chosen once the window shows (its first showing resets it).
+    if (!file.isEmpty()) QTimer::singleShot(0, form, [form, file] { form->ChooseFile(file); });
     const bool ok = form->exec() == ImportCSVForm::kOk;
     AfterImport(ok, form->ChangedDocument(), form->DisplayRow());
 }
 
-void ImportCommands::MenuFileImportHtmlClick() {
+void ImportCommands::RunHtmlImport(const QString& file) {
     SetCurrentFunctionId(kFnMainFormMenuFileImportHtmlClick);
     m_host.SetStatusText(QString());
     ImportHtmlForm* form = HtmlForm();
+    if (!file.isEmpty()) QTimer::singleShot(0, form, [form, file] { form->ChooseFile(file); });
     const bool ok = form->exec() == ImportHtmlForm::kOk;
     AfterImport(ok, form->ChangedDocument(), form->DisplayRow());
 }

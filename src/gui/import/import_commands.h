@@ -23,6 +23,11 @@ public:
     ImportCSVForm* CsvForm();
     ImportHtmlForm* HtmlForm();
 
+    // The import windows with file already chosen (a file dropped on the
+    // main window); an empty file leaves the choice to the user.
+    void RunCsvImport(const QString& file);
+    void RunHtmlImport(const QString& file);
+
 public slots:
     void MenuFileImportCSVClick();
     void MenuFileImportHtmlClick();

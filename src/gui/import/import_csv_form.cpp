@@ -89,7 +89,10 @@ void ImportCSVForm::DisplayCSVFileButtonClick() {
     request.nameFilters = {QStringLiteral("csvファイル(*.csv)")};
     request.defaultSuffix = QStringLiteral("csv");
     const QString chosen = m_context.prompts->OpenFileName(this, request);
-    if (chosen.isEmpty()) return;
+    if (!chosen.isEmpty()) ChooseFile(chosen);
+}
+
+void ImportCSVForm::ChooseFile(const QString& chosen) {
     const std::filesystem::path path = chosen.toStdString();
     if (!IsCsvFileName(path)) {
         m_context.prompts->Information(this, Text(import_texts::kOnlyCsv));

@@ -38,6 +38,9 @@ public:
     QPushButton* ClearButton() const { return m_clearButton; }
     QPushButton* CancelButton() const { return m_cancelButton; }
 
+    // Shows the file chosen, as the file button does after its dialog.
+    void ChooseFile(const QString& chosen);
+
 public slots:
     void DisplayCSVFileButtonClick();
     void StartImportCSVButtonClick();

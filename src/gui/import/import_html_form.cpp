@@ -221,7 +221,10 @@ void ImportHtmlForm::LoadHtmlFileButtonClick() {
     request.caption = QStringLiteral("HTMLファイルを選択してください");
     request.nameFilters = {QStringLiteral("HTMLファイル(*.html *.htm)")};
     const QString chosen = m_context.prompts->OpenFileName(this, request);
-    if (chosen.isEmpty()) return;
+    if (!chosen.isEmpty()) ChooseFile(chosen);
+}
+
+void ImportHtmlForm::ChooseFile(const QString& chosen) {
     switch (m_import->LoadFile(chosen.toStdString())) {
         case HtmlLoadResult::kNotHtml:
             m_context.prompts->Information(this, Text(import_texts::kOnlyHtml));

@@ -48,6 +48,9 @@ public:
     QTableWidget* AlignmentStringGrid() const { return m_alignment; }
     QPushButton* Button(const char* objectName) const;
 
+    // Loads the link page chosen, as step 【１】 does after its dialog.
+    void ChooseFile(const QString& chosen);
+
 public slots:
     void LoadHtmlFileButtonClick();
     void DisplayBlockButtonClick();

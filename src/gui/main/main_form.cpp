@@ -27,6 +27,8 @@
 #include "gui/search/search_commands.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/import/import_commands.h"
+#include "gui/main/document_drop.h"
+#include "gui/main/recent_files_commands.h"
 #include "gui/help/manual_location.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
@@ -88,6 +90,8 @@ MainForm::MainForm(AppContext& context, VadodedizList* document, QWidget* parent
     m_mailCommands = new MailCommands(*this);
     m_contactCommands = new ContactCommands(*this);
     new ImportCommands(*this);
+    new RecentFilesCommands(*this);
+    new DocumentDrop(*this);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &MainForm::OnApplicationStateChanged);

@@ -185,6 +185,10 @@ public:
     // Failure: InitializeAllData. The modified flag is cleared.
     DocumentOutcome OpenDocument(const QString& path);
     bool OpenDocumentFile(const QString& path) { return OpenDocument(path).Ok(); }
+    // Opens a document chosen outside the open dialog (the recent-documents
+    // menu, a drop, a second start): the unsaved-changes question first, then
+    // as the open command after its dialog.
+    void OpenDocumentFromOutside(const QString& path);
     // Writes the document to path (extension ".vaz").
     DocumentOutcome WriteDocument(const QString& path);
     bool WriteDocumentFile(const QString& path) { return WriteDocument(path).Ok(); }
@@ -223,6 +227,9 @@ signals:
     void DocumentStarted();
     // InitializeAllData ran: the export and style windows clear their texts.
     void DocumentReset();
+    // A document was opened from a file or saved to one (path: the file):
+    // the recent documents follow.
+    void DocumentFileUsed(const QString& path);
     // The other-settings window was created (on first use).
     void OtherSettingCreated(kestrel::OtherSettingForm* form);
 
@@ -293,6 +300,10 @@ private:
     // Runs work that changes the rows wholesale as one model reset, then puts
     // the selection and the cursor on row 1.
     void ResetGridAround(const std::function<void()>& work);
+    // The question before another document replaces a changed one.
+    void AskToSaveBeforeOpening();
+    // Opens picked as the open command does after its dialog.
+    void OpenChosenDocument(const QString& picked);
     // Offers the backup an interrupted save left beside a document that
     // failed to open; true when the user opened it.
     bool OfferLeftOverBackup(const QString& path);

@@ -47,6 +47,7 @@ void MainForm::FormShow() {
     if (opened) {
         SetDocumentPath(document);
         SetTitleFullPath(document);
+        emit DocumentFileUsed(document);
     } else {
         m_document.ClearPath();
         if (m_hooks.resetDocument) m_hooks.resetDocument();
@@ -89,8 +90,11 @@ void MainForm::SaveWindowPositions() {
     const bool normal =
         !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
     const QRect frame = normal ? QRect(pos(), size()) : normalGeometry();
-    m_positions.SetValue(kMainFormTop, frame.y());
-    m_positions.SetValue(kMainFormLeft, frame.x());
+    // Under a compositor that places the windows the stored place stays.
+    if (WindowsPlaceThemselves()) {
+        m_positions.SetValue(kMainFormTop, frame.y());
+        m_positions.SetValue(kMainFormLeft, frame.x());
+    }
     m_positions.SetValue(kMainFormWidth, frame.width());
     m_positions.SetValue(kMainFormHeight, frame.height());
 

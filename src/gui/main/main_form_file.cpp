@@ -44,10 +44,11 @@ QString PathText(const std::filesystem::path& path) {
 void TellIfNotWritable(Prompts& prompts, QWidget* parent, const std::filesystem::path& file) {
     const std::string refusal = ReplaceRefusal(file);
     if (refusal.empty()) return;
-    prompts.Warning(parent, QStringLiteral("このファイルには書き込みできないため、上書き保存できません！\n"
-                                           "%1\n%2\n"
-                                           "変更は「名前を付けて保存」で別のファイルに保存してください。")
-                                .arg(PathText(file), QString::fromLocal8Bit(refusal.c_str())));
+    prompts.Warning(parent,
+                    QStringLiteral("このファイルには書き込みできないため、上書き保存できません！\n"
+                                   "%1\n%2\n"
+                                   "変更は「名前を付けて保存」で別のファイルに保存してください。")
+                        .arg(PathText(file), QString::fromLocal8Bit(refusal.c_str())));
 }
 
 FileDialogRequest DocumentDialog(const QString& caption) {
@@ -181,39 +182,53 @@ void MainForm::MenuFileNewClick() {
     SetFocusForVisibleList();
 }
 
+void MainForm::AskToSaveBeforeOpening() {
+    if (!m_document.IsModified()) return;
+    const Answer answer = m_context.prompts->Message(this, MessageLook::Information, kSaveQuestion,
+                                                     MessageButtons::YesNo);
+    if (answer == Answer::Yes) MenuFileSaveClick();
+    SetCurrentFunctionId(kFnMainFormMenuFileOpenClick);
+}
+
 void MainForm::MenuFileOpenClick() {
     SetCurrentFunctionId(kFnMainFormMenuFileOpenClick);
     SetStatusText(QString());
-    if (m_document.IsModified()) {
-        const Answer answer = m_context.prompts->Message(this, MessageLook::Information,
-                                                         kSaveQuestion, MessageButtons::YesNo);
-        if (answer == Answer::Yes) MenuFileSaveClick();
-        SetCurrentFunctionId(kFnMainFormMenuFileOpenClick);
-    }
+    AskToSaveBeforeOpening();
 
     FileDialogRequest request = DocumentDialog(QStringLiteral("開く"));
     if (!m_document.Settings().WorkDirectory.empty())
         request.directory = SjisToQString(m_document.Settings().WorkDirectory);
     SetStatusText(QStringLiteral("ファイルを開く．"));
     const QString picked = m_context.prompts->OpenFileName(this, request);
-    if (!picked.isEmpty()) {
-        bool opened = false;
-        {
-            WaitCursor wait;
-            opened = OpenDocument(picked).Ok();
-        }
-        if (opened) {
-            SetDocumentPath(picked);
-            SetStatusText(QStringLiteral("ファイルを開きました．"));
-        } else {
-            SetStatusText(kOpenFailed);
-            m_context.prompts->Error(this, kOpenFailed);
-            m_document.ClearPath();
-            if (OfferLeftOverBackup(picked))
-                SetStatusText(QStringLiteral("バックアップを開きました．"));
-        }
-    }
+    if (!picked.isEmpty()) OpenChosenDocument(picked);
     SetFocusForVisibleList();
+}
+
+void MainForm::OpenDocumentFromOutside(const QString& path) {
+    SetCurrentFunctionId(kFnMainFormMenuFileOpenClick);
+    SetStatusText(QString());
+    AskToSaveBeforeOpening();
+    OpenChosenDocument(path);
+    SetFocusForVisibleList();
+}
+
+void MainForm::OpenChosenDocument(const QString& picked) {
+    bool opened = false;
+    {
+        WaitCursor wait;
+        opened = OpenDocument(picked).Ok();
+    }
+    if (opened) {
+        SetDocumentPath(picked);
+        SetStatusText(QStringLiteral("ファイルを開きました．"));
+        emit DocumentFileUsed(picked);
+    } else {
+        SetStatusText(kOpenFailed);
+        m_context.prompts->Error(this, kOpenFailed);
+        m_document.ClearPath();
+        if (OfferLeftOverBackup(picked))
+            SetStatusText(QStringLiteral("バックアップを開きました．"));
+    }
 }
 
 void MainForm::MenuFileSaveClick() {
@@ -237,6 +252,7 @@ void MainForm::SaveToDocumentPath(const QString& path, const QString& failureSta
         SetTitleFullPath(path);
         SetStatusText(kSaved);
         TellCredentialFailure();
+        emit DocumentFileUsed(PathText(outcome.File));
     } else {
         // The old document is untouched; the message says which file and why.
         QString text = kSaveFailed + QLatin1Char('\n') + PathText(outcome.File);

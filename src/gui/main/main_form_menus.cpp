@@ -8,12 +8,11 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "gui/main/main_form.h"
-#include "gui/util/text_icon.h"
+#include "gui/util/icons.h"
 
 namespace kestrel {
 namespace {
@@ -26,52 +25,38 @@ QMenu* AddMenu(QMenuBar* bar, const char* objectName, const QString& title) {
 
 struct ToolButtonSpec {
     const char* objectName;  // the tool button's name
-    const char* command;     // the menu item it shares its action with
+    const char* command;     // the menu item it shares its action and icon with
     const char* hint;
-    const char* glyph;  // drawn on the icon when no standard icon fits
-    QRgb tile;
-    QStyle::StandardPixmap standard;  // SP_CustomBase: none
     bool separatorBefore;
     bool disabledWhileRunning = false;  // greyed out while its command runs
 };
 
-constexpr QStyle::StandardPixmap kNoStandard = QStyle::SP_CustomBase;
-
 const ToolButtonSpec kToolButtons[] = {
-    {"NewFileSpeedButton", "MenuFileNew", "新規作成", "", 0, QStyle::SP_FileIcon, false},
-    {"OpenFileSpeedButton", "MenuFileOpen", "ファイルを開く", "", 0, QStyle::SP_DialogOpenButton,
-     false},
-    {"SaveFileSpeedButton", "MenuFileSave", "上書き保存", "", 0, QStyle::SP_DialogSaveButton,
-     false},
-    {"ImportCSVSpeedButton", "MenuFileImportCSV", "インポートCSV", "C", 0x2e8b57, kNoStandard,
+    {"NewFileSpeedButton", "MenuFileNew", "新規作成", false},
+    {"OpenFileSpeedButton", "MenuFileOpen", "ファイルを開く", false},
+    {"SaveFileSpeedButton", "MenuFileSave", "上書き保存", false},
+    {"ImportCSVSpeedButton", "MenuFileImportCSV", "インポートCSV", true},
+    {"ImportHtmlSpeedButton", "MenuFileImportHtml", "インポートHTML", false},
+    {"ExportHtmlSpeedButton", "MenuFileExportHtml", "エクスポートHTML", false},
+    {"DeleteSpeedButton", "MenuEditDelete", "削除", true},
+    {"SearchSpeedButton", "MenuViewSearch", "検索", true},
+    {"SortSpeedButton", "MenuViewSort", "並べ替え", false},
+    {"BrowserSpeedButton", "MenuViewBrowser", "ブラウザ起動", false},
+    {"LinkCheckSpeedButton", "MenuExecuteLinkCheck", "相互リンク点検", true, true},
+    {"SelectLinkCheckSpeedButton", "MenuExecuteSelectLinkCheck", "選択範囲の相互リンク点検", false,
      true},
-    {"ImportHtmlSpeedButton", "MenuFileImportHtml", "インポートHTML", "H", 0x2e8b57, kNoStandard,
-     false},
-    {"ExportHtmlSpeedButton", "MenuFileExportHtml", "エクスポートHTML", "出", 0xcd853f, kNoStandard,
-     false},
-    {"DeleteSpeedButton", "MenuEditDelete", "削除", "", 0, QStyle::SP_TrashIcon, true},
-    {"SearchSpeedButton", "MenuViewSearch", "検索", "検", 0x4682b4, kNoStandard, true},
-    {"SortSpeedButton", "MenuViewSort", "並べ替え", "並", 0x4682b4, kNoStandard, false},
-    {"BrowserSpeedButton", "MenuViewBrowser", "ブラウザ起動", "W", 0x1e90ff, kNoStandard, false},
-    {"LinkCheckSpeedButton", "MenuExecuteLinkCheck", "相互リンク点検", "点", 0xdc143c, kNoStandard,
-     true, true},
-    {"SelectLinkCheckSpeedButton", "MenuExecuteSelectLinkCheck", "選択範囲の相互リンク点検", "選",
-     0xdc143c, kNoStandard, false, true},
-    {"WebMailSpeedButton", "MenuOptionWebMail", "Webメール", "M", 0x8a2be2, kNoStandard, true},
-    {"BBSUserSpeedButton", "MenuOptionUserBBS", "ユーザーBBS", "B", 0x8a2be2, kNoStandard, false},
+    {"WebMailSpeedButton", "MenuOptionWebMail", "Webメール", true},
+    {"BBSUserSpeedButton", "MenuOptionUserBBS", "ユーザーBBS", false},
     {"WriteBBSAllSpeedButton", "MenuOptionSequenceWriteBBS",
-     "BBS・メールフォーム連続書き込み（全体）", "書", 0x8a2be2, kNoStandard, false},
+     "BBS・メールフォーム連続書き込み（全体）", false},
     {"WriteBBSSelectSpeedButton", "MenuOptionSelectWriteBBS",
-     "BBS・メールフォーム連続書き込み（選択範囲）", "書選", 0x8a2be2, kNoStandard, false},
-    {"ResetNumberSpeedButton", "MenuSettingResetNumber", "登録ID連番調整", "ID", 0x708090,
-     kNoStandard, true},
-    {"SettingSpeedButton", "MenuSettingOther", "その他の設定", "設", 0x708090, kNoStandard, false},
-    {"FixedDocumentSpeedButton", "MenuSettingMailFixedDocument", "定型文の設定", "定", 0x708090,
-     kNoStandard, false},
-    {"StyleSpeedButton", "MenuSettingStyle", "スタイルの設定", "ス", 0x708090, kNoStandard, false},
-    {"HomePageSpeedButton", "MenuViewHomePage", "ユーザーホームページ", "", 0,
-     QStyle::SP_DirHomeIcon, true},
-    {"HelpSpeedButton", "MenuHelpHelp", "ヘルプ", "", 0, QStyle::SP_DialogHelpButton, false},
+     "BBS・メールフォーム連続書き込み（選択範囲）", false},
+    {"ResetNumberSpeedButton", "MenuSettingResetNumber", "登録ID連番調整", true},
+    {"SettingSpeedButton", "MenuSettingOther", "その他の設定", false},
+    {"FixedDocumentSpeedButton", "MenuSettingMailFixedDocument", "定型文の設定", false},
+    {"StyleSpeedButton", "MenuSettingStyle", "スタイルの設定", false},
+    {"HomePageSpeedButton", "MenuViewHomePage", "ユーザーホームページ", true},
+    {"HelpSpeedButton", "MenuHelpHelp", "ヘルプ", false},
 };
 
 }  // namespace
@@ -81,6 +66,7 @@ QAction* MainForm::AddCommand(QMenu* menu, const char* objectName, const QString
     QAction* action = menu->addAction(text);
     const QString name = QString::fromLatin1(objectName);
     action->setObjectName(name);
+    action->setIcon(CommandIcon(name));
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     action->setEnabled(false);
     m_commands.insert(name, action);
@@ -179,7 +165,6 @@ void MainForm::BuildToolBar() {
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 
-    QStyle* style = this->style();
     for (const ToolButtonSpec& spec : kToolButtons) {
         QAction* command = Command(QString::fromLatin1(spec.command));
         Q_ASSERT(command);
@@ -187,9 +172,7 @@ void MainForm::BuildToolBar() {
         auto* button = new QToolButton(m_toolBar);
         button->setObjectName(QString::fromLatin1(spec.objectName));
         button->setAutoRaise(true);
-        const QIcon icon = spec.standard != kNoStandard
-                               ? style->standardIcon(spec.standard)
-                               : TextIcon(QString::fromUtf8(spec.glyph), QColor(spec.tile));
+        const QIcon icon = command->icon();
         // The button's own action: the hint shows on the tool button only.
         auto* own = new QAction(icon, QString::fromUtf8(spec.hint), button);
         own->setObjectName(button->objectName());

@@ -20,6 +20,7 @@
 #include "gui/main/main_host.h"
 #include "gui/search/condition_search_form.h"
 #include "gui/search/duplicate_search_form.h"
+#include "gui/util/icons.h"
 #include "gui/util/prompts.h"
 #include "gui/util/waiting_form.h"
 
@@ -52,6 +53,7 @@ const InsertBoxList& SearchCommands::InsertBoxes() {
 void SearchCommands::AddExportCommand() {
     auto* action = new QAction(QStringLiteral("CSVエクスポート"), m_host.HostWindow());
     action->setObjectName(QStringLiteral("MenuFileExportCSV"));
+    action->setIcon(CommandIcon(action->objectName()));
     connect(action, &QAction::triggered, this, &SearchCommands::MenuFileExportCsvClick);
     // Below "エクスポートHTML(&E)" in the file menu.
     m_host.AddCommandAfter(action, MainCommand::kFileExportHtml);

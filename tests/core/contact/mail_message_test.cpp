@@ -131,11 +131,34 @@ TEST(Mailto, PercentEncodingOfTheLink) {
     EXPECT_EQ(MailtoEncode("a b"), "a%20b");
     EXPECT_EQ(MailtoEncode("*@._-$!'()"), "*@._-$!'()");
     EXPECT_EQ(MailtoEncode("&=?#+/~"), "%26%3D%3F%23%2B%2F%7E");
-    // The trail byte 0x5C ("\") is encoded with its lead byte.
-    EXPECT_EQ(MailtoEncode(S("表")), "%95%5C");
-    EXPECT_EQ(MailtoEncode("\xb1z"), "%B1%7A");
+    // Every byte of a UTF-8 character is encoded.
+    EXPECT_EQ(MailtoEncode("\xe8\xa1\xa8"), "%E8%A1%A8");
     EXPECT_EQ(MailtoLink(S("太郎"), "t@x.jp", "Hi there", "L1\r\nL2"),
-              "mailto:" + S("太郎") + "<t@x.jp>?subject=Hi%20there&body=L1%0D%0AL2%0D%0A");
+              "mailto:%E5%A4%AA%E9%83%8E<t@x.jp>?subject=Hi%20there&body=L1%0D%0AL2%0D%0A");
+}
+
+// A mail program reads the link's texts as UTF-8: the Shift_JIS texts of the
+// document are written so, and a Japanese subject comes back whole.
+TEST(Mailto, JapaneseTextsAreWrittenInUtf8) {
+    const std::string link = MailtoLink(S("犬山"), "inu@x.jp", S("件名：表示"), S("本文"));
+    EXPECT_EQ(link,
+              "mailto:%E7%8A%AC%E5%B1%B1<inu@x.jp>?subject=%E4%BB%B6%E5%90%8D%EF%BC%9A"
+              "%E8%A1%A8%E7%A4%BA&body=%E6%9C%AC%E6%96%87%0D%0A");
+    const std::size_t from = link.find("subject=") + 8;
+    const std::string subject = link.substr(from, link.find('&') - from);
+    std::string decoded;
+    for (std::size_t i = 0; i < subject.size(); ++i) {
+        if (subject[i] == '%') {
+            decoded += static_cast<char>(std::stoi(subject.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += subject[i];
+        }
+    }
+    EXPECT_EQ(decoded,
+              "\xe4\xbb\xb6\xe5\x90\x8d\xef\xbc\x9a\xe8\xa1\xa8\xe7\xa4\xba");  // 件名：表示
+    // Every byte of the link is printable ASCII.
+    for (const char c : link) EXPECT_TRUE(c > 0x20 && c < 0x7F) << link;
 }
 
 // A name or an address cannot end its part of the link, add a header or add
@@ -155,7 +178,7 @@ TEST(Mailto, NameAndAddressStayInTheirPart) {
     // The second bytes of "表", "ゾ", "ー" and "　" are those of "\\", "]", "["
     // and "@": no specials there.
     EXPECT_EQ(MailtoLink(S("表ゾー　"), "t@x.jp", "", ""),
-              "mailto:" + S("表ゾー　") + "<t@x.jp>" + end);
+              "mailto:%E8%A1%A8%E3%82%BE%E3%83%BC%E3%80%80<t@x.jp>" + end);
 }
 
 }  // namespace

@@ -56,6 +56,16 @@ void StartupTest::ParsesTheDataFolderOption() {
     parsed = ParseCommandLine({"kestrel"});
     QVERIFY(parsed.dataDir.isEmpty());
     QVERIFY(parsed.arguments.isEmpty());
+    QVERIFY(!parsed.help);
+    QVERIFY(!parsed.version);
+    // --help and --version are taken wherever they stand.
+    parsed = ParseCommandLine({"kestrel", "-f", "a.vaz", "--version"});
+    QVERIFY(parsed.version);
+    QVERIFY(!parsed.help);
+    QCOMPARE(parsed.arguments, QStringList({"-f", "a.vaz"}));
+    QVERIFY(ParseCommandLine({"kestrel", "--help"}).help);
+    QVERIFY(ParseCommandLine({"kestrel", "--data-dir", "/d", "-h"}).help);
+    QCOMPARE(VersionLine(), QStringLiteral("kestrel " KESTREL_VERSION "\n"));
 }
 
 void StartupTest::AcceptsOnlyExactVazDocuments_data() {

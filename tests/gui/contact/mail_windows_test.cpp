@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include "core/contact/iso2022jp.h"
 #include "core/document/vadodediz_list.h"
@@ -287,11 +289,18 @@ void MailWindowsTest::SendMailInMailProgramMode() {
     SendMailForm form(h.Document(), prompts, shell, nullptr);
     form.SetRow(h.row);
     form.show();
-    form.SubjectEdit()->setText(Q("a b"));
-    form.DocumentMemo()->setPlainText(Q("x"));
+    form.SubjectEdit()->setText(Q("件名 b"));
+    form.DocumentMemo()->setPlainText(Q("本文"));
     form.SendButton()->click();
-    QCOMPARE(shell.Mails(),
-             QStringList{Q("mailto:犬山<inu@example.jp>?subject=a%20b&body=x%0D%0A")});
+    // Mail programs read a link's texts as UTF-8.
+    QCOMPARE(shell.Mails(), QStringList{Q("mailto:%E7%8A%AC%E5%B1%B1<inu@example.jp>"
+                                          "?subject=%E4%BB%B6%E5%90%8D%20b"
+                                          "&body=%E6%9C%AC%E6%96%87%0D%0A")});
+    const QUrl link(shell.Mails().at(0));
+    const QUrlQuery query(link);
+    QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), Q("件名 b"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), Q("本文\r\n"));
+    QCOMPARE(link.path(QUrl::FullyDecoded), Q("犬山<inu@example.jp>"));
 }
 
 void MailWindowsTest::SendMailRefusesUnusableAddresses_data() {
