@@ -120,8 +120,9 @@ int RunList(std::span<char* const> args) {
         ClearGridView(rows);
         FillConditionMatches(rows, condition);
     }
-    const std::string table = FormatShownRows(rows, list->InsertBoxes(), parsed->format);
-    std::fwrite(table.data(), 1, table.size(), stdout);
+    WriteShownRows(rows, list->InsertBoxes(), parsed->format, [](std::string_view piece) {
+        std::fwrite(piece.data(), 1, piece.size(), stdout);
+    });
     return kExitOk;  // main() tells whether standard output took it all
 }
 

@@ -88,14 +88,18 @@ void AppendCsvCell(std::string& out, std::string_view cell) {
     if (quote) out += '"';
 }
 
-// Builds the table in Shift_JIS; tsv and json are converted to UTF-8 at the end.
-std::string ShiftJisTable(const VadodedizGridRows& rows, const InsertBoxList& boxes,
-                          TableFormat format) {
+// Rows are gathered up to this many bytes before they are handed on.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+// Builds the table in Shift_JIS and hands it to flush in pieces of whole rows
+// (flush empties the text it gets).
+void ShiftJisTable(const VadodedizGridRows& rows, const InsertBoxList& boxes, TableFormat format,
+                   const std::function<void(std::string&)>& flush) {
     const auto& headers = GridHeaderTexts();
     const auto& names = GridFieldNames();
     const int shown = rows.ShownRecordCount();
     std::string out;
-    out.reserve(static_cast<std::size_t>(shown) * 256 + 512);
+    out.reserve(kPieceBytes + 4096);
     const char* const lineEnd = format == TableFormat::kCsv ? "\r\n" : "\n";
     const GridTextReader reader(boxes);
 
@@ -136,9 +140,10 @@ std::string ShiftJisTable(const VadodedizGridRows& rows, const InsertBoxList& bo
             }
         }
         out += format == TableFormat::kJson ? "}" : lineEnd;
+        if (out.size() >= kPieceBytes) flush(out);
     }
     if (format == TableFormat::kJson) out += shown > 0 ? "\n]\n" : "]\n";
-    return out;
+    flush(out);
 }
 
 }  // namespace
@@ -160,10 +165,24 @@ const std::array<std::string_view, kGridColumnCount>& GridFieldNames() {
     return kNames;
 }
 
+void WriteShownRows(const VadodedizGridRows& rows, const InsertBoxList& boxes, TableFormat format,
+                    const std::function<void(std::string_view)>& write) {
+    // csv stays Shift_JIS; tsv and json are UTF-8. A piece ends with a whole
+    // row, so it never splits a character.
+    ShiftJisTable(rows, boxes, format, [&](std::string& piece) {
+        if (format == TableFormat::kCsv)
+            write(piece);
+        else
+            write(SjisToUtf8(piece));
+        piece.clear();
+    });
+}
+
 std::string FormatShownRows(const VadodedizGridRows& rows, const InsertBoxList& boxes,
                             TableFormat format) {
-    std::string table = ShiftJisTable(rows, boxes, format);
-    return format == TableFormat::kCsv ? table : SjisToUtf8(table);
+    std::string table;
+    WriteShownRows(rows, boxes, format, [&table](std::string_view piece) { table += piece; });
+    return table;
 }
 
 std::string FormatDuplicateLines(const VadodedizDataSource& store, const DuplicateGroups& groups) {

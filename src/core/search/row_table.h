@@ -13,6 +13,7 @@
 // A lead byte without its second byte (a damaged text) is written "?".
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ const std::array<std::string_view, kGridColumnCount>& GridFieldNames();
 // The shown rows of the grid, in its order.
 std::string FormatShownRows(const VadodedizGridRows& rows, const InsertBoxList& boxes,
                             TableFormat format);
+// The same text handed to write in pieces of whole rows (about 64 KiB each),
+// so that a table of any length takes little memory on its way out.
+void WriteShownRows(const VadodedizGridRows& rows, const InsertBoxList& boxes, TableFormat format,
+                    const std::function<void(std::string_view)>& write);
 
 // The duplicate view as lines "GROUP<TAB>ENTRY_ID<TAB>SITE_URL<TAB>SITE_NAME"
 // in UTF-8, groups numbered from 1, cells escaped as in tsv. Empty when
