@@ -11,6 +11,7 @@
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/history/check_history_form.h"
 #include "gui/main/main_host.h"
+#include "gui/schedule/schedule_form.h"
 #include "gui/util/sjis_qstring.h"
 
 namespace kestrel {
@@ -21,6 +22,11 @@ HistoryCommands::HistoryCommands(MainHost& host) : QObject(host.HostWindow()), m
     command->setEnabled(true);
     connect(command, &QAction::triggered, this, &HistoryCommands::MenuViewCheckHistoryClick);
     host.SetHistoryRequest([this] { MenuViewCheckHistoryClick(); });
+    // Below "スタイルの設定(&S)" in the settings menu.
+    auto* schedule = new QAction(QStringLiteral("定期点検(&T)"), host.HostWindow());
+    schedule->setObjectName(QStringLiteral("MenuSettingSchedule"));
+    connect(schedule, &QAction::triggered, this, &HistoryCommands::MenuSettingScheduleClick);
+    host.AddCommandAfter(schedule, MainCommand::kSettingStyle);
     if (VadodedizStringGrid* grid = host.StringGrid()) grid->viewport()->installEventFilter(this);
 }
 
@@ -61,6 +67,14 @@ void HistoryCommands::ShowHistory(int row) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void HistoryCommands::MenuSettingScheduleClick() {
+    m_host.SetStatusText(QStringLiteral("定期点検．"));
+    if (!m_schedule) m_schedule = new ScheduleForm(m_host.HostWindow());
+    m_schedule->Load(DocumentPath());
+    m_schedule->exec();
+    m_host.SetFocusForVisibleList();
 }
 
 bool HistoryCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -2,8 +2,9 @@
 // The check history in the main window: the command "点検履歴(&H)" of the
 // view menu, Alt + double click on a partner's state cell, the button of the
 // link-status window, and the notices of the history of every link-check run
-// the window starts (the link-check job keeps the CheckHistorySession). Owns
-// the history window, made on first use.
+// the window starts (the link-check job keeps the CheckHistorySession), and
+// the schedule of the document's check ("定期点検(&T)" in the settings menu).
+// Owns the history and schedule windows, made on first use.
 
 #include <QObject>
 #include <QString>
@@ -17,6 +18,7 @@ namespace kestrel {
 
 class CheckHistoryForm;
 class MainHost;
+class ScheduleForm;
 
 class HistoryCommands final : public QObject {
     Q_OBJECT
@@ -36,6 +38,8 @@ public slots:
     void MenuViewCheckHistoryClick();
     // Shows it for grid row `row` (0: no partner).
     void ShowHistory(int row);
+    // The schedule of the open document's check.
+    void MenuSettingScheduleClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +47,7 @@ protected:
 private:
     MainHost& m_host;
     CheckHistoryForm* m_window = nullptr;
+    ScheduleForm* m_schedule = nullptr;
 };
 
 }  // namespace kestrel

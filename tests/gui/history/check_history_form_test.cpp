@@ -5,13 +5,16 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +24,7 @@
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/history/check_history_form.h"
 #include "gui/history/history_commands.h"
+#include "gui/schedule/schedule_form.h"
 #include "gui/linkcheck/link_condition_form.h"
 #include "linkcheck/link_check_window.h"
 
@@ -66,6 +70,7 @@ private slots:
     void RunsAreRecordedAndTheWindowShowsThem();
     void AFolderThatCannotBeWrittenGivesOneNoticeAndTheRunGoesOn();
     void AltDoubleClickOnTheStateAndTheLinkStatusButtonOpenIt();
+    void TheSettingsMenuOpensTheScheduleOfTheOpenDocument();
 };
 
 void CheckHistoryFormTest::RunsAreRecordedAndTheWindowShowsThem() {
@@ -173,6 +178,39 @@ void CheckHistoryFormTest::AltDoubleClickOnTheStateAndTheLinkStatusButtonOpenIt(
     w.form.Command(QStringLiteral("MenuViewVadodediz"))->trigger();
     QVERIFY(!condition->isVisible());
     QVERIFY(w.History()->isVisible());
+}
+
+void CheckHistoryFormTest::TheSettingsMenuOpensTheScheduleOfTheOpenDocument() {
+    HistoryWindow w;
+    auto* schedule = w.form.findChild<QAction*>(QStringLiteral("MenuSettingSchedule"));
+    QVERIFY(schedule);
+    QCOMPARE(schedule->text(), QStringLiteral("定期点検(&T)"));
+    // Right below the style settings, in the same menu.
+    QAction* style = w.form.Command(QStringLiteral("MenuSettingStyle"));
+    const QList<QObject*> holders = style->associatedObjects();
+    QMenu* menu = nullptr;
+    for (QObject* holder : holders)
+        if (auto* m = qobject_cast<QMenu*>(holder)) menu = m;
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().indexOf(schedule), menu->actions().indexOf(style) + 1);
+
+    // The fixture's document has none yet (in a configuration folder of the
+    // test's own): the window says so.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QString said;
+    QTimer::singleShot(0, &w.form, [&said] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* form = qobject_cast<ScheduleForm*>(top);
+            if (!form || !form->isVisible()) continue;
+            if (auto* state = form->findChild<QLabel*>(QStringLiteral("StateLabel")))
+                said = state->text();
+            form->reject();
+        }
+    });
+    schedule->trigger();
+    QCOMPARE(said, QStringLiteral("定期点検は設定されていません．"));
+    QCOMPARE(w.form.StatusText(), QStringLiteral("定期点検．"));
 }
 
 QTEST_MAIN(CheckHistoryFormTest)
