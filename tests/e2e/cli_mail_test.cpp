@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/contact/mail_message.h"
 #include "core/document/basic_settings_file.h"
@@ -10,7 +13,7 @@
 #include "core/support/document_holders.h"
 #include "core/support/local_smtp_server.h"
 #include "core/support/sjis_literal.h"
-#include "e2e/cli_run.h"
+#include "e2e/cli_runner.h"
 
 namespace kestrel {
 namespace {
@@ -20,10 +23,12 @@ using test::ReadBytes;
 using test::S;
 using test::ScratchDir;
 
-using RunResult = test::CliRunResult;
-
-RunResult RunCli(const std::string& args, const ScratchDir& dir, const std::string& env = {}) {
-    return test::RunCliShell(args, dir, env);
+// The words of a command line (the tests' arguments hold no blanks).
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
 }
 
 // Everything but the Date line, which names the time of sending.
@@ -68,9 +73,17 @@ protected:
         m_documentBytes = ReadBytes(m_dir / "links.vaz");
     }
 
-    std::string Args(const std::string& rest) const {
-        return "mail " + (m_dir / "links.vaz").string() + " " + rest + " --basic-settings " +
-               (m_dir / "Thistlewood.pcn").string();
+    std::vector<std::string> Args(const std::string& rest) const {
+        std::vector<std::string> args = {"mail", (m_dir / "links.vaz").string()};
+        for (std::string& word : Words(rest)) args.push_back(std::move(word));
+        args.push_back("--basic-settings");
+        args.push_back((m_dir / "Thistlewood.pcn").string());
+        return args;
+    }
+    std::vector<std::string> TestMailArgs(const std::string& rest) const {
+        std::vector<std::string> args = {"mail", (m_dir / "links.vaz").string(), "--test"};
+        for (std::string& word : Words(rest)) args.push_back(std::move(word));
+        return args;
     }
 
     std::string Expected() const {
@@ -101,7 +114,7 @@ TEST_F(CliMailTest, SendsToTheServerAndTheTestMail) {
     Write(server.Port());
     RunResult r = RunCli(Args("--entry-id 08AB00001 --document お願い"), m_dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    r = RunCli("mail " + (m_dir / "links.vaz").string() + " --test", m_dir);
+    r = RunCli(TestMailArgs(""), m_dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto mails = server.Mails();
     ASSERT_EQ(mails.size(), 2u);
@@ -118,15 +131,15 @@ TEST_F(CliMailTest, FailuresGiveOneLineAndNonZero) {
     refusing.RcptReply = "550 no such user";
     test::LocalSmtpServer server(refusing);
     Write(server.Port());
-    const std::string cases[] = {
+    const std::vector<std::string> cases[] = {
         Args("--entry-id 08AB99999 --document お願い"),
         Args("--entry-id 08AB00001 --document 無い"),
         Args("--entry-id 08AB00002 --document お願い"),
         Args("--entry-id 08AB00001 --document お願い"),
     };
-    for (const std::string& args : cases) {
+    for (const std::vector<std::string>& args : cases) {
         const RunResult r = RunCli(args, m_dir);
-        EXPECT_NE(r.exitCode, 0) << args;
+        EXPECT_NE(r.exitCode, 0) << args[3];
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_TRUE(server.Mails().empty());
@@ -158,11 +171,10 @@ TEST_F(CliMailTest, HostileAddressesAreRefusedBeforeAnythingIsSent) {
         }
         // The same address as the sender refuses the test mail and a partner's.
         Write(server.Port(), "inu@example.jp", address);
-        for (const std::string& args :
-             {Args("--entry-id 08AB00001 --document お願い"),
-              "mail " + (m_dir / "links.vaz").string() + " --test --dry-run"}) {
+        for (const std::vector<std::string>& args :
+             {Args("--entry-id 08AB00001 --document お願い"), TestMailArgs("--dry-run")}) {
             const RunResult r = RunCli(args, m_dir);
-            EXPECT_EQ(r.exitCode, 1) << args;
+            EXPECT_EQ(r.exitCode, 1) << args.back();
             EXPECT_TRUE(r.out.empty()) << r.out;
             EXPECT_NE(r.err.find("the sender address of the mail settings holds"),
                       std::string::npos)
@@ -179,8 +191,8 @@ TEST_F(CliMailTest, PasswordFromTheEnvironmentOnly) {
     test::LocalSmtpServer server(options);
     Write(server.Port());
     // The server offers no STARTTLS: the password is never sent in the clear.
-    const RunResult r = RunCli(Args("--entry-id 08AB00001 --document お願い"), m_dir,
-                               "KESTREL_SMTP_PASSWORD=pw-from-env");
+    const RunResult r = RunCli(Args("--entry-id 08AB00001 --document お願い"), m_dir, nullptr,
+                               {"KESTREL_SMTP_PASSWORD=pw-from-env"});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(r.err.find("pw-from-env"), std::string::npos);
     EXPECT_TRUE(server.Mails().empty());

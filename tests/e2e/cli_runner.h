@@ -26,9 +26,26 @@ struct RunResult {
     std::vector<std::string> lines;  // stdout split at line feeds
 };
 
-// Runs kestrel-cli with args; pid holds the child's pid while it runs.
+// The test's environment with env's NAME=value entries put in (replacing
+// an entry of the same name).
+inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& env) {
+    std::vector<std::string> all;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& own : env) replaced = replaced || own.rfind(name, 0) == 0;
+        if (!replaced) all.push_back(entry);
+    }
+    all.insert(all.end(), env.begin(), env.end());
+    return all;
+}
+
+// Runs kestrel-cli with args and env (NAME=value entries added to the test's
+// environment); pid holds the child's pid while it runs.
 inline RunResult RunCli(const std::vector<std::string>& args, const ScratchDir& dir,
-                 std::atomic<pid_t>* pid = nullptr) {
+                        std::atomic<pid_t>* pid = nullptr,
+                        const std::vector<std::string>& env = {}) {
     const std::string outFile = (dir / "stdout.txt").string();
     const std::string errFile = (dir / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
@@ -42,9 +59,14 @@ inline RunResult RunCli(const std::vector<std::string>& args, const ScratchDir& 
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = EnvironmentWith(env);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t child = 0;
     RunResult result;
-    const int rc = posix_spawn(&child, KESTREL_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    const int rc =
+        posix_spawn(&child, KESTREL_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return result;
     if (pid) pid->store(child);
