@@ -12,6 +12,7 @@
 #include "gui/history/check_history_form.h"
 #include "gui/main/main_host.h"
 #include "gui/schedule/schedule_form.h"
+#include "gui/util/icons.h"
 #include "gui/util/sjis_qstring.h"
 
 namespace kestrel {
@@ -25,6 +26,7 @@ HistoryCommands::HistoryCommands(MainHost& host) : QObject(host.HostWindow()), m
     // Below "スタイルの設定(&S)" in the settings menu.
     auto* schedule = new QAction(QStringLiteral("定期点検(&T)"), host.HostWindow());
     schedule->setObjectName(QStringLiteral("MenuSettingSchedule"));
+    schedule->setIcon(CommandIcon(schedule->objectName()));
     connect(schedule, &QAction::triggered, this, &HistoryCommands::MenuSettingScheduleClick);
     host.AddCommandAfter(schedule, MainCommand::kSettingStyle);
     if (VadodedizStringGrid* grid = host.StringGrid()) grid->viewport()->installEventFilter(this);

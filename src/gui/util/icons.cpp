@@ -54,6 +54,7 @@ constexpr CommandIconSpec kCommandIcons[] = {
     {"MenuSettingResetNumber", "reset-number", false},
     {"MenuSettingMailFixedDocument", "fixed-document", false},
     {"MenuSettingStyle", "export-style", false},
+    {"MenuSettingSchedule", "check-schedule", false},
     {"MenuHelpHelp", "help-contents", true},
     {"MenuHelpUserSupport", "user-support", false},
     {"MenuHelpVersion", "help-about", true},
