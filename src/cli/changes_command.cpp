@@ -41,10 +41,8 @@ std::optional<ChangesArgs> ParseArgs(std::span<char* const> args) {
             if (n.empty() || n.size() > 18 || n.find_first_not_of("0123456789") != n.npos)
                 return std::nullopt;
             out.run = std::stoll(std::string(n));
-        } else if (arg.starts_with("-") || !out.path.empty()) {
+        } else if (!TakeDocumentPath(arg, out.path)) {
             return std::nullopt;
-        } else {
-            out.path = std::string(arg);
         }
     }
     if (out.path.empty()) return std::nullopt;

@@ -102,10 +102,8 @@ std::optional<CheckArgs> ParseArgs(std::span<char* const> args) {
         } else if (const MonitorOption o = ParseCheckMonitorOption(args, i, out.monitor);
                    o != MonitorOption::kNotMine) {
             if (o == MonitorOption::kBad) return std::nullopt;
-        } else if (arg.starts_with("-") || !out.path.empty()) {
+        } else if (!TakeDocumentPath(arg, out.path)) {
             return std::nullopt;
-        } else {
-            out.path = std::string(arg);
         }
     }
     if (out.path.empty()) return std::nullopt;

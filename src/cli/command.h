@@ -6,6 +6,7 @@
 // report mail could not be sent.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kestrel::cli {
@@ -22,6 +23,15 @@ struct Command {
     std::string_view summary;  // one line for the help text
     int (*run)(std::span<char* const> args);
 };
+
+// The end of a command's argument loop: an argument that is no option the
+// command knows is the document's path, unless it looks like an option or a
+// path came before. False: bad usage.
+inline bool TakeDocumentPath(std::string_view arg, std::string& path) {
+    if (arg.starts_with("-") || !path.empty()) return false;
+    path = std::string(arg);
+    return true;
+}
 
 // Every command, in the order the help text lists them.
 std::span<const Command> Commands();

@@ -58,8 +58,7 @@ std::optional<ExportArgs> ParseArgs(std::span<char* const> args) {
             continue;
         }
         const std::string_view arg = args[i];
-        if (arg.starts_with("-") || !out.path.empty()) return std::nullopt;
-        out.path = std::string(arg);
+        if (!TakeDocumentPath(arg, out.path)) return std::nullopt;
     }
     if (out.path.empty() || !out.style) return std::nullopt;
     if (basic) out.basicSettings = *basic;

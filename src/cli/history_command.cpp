@@ -46,10 +46,8 @@ std::optional<HistoryArgs> ParseArgs(std::span<char* const> args) {
                 return std::nullopt;
             out.streak = std::stoi(std::string(n));
             if (out.streak < 1) return std::nullopt;
-        } else if (arg.starts_with("-") || !out.path.empty()) {
+        } else if (!TakeDocumentPath(arg, out.path)) {
             return std::nullopt;
-        } else {
-            out.path = std::string(arg);
         }
     }
     if (out.path.empty()) return std::nullopt;

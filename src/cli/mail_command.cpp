@@ -49,10 +49,8 @@ std::optional<MailArgs> ParseArgs(std::span<char* const> args) {
             out.title = args[++i];
         } else if (arg == "--basic-settings" && hasValue) {
             out.basicSettings = args[++i];
-        } else if (arg.starts_with("-") || !out.path.empty()) {
+        } else if (!TakeDocumentPath(arg, out.path)) {
             return std::nullopt;
-        } else {
-            out.path = std::string(arg);
         }
     }
     if (out.path.empty()) return std::nullopt;

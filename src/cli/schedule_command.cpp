@@ -65,10 +65,8 @@ std::optional<ScheduleArgs> ParseArgs(std::span<char* const> args) {
             out.schedule.jobs = std::stoi(std::string(n));
             if (out.schedule.jobs < 1 || out.schedule.jobs > ParallelFetch::kMaxJobs)
                 return std::nullopt;
-        } else if (arg.starts_with("-") || !out.path.empty()) {
+        } else if (!TakeDocumentPath(arg, out.path)) {
             return std::nullopt;
-        } else {
-            out.path = std::string(arg);
         }
     }
     if (out.list) {
