@@ -119,6 +119,39 @@ TEST_F(CliChangesTest, TheChangesOfTheLastRunAndOfAnEarlierOne) {
     EXPECT_EQ(j["changes"][4]["entry_id"], "08AB0007");
 }
 
+// What search engines see changes too: robots.txt starts to refuse a page,
+// the link back's text changes, a page moves to another address.
+TEST_F(CliChangesTest, TheSearchEngineFactsChangeBetweenRuns) {
+    server.Page("/robots.txt", "User-agent: *\nAllow: /\n", "text/plain");
+    Serve(0, "<a href='http://neko.example.jp/'>猫の森</a>");
+    Serve(1, kLink);
+    Serve(2, kLink);
+    Check();
+    server.Page("/robots.txt", "User-agent: *\nDisallow: /1.html\n", "text/plain");
+    Serve(0, "<a href='http://neko.example.jp/'>猫の<b>森へ</b></a>");
+    server.Redirect("/2.html", "/2b.html", 301);
+    server.Page("/2b.html", S("<html><body>" + kLink + "</body></html>"),
+                "text/html; charset=Shift_JIS");
+    Check();
+
+    const RunResult tsv = RunCli({"changes", path}, dir);
+    ASSERT_EQ(tsv.exitCode, 0) << tsv.err;
+    std::vector<std::string> kinds;
+    for (std::size_t i = 1; i < tsv.lines.size(); ++i) {
+        const std::string& line = tsv.lines[i];
+        const std::size_t third = line.find('\t', line.find('\t') + 1) + 1;
+        kinds.push_back(line.substr(0, line.find('\t')) + " " +
+                        line.substr(third, line.find('\t', third) - third));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"08AB0001 anchor-changed",
+                                                "08AB0002 robots-blocked",
+                                                "08AB0003 redirected"}));
+    ASSERT_EQ(tsv.lines.size(), 4u);
+    EXPECT_EQ(tsv.lines[1], "08AB0001\t兎の庭\tanchor-changed\t猫の森\t猫の森へ");
+    EXPECT_EQ(tsv.lines[3], "08AB0003\t熊の沢\tredirected\t" + server.Url("/2.html") + "\t" +
+                                server.Url("/2b.html"));
+}
+
 TEST_F(CliChangesTest, NoHistoryNoRunAndBadUsage) {
     const RunResult none = RunCli({"changes", path}, dir);
     EXPECT_EQ(none.exitCode, 1);
