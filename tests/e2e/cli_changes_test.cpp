@@ -11,6 +11,7 @@
 #include "core/document/vadodediz_document.h"
 #include "core/support/document_holders.h"
 #include "core/support/local_http_server.h"
+#include "core/support/partner_records.h"
 #include "core/support/sjis_literal.h"
 #include "e2e/cli_runner.h"
 
@@ -23,16 +24,7 @@ using test::LocalHttpServer;
 using test::S;
 
 VadodedizDataSet Partner(const std::string& id, const std::string& name, const std::string& url) {
-    VadodedizDataSet r;
-    r.EntryId = id;
-    r.SiteName = S(name);
-    r.SiteUrl = url;
-    r.LinkUrl = "http://";
-    r.LinkState = 0;
-    r.LinkKind = 0;
-    r.TopSub = 0;
-    r.CheckEnable = 1;
-    return r;
+    return test::CheckedPartner(id, name, url);
 }
 
 const std::string kLink = "<a href='http://neko.example.jp/'>猫の森</a>";
@@ -143,9 +135,8 @@ TEST_F(CliChangesTest, TheSearchEngineFactsChangeBetweenRuns) {
         kinds.push_back(line.substr(0, line.find('\t')) + " " +
                         line.substr(third, line.find('\t', third) - third));
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{"08AB0001 anchor-changed",
-                                                "08AB0002 robots-blocked",
-                                                "08AB0003 redirected"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"08AB0001 anchor-changed", "08AB0002 robots-blocked",
+                                               "08AB0003 redirected"}));
     ASSERT_EQ(tsv.lines.size(), 4u);
     EXPECT_EQ(tsv.lines[1], "08AB0001\t兎の庭\tanchor-changed\t猫の森\t猫の森へ");
     EXPECT_EQ(tsv.lines[3], "08AB0003\t熊の沢\tredirected\t" + server.Url("/2.html") + "\t" +

@@ -15,6 +15,7 @@
 #include "core/support/document_holders.h"
 #include "core/support/local_http_server.h"
 #include "core/support/local_smtp_server.h"
+#include "core/support/partner_records.h"
 #include "core/support/sjis_literal.h"
 #include "e2e/cli_runner.h"
 
@@ -27,16 +28,7 @@ using test::LocalHttpServer;
 using test::S;
 
 VadodedizDataSet Partner(const std::string& id, const std::string& name, const std::string& url) {
-    VadodedizDataSet r;
-    r.EntryId = id;
-    r.SiteName = S(name);
-    r.SiteUrl = url;
-    r.LinkUrl = "http://";
-    r.LinkState = 0;
-    r.LinkKind = 0;
-    r.TopSub = 0;
-    r.CheckEnable = 1;
-    return r;
+    return test::CheckedPartner(id, name, url);
 }
 
 std::string Page(const std::string& utf8) {

@@ -13,6 +13,7 @@
 #include "core/document/vadodediz_document.h"
 #include "core/support/document_holders.h"
 #include "core/support/local_http_server.h"
+#include "core/support/partner_records.h"
 #include "core/support/sjis_literal.h"
 #include "e2e/cli_runner.h"
 
@@ -26,17 +27,7 @@ using test::S;
 const std::string kLink = "<a href='http://neko.example.jp/'>猫の森</a>";
 
 VadodedizDataSet Partner(const std::string& id, const std::string& name, const std::string& url) {
-    VadodedizDataSet r;
-    r.EntryId = id;
-    r.SiteName = S(name);
-    r.SiteUrl = url;
-    r.LinkUrl = "http://";
-    r.LinkState = kLinkStateNotListed;
-    r.LinkKind = kLinkKindText;
-    r.TopSub = 0;
-    r.CheckEnable = 1;
-    r.CompleteDate = "2010/01/01";
-    return r;
+    return test::CheckedPartner(id, name, url, kLinkStateNotListed, kLinkKindText, "2010/01/01");
 }
 
 // PATH as a test sets it, restored afterwards.

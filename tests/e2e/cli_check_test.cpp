@@ -15,6 +15,7 @@
 #include "core/document/vadodediz_document.h"
 #include "core/support/document_holders.h"
 #include "core/support/local_http_server.h"
+#include "core/support/partner_records.h"
 #include "core/support/sjis_literal.h"
 #include "e2e/cli_runner.h"
 
@@ -27,21 +28,7 @@ using test::ReadBytes;
 using test::S;
 using test::ScratchDir;
 
-VadodedizDataSet Partner(const std::string& id, const std::string& name, const std::string& url,
-                         std::int32_t state, std::int32_t kind,
-                         const std::string& completeDate = "") {
-    VadodedizDataSet r;
-    r.EntryId = id;
-    r.SiteName = S(name);
-    r.SiteUrl = url;
-    r.LinkUrl = "http://";
-    r.LinkState = state;
-    r.LinkKind = kind;
-    r.TopSub = 0;
-    r.CheckEnable = 1;
-    r.CompleteDate = completeDate;
-    return r;
-}
+using test::CheckedPartner;
 
 const std::string kLinkText = "<a href='http://neko.example.jp/'>猫の森</a>";
 const std::string kLinkBoth =
@@ -59,11 +46,12 @@ protected:
         doc.Site.SiteUrl = "http://neko.example.jp/";
         doc.Site.Banner1Url = "http://neko.example.jp/bn.gif";
         // Store order differs from entry-ID order: the run follows the grid.
-        doc.Add(Partner("08AB0003", "兎の庭", server.Url("/a.html"), 0, 0));
-        doc.Add(Partner("08AB0001", "犬の丘", server.Url("/missing.html"), 2, 0, "2010/01/01"));
-        doc.Add(Partner("08AB0002", "鳥の空", server.Url("/c.html"), 0, -1));
-        doc.Add(Partner("08AB0004", "鹿の谷", "http://", 0, 0));
-        doc.Add(Partner("08AB0005", "狐の森", server.Url("/e.html"), 2, 0, "2010/01/01"));
+        doc.Add(CheckedPartner("08AB0003", "兎の庭", server.Url("/a.html"), 0, 0));
+        doc.Add(
+            CheckedPartner("08AB0001", "犬の丘", server.Url("/missing.html"), 2, 0, "2010/01/01"));
+        doc.Add(CheckedPartner("08AB0002", "鳥の空", server.Url("/c.html"), 0, -1));
+        doc.Add(CheckedPartner("08AB0004", "鹿の谷", "http://", 0, 0));
+        doc.Add(CheckedPartner("08AB0005", "狐の森", server.Url("/e.html"), 2, 0, "2010/01/01"));
         path = (dir / "links.vaz").string();
     }
 
@@ -125,8 +113,8 @@ TEST_F(CliCheckTest, PagesDeclaringOtherLabelsOfTheirCharsetAreChecked) {
     server.Page("/cp1252.html", page("windows-1252"), "text/html");
     DocumentHolders d;
     d.Site = doc.Site;
-    d.Add(Partner("08AB0001", "兎の庭", server.Url("/w31j.html"), 0, 0));
-    d.Add(Partner("08AB0002", "犬の丘", server.Url("/cp1252.html"), 0, 0));
+    d.Add(CheckedPartner("08AB0001", "兎の庭", server.Url("/w31j.html"), 0, 0));
+    d.Add(CheckedPartner("08AB0002", "犬の丘", server.Url("/cp1252.html"), 0, 0));
     MemoryCredentialStore credentials;
     ASSERT_EQ(WriteVadodedizDocument(path, d.Parts(), &credentials), DocumentResult::kOk);
     const RunResult r = RunCli({"check", path, "--no-save"}, dir);
@@ -161,8 +149,8 @@ TEST_F(CliCheckTest, NoSaveLeavesTheFileAndRowsLimitTheRun) {
 TEST_F(CliCheckTest, ARunThatChangesNothingDoesNotRewriteTheFile) {
     DocumentHolders unchanged;
     unchanged.Site = doc.Site;
-    unchanged.Add(Partner("08AB0001", "犬の丘", server.Url("/missing.html"), 2, 0));
-    unchanged.Add(Partner("08AB0002", "狐の森", server.Url("/e.html"), 3, 0));
+    unchanged.Add(CheckedPartner("08AB0001", "犬の丘", server.Url("/missing.html"), 2, 0));
+    unchanged.Add(CheckedPartner("08AB0002", "狐の森", server.Url("/e.html"), 3, 0));
     MemoryCredentialStore credentials;
     ASSERT_EQ(WriteVadodedizDocument(path, unchanged.Parts(), &credentials), DocumentResult::kOk);
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
@@ -203,8 +191,8 @@ TEST_F(CliCheckTest, JobsChangeNothingButTime) {
     for (int i = 0; i < 30; ++i) {
         const std::string p = "/m" + std::to_string(i) + ".html";
         Serve(p, i % 3 == 0 ? kLinkText : "<a href='http://inu.example.jp/'>犬</a>");
-        doc.Add(Partner("09AB" + std::to_string(1000 + i), "森" + std::to_string(i), server.Url(p),
-                        i % 4, i % 2 == 0 ? 0 : 3));
+        doc.Add(CheckedPartner("09AB" + std::to_string(1000 + i), "森" + std::to_string(i),
+                               server.Url(p), i % 4, i % 2 == 0 ? 0 : 3));
     }
     Write();
     const std::string original = ReadBytes(path);
@@ -235,7 +223,7 @@ TEST_F(CliCheckTest, PreconditionsExitWithOneAndTheWarning) {
         {"one partner without URLs",
          [](DocumentHolders& d) {
              d.Store.Initialize();
-             d.Add(Partner("08AB0001", "犬の丘", "http://", 0, 0));
+             d.Add(CheckedPartner("08AB0001", "犬の丘", "http://", 0, 0));
          },
          "リストにURLがありません！\n"},
         {"no partner", [](DocumentHolders& d) { d.Store.Initialize(); },
@@ -244,7 +232,7 @@ TEST_F(CliCheckTest, PreconditionsExitWithOneAndTheWarning) {
     for (const Case& c : cases) {
         DocumentHolders d;
         d.Site = doc.Site;
-        d.Add(Partner("08AB0001", "犬の丘", server.Url("/a.html"), 0, 0));
+        d.Add(CheckedPartner("08AB0001", "犬の丘", server.Url("/a.html"), 0, 0));
         c.setUp(d);
         MemoryCredentialStore credentials;
         ASSERT_EQ(WriteVadodedizDocument(path, d.Parts(), &credentials), DocumentResult::kOk);

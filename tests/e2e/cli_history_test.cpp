@@ -10,6 +10,7 @@
 #include "core/document/vadodediz_document.h"
 #include "core/support/document_holders.h"
 #include "core/support/local_http_server.h"
+#include "core/support/partner_records.h"
 #include "core/support/sjis_literal.h"
 #include "e2e/cli_runner.h"
 
@@ -23,16 +24,7 @@ using test::S;
 using test::ScratchDir;
 
 VadodedizDataSet Partner(const std::string& id, const std::string& name, const std::string& url) {
-    VadodedizDataSet r;
-    r.EntryId = id;
-    r.SiteName = S(name);
-    r.SiteUrl = url;
-    r.LinkUrl = "http://";
-    r.LinkState = 0;
-    r.LinkKind = 0;
-    r.TopSub = 0;
-    r.CheckEnable = 1;
-    return r;
+    return test::CheckedPartner(id, name, url);
 }
 
 const std::string kLink = "<a href='http://neko.example.jp/'>猫の森</a>";
