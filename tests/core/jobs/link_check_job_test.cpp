@@ -111,23 +111,7 @@ protected:
     }
     // The partners into the document (entry IDs 08AB0001 ...), all shown.
     void SetPartners(const std::vector<Partner>& partners) {
-        VadodedizDataSource& store = document.Store();
-        for (const Partner& p : partners) {
-            VadodedizDataSet r;
-            const std::string n = std::to_string(store.RecordCount() + 1);
-            r.EntryId = "08AB" + std::string(4 - n.size(), '0') + n;
-            r.SiteName = S(p.name);
-            r.SiteUrl = p.url;
-            r.LinkUrl = p.linkUrl;
-            r.LinkState = p.state;
-            r.LinkKind = p.kind;
-            r.TopSub = p.topSub;
-            r.CheckEnable = p.checkEnable;
-            r.CompleteDate = p.completeDate;
-            store.DataSet = r;
-            store.AddRecord();
-            store.WriteRecord(store.CurrentIndex());
-        }
+        test::AddPartners(document.Store(), partners);
         document.Rows().DisplayRecords(std::nullopt);
     }
     VadodedizDataSet Record(int row) {

@@ -53,6 +53,27 @@ struct Partner {
     std::string linkUrl = "http://";
 };
 
+// Appends partners to store with the entry IDs "08AB0001" ... following the
+// records already there.
+inline void AddPartners(VadodedizDataSource& store, const std::vector<Partner>& partners) {
+    for (const Partner& p : partners) {
+        VadodedizDataSet r;
+        const std::string n = std::to_string(store.RecordCount() + 1);
+        r.EntryId = "08AB" + std::string(4 - std::min<std::size_t>(4, n.size()), '0') + n;
+        r.SiteName = S(p.name);
+        r.SiteUrl = p.url;
+        r.LinkUrl = p.linkUrl;
+        r.LinkState = p.state;
+        r.LinkKind = p.kind;
+        r.TopSub = p.topSub;
+        r.CheckEnable = p.checkEnable;
+        r.CompleteDate = p.completeDate;
+        store.DataSet = r;
+        store.AddRecord();
+        store.WriteRecord(store.CurrentIndex());
+    }
+}
+
 class CheckFixture {
 public:
     explicit CheckFixture(const FetchLimits& limits = ShortCheckLimits()) : Net(limits) {
@@ -65,21 +86,7 @@ public:
     // Adds partners to the store (entry IDs "08AB0001" ... in order) and
     // shows them all in the grid.
     void SetPartners(const std::vector<Partner>& partners) {
-        for (const Partner& p : partners) {
-            VadodedizDataSet r;
-            r.EntryId = "08AB" + Serial(++m_serial);
-            r.SiteName = S(p.name);
-            r.SiteUrl = p.url;
-            r.LinkUrl = p.linkUrl;
-            r.LinkState = p.state;
-            r.LinkKind = p.kind;
-            r.TopSub = p.topSub;
-            r.CheckEnable = p.checkEnable;
-            r.CompleteDate = p.completeDate;
-            Store.DataSet = r;
-            Store.AddRecord();
-            Store.WriteRecord(Store.CurrentIndex());
-        }
+        AddPartners(Store, partners);
         Rows.DisplayRecords(std::nullopt);
     }
 
@@ -88,7 +95,6 @@ public:
         Store.Initialize();
         Rows.DisplayRecords(std::nullopt);
         Log.Clear();
-        m_serial = 0;
     }
 
     VadodedizDataSet Record(int row) {
@@ -109,12 +115,6 @@ public:
     Internet Net;
     LocalHttpServer Server;
 
-private:
-    static std::string Serial(int n) {
-        std::string s = std::to_string(n);
-        return std::string(4 - std::min<std::size_t>(4, s.size()), '0') + s;
-    }
-    int m_serial = 0;
 };
 
 }  // namespace kestrel::test
