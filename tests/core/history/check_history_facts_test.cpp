@@ -3,13 +3,13 @@
 // before it kept them stays readable and gets them when next written.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/history/check_history_store.h"
+#include "core/support/document_holders.h"
 #include "core/support/sjis_literal.h"
 
 namespace kestrel {
@@ -17,22 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::S;
-
-class TempDir final {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "kestrel-facts-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 std::unique_ptr<CheckHistoryStore> OpenOk(const fs::path& doc, CheckHistoryStore::Mode mode) {
     std::unique_ptr<CheckHistoryStore> store;
@@ -87,7 +71,7 @@ bool HasColumn(const fs::path& file, const std::string& name) {
 }
 
 TEST(CheckHistoryFactsTest, TheFourFactsComeBackAsWritten) {
-    TempDir dir;
+    test::ScratchDir dir("history_facts");
     const fs::path doc = dir.Path() / "links.vaz";
     {
         auto store = OpenOk(doc, CheckHistoryStore::Mode::kWrite);
@@ -111,7 +95,7 @@ TEST(CheckHistoryFactsTest, TheFourFactsComeBackAsWritten) {
 }
 
 TEST(CheckHistoryFactsTest, AnOlderHistoryIsReadAsItIsAndGainsTheColumnsWhenWritten) {
-    TempDir dir;
+    test::ScratchDir dir("history_facts");
     const fs::path doc = dir.Path() / "links.vaz";
     const fs::path file = CheckHistoryPath(doc);
     {
