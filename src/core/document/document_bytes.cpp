@@ -87,19 +87,13 @@ std::string DocumentByteReader::LongString() {
 }
 
 std::string DocumentByteReader::Fixed(std::size_t n) {
-    return TrimFixedField(Take(n));
+    return std::string(FixedView(n));
 }
 
-void DocumentByteReader::ShortStringInto(std::string& out) {
-    const std::size_t n = U8();
-    const std::string_view text = Take(n);
-    out.assign(text.data(), text.size());
-}
-
-void DocumentByteReader::FixedInto(std::string& out, std::size_t n) {
+std::string_view DocumentByteReader::FixedView(std::size_t n) {
     std::string_view text = Take(n);
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
-    out.assign(text.data(), text.size());
+    return text;
 }
 
 bool DocumentByteReader::CanHold(std::uint64_t count, std::size_t itemSize) {

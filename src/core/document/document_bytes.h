@@ -52,9 +52,9 @@ public:
     std::string LongString();
     // n bytes with trailing spaces and control bytes removed.
     std::string Fixed(std::size_t n);
-    // The same into an existing string, which keeps its buffer.
-    void ShortStringInto(std::string& out);
-    void FixedInto(std::string& out, std::size_t n);
+    // The same as views into the bytes read.
+    std::string_view ShortStringView() { return Take(U8()); }
+    std::string_view FixedView(std::size_t n);
     void Skip(std::size_t n) { Take(n); }
     void SkipShortString() { Skip(U8()); }
     // True when count items of at least itemSize bytes each can still follow;

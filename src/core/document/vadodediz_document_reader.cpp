@@ -1,9 +1,13 @@
 // The list document reader: versions 1.70 and 1.60, every count checked
 // against the bytes that are left.
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -20,6 +24,9 @@ namespace fmt = document_format;
 namespace fs = std::filesystem;
 
 enum class Version { k160, k170 };
+
+// Told how many bytes of the document have been read for good.
+using ConsumedBytes = std::function<void(std::size_t position)>;
 
 // The version text is the major number, ".", and the first two characters of
 // the minor number's digits followed by "0" (so 7 and 70 both read as 70).
@@ -123,40 +130,61 @@ void ReadUserSite(DocumentByteReader& r, UserSite& u) {
     r.Skip(8);
 }
 
-// Sets all 24 fields of d, so d needs no reset before; its texts keep their
-// buffers from one record to the next.
-void ReadRecord(DocumentByteReader& r, Version version, VadodedizDataSet& d) {
+// One record as read: its texts (views into the document bytes) and numbers.
+struct RecordFields {
+    std::array<std::string_view, VadodedizDataSet::kTextCount> Texts;
+    VadodedizNumbers Numbers;
+};
+
+void ReadRecord(DocumentByteReader& r, Version version, RecordFields& f) {
+    VadodedizNumbers& n = f.Numbers;
     if (version == Version::k170) r.Skip(4);  // record mark
-    d.LinkKind = r.S8();
-    r.FixedInto(d.EntryDate, fmt::kDateSize);
-    d.LinkState = r.S8();
-    d.TopSub = r.S8();
-    r.FixedInto(d.CompleteDate, fmt::kDateSize);
-    d.ThankMail = r.Bool() ? 1 : 0;
-    d.CheckEnable = r.S8();
-    d.WhichHail = r.S8();
-    r.FixedInto(d.HailDate, fmt::kDateSize);
-    d.InsertBox1 = r.U16();
-    d.InsertBox2 = r.U16();
-    d.InsertBox3 = r.U16();
-    d.InsertBox4 = r.U16();
+    n.LinkKind = r.S8();
+    f.Texts[kSlotEntryDate] = r.FixedView(fmt::kDateSize);
+    n.LinkState = r.S8();
+    n.TopSub = r.S8();
+    f.Texts[kSlotCompleteDate] = r.FixedView(fmt::kDateSize);
+    n.ThankMail = r.Bool() ? 1 : 0;
+    n.CheckEnable = r.S8();
+    n.WhichHail = r.S8();
+    f.Texts[kSlotHailDate] = r.FixedView(fmt::kDateSize);
+    for (std::int32_t& box : n.InsertBox) box = r.U16();
     r.Skip(version == Version::k170 ? 16 : 10);
-    for (const int slot : fmt::kRecordStringSlots) r.ShortStringInto(d.Text(slot));
+    for (const int slot : fmt::kRecordStringSlots) f.Texts[static_cast<std::size_t>(slot)] = r.ShortStringView();
     r.Skip(version == Version::k170 ? 8 : 2);
 }
 
-bool ReadRecords(DocumentByteReader& r, Version version, VadodedizDataSource& store) {
+// Reads the records into the store in two passes: the first only measures
+// each text field, so that the store takes the texts into room of exactly
+// their size, without growing (and copying) a list on the way. consumed hears
+// how far the second pass has read, so that the bytes behind can go.
+bool ReadRecords(DocumentByteReader& r, Version version, VadodedizDataSource& store,
+                 const ConsumedBytes& consumed) {
     store.Initialize();
     const std::uint32_t count = r.U32();
     const std::size_t minSize =
         version == Version::k170 ? fmt::kMinRecordSize170 : fmt::kMinRecordSize160;
     if (!r.CanHold(count, minSize)) return false;
-    store.InitializeDataSet();
+    // A full store drops the records beyond its limit; they are still read.
+    const std::uint32_t kept =
+        std::min(count, static_cast<std::uint32_t>(VadodedizDataSource::kMaxRecords));
+    RecordFields fields;
+    std::array<std::size_t, VadodedizDataSet::kTextCount> textBytes{};
+    DocumentByteReader measure = r;
+    for (std::uint32_t i = 0; i < kept; ++i) {
+        ReadRecord(measure, version, fields);
+        if (!measure.Ok()) return false;
+        for (std::size_t slot = 0; slot < textBytes.size(); ++slot)
+            textBytes[slot] += fields.Texts[slot].size();
+    }
+    store.ReserveForLoad(static_cast<std::int32_t>(kept), textBytes);
+    constexpr std::uint32_t kConsumedEvery = 4096;
     for (std::uint32_t i = 0; i < count; ++i) {
-        ReadRecord(r, version, store.DataSet);
+        ReadRecord(r, version, fields);
         if (!r.Ok()) return false;
-        // A full store drops the records beyond its limit.
-        if (store.AddRecord() == kAddDone) store.WriteRecord(store.CurrentIndex());
+        if (i < kept && store.AppendLoadedRecord(fields.Texts, fields.Numbers) != kAddDone)
+            throw std::bad_alloc();
+        if (consumed && i % kConsumedEvery == kConsumedEvery - 1) consumed(r.Position());
     }
     return true;
 }
@@ -235,6 +263,16 @@ public:
     // Why the file could not be read: "Is a directory" and the like.
     const std::string& Reason() const { return m_reason; }
     std::string_view View() const { return {m_data, m_size}; }
+    // The bytes before position are read and will not be looked at again:
+    // their memory goes back to the system (for a mapped file).
+    void Release(std::size_t position) {
+        if (!m_mapped) return;
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t end = std::min(position, m_size) / page * page;
+        if (end <= m_released) return;
+        ::madvise(m_data + m_released, end - m_released, MADV_DONTNEED);
+        m_released = end;
+    }
 
 private:
     bool Allocate(std::size_t capacity) {
@@ -257,6 +295,7 @@ private:
     char* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_mappedSize = 0;
+    std::size_t m_released = 0;
     bool m_mapped = false;
     bool m_ok = false;
     std::string m_reason;
@@ -272,8 +311,10 @@ void TakeStoredPassword(CredentialStore& store, const fs::path& document,
 
 }  // namespace
 
-DocumentResult DecodeVadodedizDocument(std::string_view bytes,
-                                       const VadodedizDocumentParts& parts) {
+namespace {
+
+DocumentResult DecodeDocument(std::string_view bytes, const VadodedizDocumentParts& parts,
+                              const ConsumedBytes& consumed) {
     DocumentByteReader r(bytes);
     const std::string signature = r.Fixed(fmt::kSignatureSize);
     const std::string kind = r.Fixed(fmt::kKindSize);
@@ -290,22 +331,30 @@ DocumentResult DecodeVadodedizDocument(std::string_view bytes,
     if (!ReadInsertBoxes(r, version, parts.InsertBoxes)) return DocumentResult::kDamaged;
     ReadUserSite(r, parts.Site);
     if (!r.Ok()) return DocumentResult::kDamaged;
-    if (!ReadRecords(r, version, parts.Store)) return DocumentResult::kDamaged;
+    if (!ReadRecords(r, version, parts.Store, consumed)) return DocumentResult::kDamaged;
     if (!ReadTrailer(r)) return DocumentResult::kDamaged;
     return DocumentResult::kOk;
+}
+
+}  // namespace
+
+DocumentResult DecodeVadodedizDocument(std::string_view bytes,
+                                       const VadodedizDocumentParts& parts) {
+    return DecodeDocument(bytes, parts, {});
 }
 
 DocumentResult ReadVadodedizDocument(const fs::path& path, const VadodedizDocumentParts& parts,
                                      CredentialStore* credentials, std::string* reason) {
     const fs::path source = VadodedizDocumentPath(path);
-    const FileBytes file(source);
+    FileBytes file(source);
     if (!file.Ok()) {
         if (reason) *reason = file.Reason();
         return DocumentResult::kCannotOpen;
     }
     DocumentResult result = DocumentResult::kOk;
     try {
-        result = DecodeVadodedizDocument(file.View(), parts);
+        result = DecodeDocument(file.View(), parts,
+                                [&file](std::size_t position) { file.Release(position); });
     } catch (const std::bad_alloc&) {
         // The records do not fit into memory: a result, not an abort.
         if (reason) *reason = std::strerror(ENOMEM);

@@ -15,6 +15,10 @@ void TextColumn::Reserve(std::size_t count) {
     m_spans.reserve(count);
 }
 
+void TextColumn::ReserveBytes(std::size_t bytes) {
+    m_bytes.reserve(m_bytes.size() + bytes);
+}
+
 TextColumn::Span TextColumn::Store(std::string_view text) {
     if (m_bytes.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::bad_alloc();
@@ -91,8 +95,9 @@ void TextColumn::EraseSorted(std::span<const std::int32_t> indices) {
 }
 
 void TextColumn::Clear() {
-    m_bytes.clear();
-    m_spans.clear();
+    // The memory goes too: the next list may be far smaller.
+    m_bytes = std::string();
+    m_spans = std::vector<Span>();
     m_waste = 0;
 }
 

@@ -31,6 +31,8 @@ public:
 
     // Each of these leaves the column as it was when it throws (bad_alloc).
     void Reserve(std::size_t count);
+    // Room for bytes more bytes of text.
+    void ReserveBytes(std::size_t bytes);
     void Append(std::string_view text);
     void Set(std::size_t index, std::string_view text);
     // Removes one text; the texts after it move up one place.

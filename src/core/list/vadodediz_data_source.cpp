@@ -85,13 +85,13 @@ void VadodedizDataSource::Initialize() {
 
 void VadodedizDataSource::ClearRecords() {
     for (auto& column : m_texts) column.Clear();
-    m_numbers.clear();
+    m_numbers = std::vector<VadodedizNumbers>();
 }
 
 void VadodedizDataSource::ReserveLists() {
     // Room for the largest store from the first record on: growing a list
     // would move all its elements into fresh memory, while untouched room
-    // costs address space only. The room is kept when the store is emptied.
+    // costs address space only.
     for (auto& column : m_texts) column.Reserve(kMaxRecords);
     m_numbers.reserve(kMaxRecords);
 }
@@ -113,6 +113,38 @@ int VadodedizDataSource::AddRecord() {
     } catch (const std::bad_alloc&) {
         // Append leaves a column unchanged when it throws; undo the others
         // so that every list keeps RecordCount elements.
+        for (int slot = 0; slot < appended; ++slot) m_texts[slot].Erase(m_texts[slot].Size() - 1);
+        return kAddOutOfMemory;
+    }
+    m_currentIndex = m_recordCount;
+    ++m_recordCount;
+    return kAddDone;
+}
+
+void VadodedizDataSource::ReserveForLoad(
+    std::int32_t count, const std::array<std::size_t, VadodedizDataSet::kTextCount>& textBytes) {
+    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) {
+        m_texts[slot].Reserve(static_cast<std::size_t>(count));
+        m_texts[slot].ReserveBytes(textBytes[static_cast<std::size_t>(slot)]);
+    }
+    m_numbers.reserve(static_cast<std::size_t>(count));
+}
+
+int VadodedizDataSource::AppendLoadedRecord(const RecordTexts& texts,
+                                            const VadodedizNumbers& numbers) {
+    if (m_recordCount >= kMaxRecords) return kAddStoreFull;
+    int appended = 0;
+    try {
+        for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) {
+            const std::string_view text = texts[static_cast<std::size_t>(slot)];
+            if (text.size() > kMaxTextBytes)
+                m_texts[slot].Append(SjisCut(text, kMaxTextBytes));
+            else
+                m_texts[slot].Append(text);
+            ++appended;
+        }
+        m_numbers.push_back(numbers);
+    } catch (const std::bad_alloc&) {
         for (int slot = 0; slot < appended; ++slot) m_texts[slot].Erase(m_texts[slot].Size() - 1);
         return kAddOutOfMemory;
     }

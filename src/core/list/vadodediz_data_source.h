@@ -7,6 +7,7 @@
 // Access goes through the current-record buffer DataSet: read record i into
 // it, change it, write it back to record i. Searches leave their hit there.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -78,6 +79,15 @@ public:
     // by one, in one pass over the lists. Returns the number removed.
     // CurrentIndex := the smallest index removed.
     std::int32_t DeleteRecords(std::vector<std::int32_t> indices);
+
+    // Loading a whole list (the document reader), after Initialize: room for
+    // count records whose texts take textBytes[slot] bytes in all, then each
+    // record appended as it is read, without the DataSet. Results as for
+    // AddRecord; CurrentIndex := the record appended.
+    using RecordTexts = std::array<std::string_view, VadodedizDataSet::kTextCount>;
+    void ReserveForLoad(std::int32_t count,
+                        const std::array<std::size_t, VadodedizDataSet::kTextCount>& textBytes);
+    int AppendLoadedRecord(const RecordTexts& texts, const VadodedizNumbers& numbers);
 
     int FindByInsertBoxFirst(std::int32_t insertBoxId);
     int FindByInsertBoxNext();
