@@ -102,23 +102,15 @@ void VadodedizDataSource::InitializeDataSet() {
 
 int VadodedizDataSource::AddRecord() {
     if (m_recordCount >= kMaxRecords) return kAddStoreFull;
-    int appended = 0;
     try {
         if (m_numbers.capacity() < static_cast<std::size_t>(kMaxRecords)) ReserveLists();
-        for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) {
-            m_texts[slot].Append(IsUrlSlot(slot) ? std::string_view(kHttp) : std::string_view());
-            ++appended;
-        }
-        m_numbers.push_back(VadodedizNumbers{});
     } catch (const std::bad_alloc&) {
-        // Append leaves a column unchanged when it throws; undo the others
-        // so that every list keeps RecordCount elements.
-        for (int slot = 0; slot < appended; ++slot) m_texts[slot].Erase(m_texts[slot].Size() - 1);
         return kAddOutOfMemory;
     }
-    m_currentIndex = m_recordCount;
-    ++m_recordCount;
-    return kAddDone;
+    RecordTexts texts;
+    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
+        if (IsUrlSlot(slot)) texts[static_cast<std::size_t>(slot)] = kHttp;
+    return AppendLoadedRecord(texts, VadodedizNumbers{});
 }
 
 void VadodedizDataSource::ReserveForLoad(
@@ -145,6 +137,8 @@ int VadodedizDataSource::AppendLoadedRecord(const RecordTexts& texts,
         }
         m_numbers.push_back(numbers);
     } catch (const std::bad_alloc&) {
+        // Append leaves a column unchanged when it throws; undo the others
+        // so that every list keeps RecordCount elements.
         for (int slot = 0; slot < appended; ++slot) m_texts[slot].Erase(m_texts[slot].Size() - 1);
         return kAddOutOfMemory;
     }
