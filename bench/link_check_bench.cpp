@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -104,6 +105,36 @@ void AddPartner(VadodedizDataSource& store, int n, const std::string& url) {
     store.WriteRecord(store.CurrentIndex());
 }
 
+// A link-check run over the partners addPartners puts in its store, every
+// row shown, for the bench user site, with one fetcher and one log.
+struct PartnersRun {
+    explicit PartnersRun(const std::function<void(VadodedizDataSource&)>& addPartners,
+                         const FetchLimits& limits = {})
+        : net(limits) {
+        addPartners(store);
+        rows.DisplayRecords(std::nullopt);
+    }
+
+    // Runs over all rows once an iteration; a run that does not take place
+    // ends the benchmark with an error.
+    void RunAll(benchmark::State& state) {
+        for (auto _ : state) {
+            run.ResetStop();
+            if (run.Engine_MutualLinkCheck(LinkCheckMode::kAllRows) != LinkCheckRunResult::kDone) {
+                state.SkipWithError("the run did not take place");
+                break;
+            }
+        }
+    }
+
+    VadodedizDataSource store;
+    VadodedizGridRows rows{store};
+    const UserSite site = BenchUserSite();
+    ResultLog log;
+    Internet net;
+    LinkCheckRun run{rows, site, net, log};
+};
+
 // A page source that holds one page, already in Shift_JIS: no network.
 class LoadedPage final : public PageSource {
 public:
@@ -121,27 +152,22 @@ private:
 // decide, the follow flags, the result lines, and the result applied to the
 // grid row, its record and the log.
 void BM_LinkCheckEngineOnePage100KB(benchmark::State& state) {
-    VadodedizDataSource store;
-    AddPartner(store, 1, "http://www.partner.example.jp/link.html");
-    VadodedizGridRows rows(store);
-    rows.DisplayRecords(std::nullopt);
-    const UserSite site = BenchUserSite();
-    ResultLog log;
-    Internet net;
+    PartnersRun b([](VadodedizDataSource& store) {
+        AddPartner(store, 1, "http://www.partner.example.jp/link.html");
+    });
     LoadedPage page(Page());
-    LinkCheckEngine engine(site);
-    LinkCheckRun run(rows, site, net, log);
-    const PartnerToCheck partner = PartnerAtRow(rows, 1);
+    LinkCheckEngine engine(b.site);
+    const PartnerToCheck partner = PartnerAtRow(b.rows, 1);
     std::int32_t links = 0;
     for (auto _ : state) {
         const PartnerCheckResult result = engine.Check(partner, page);
-        run.ApplyResult(result);
+        b.run.ApplyResult(result);
         links = result.links.Count;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Page().size()));
     state.counters["page_bytes"] = static_cast<double>(Page().size());
     state.counters["links_found"] = links;
-    state.counters["log_lines"] = static_cast<double>(log.LineCount());
+    state.counters["log_lines"] = static_cast<double>(b.log.LineCount());
 }
 BENCHMARK(BM_LinkCheckEngineOnePage100KB)->Unit(benchmark::kMicrosecond);
 
@@ -149,13 +175,9 @@ BENCHMARK(BM_LinkCheckEngineOnePage100KB)->Unit(benchmark::kMicrosecond);
 // after the first of its site: the page's path judged by the site's rules
 // (the file itself was fetched and parsed once, before the loop).
 void BM_LinkCheckEngineOnePage100KBWithRobotsTxt(benchmark::State& state) {
-    VadodedizDataSource store;
-    AddPartner(store, 1, "http://www.partner.example.jp/~user/links/link.html?from=top");
-    VadodedizGridRows rows(store);
-    rows.DisplayRecords(std::nullopt);
-    const UserSite site = BenchUserSite();
-    ResultLog log;
-    Internet net;
+    PartnersRun b([](VadodedizDataSource& store) {
+        AddPartner(store, 1, "http://www.partner.example.jp/~user/links/link.html?from=top");
+    });
     LoadedPage page(Page());
     RobotsTxtCache robots([](const std::string&) {
         return RobotsTxtResponse{200,
@@ -165,14 +187,13 @@ void BM_LinkCheckEngineOnePage100KBWithRobotsTxt(benchmark::State& state) {
                                  "Disallow: /*?sid=\nAllow: /~user/\n"
                                  "Sitemap: http://www.partner.example.jp/sitemap.xml\n"};
     });
-    LinkCheckEngine engine(site);
+    LinkCheckEngine engine(b.site);
     engine.SetRobotsTxt(&robots);
-    LinkCheckRun run(rows, site, net, log);
-    const PartnerToCheck partner = PartnerAtRow(rows, 1);
+    const PartnerToCheck partner = PartnerAtRow(b.rows, 1);
     engine.Check(partner, page);  // the site's file, once
     for (auto _ : state) {
         const PartnerCheckResult result = engine.Check(partner, page);
-        run.ApplyResult(result);
+        b.run.ApplyResult(result);
         benchmark::DoNotOptimize(result.searchEngine.robotsTxt);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Page().size()));
@@ -181,31 +202,24 @@ void BM_LinkCheckEngineOnePage100KBWithRobotsTxt(benchmark::State& state) {
 BENCHMARK(BM_LinkCheckEngineOnePage100KBWithRobotsTxt)->Unit(benchmark::kMicrosecond);
 
 #ifdef KESTREL_BENCH_LOCAL_SERVER
-// A run over 300 partners, each with its own 100 KB page on a local server.
-void BM_LinkCheckRun300PartnersLocal(benchmark::State& state) {
-    constexpr int kPartners = 300;
-    test::LocalHttpServer server;
-    VadodedizDataSource store;
-    for (int n = 0; n < kPartners; ++n) {
+constexpr int kLocalPartners = 300;
+
+// kLocalPartners partners, each with its own 100 KB page on server.
+void AddLocalPartners(test::LocalHttpServer& server, VadodedizDataSource& store) {
+    for (int n = 0; n < kLocalPartners; ++n) {
         const std::string path = "/p" + std::to_string(n) + "/link.html";
         server.Page(path, Page(), "text/html; charset=Shift_JIS");
         AddPartner(store, n, server.Url(path));
     }
-    VadodedizGridRows rows(store);
-    rows.DisplayRecords(std::nullopt);
-    const UserSite site = BenchUserSite();
-    ResultLog log;
-    Internet net;
-    LinkCheckRun run(rows, site, net, log);
-    for (auto _ : state) {
-        run.ResetStop();
-        if (run.Engine_MutualLinkCheck(LinkCheckMode::kAllRows) != LinkCheckRunResult::kDone) {
-            state.SkipWithError("the run did not take place");
-            break;
-        }
-    }
-    state.counters["partners"] = kPartners;
-    state.counters["log_lines"] = static_cast<double>(log.LineCount());
+}
+
+// A run over the local partners.
+void BM_LinkCheckRun300PartnersLocal(benchmark::State& state) {
+    test::LocalHttpServer server;
+    PartnersRun b([&server](VadodedizDataSource& store) { AddLocalPartners(server, store); });
+    b.RunAll(state);
+    state.counters["partners"] = kLocalPartners;
+    state.counters["log_lines"] = static_cast<double>(b.log.LineCount());
 }
 BENCHMARK(BM_LinkCheckRun300PartnersLocal)
     ->Unit(benchmark::kMillisecond)
@@ -218,14 +232,9 @@ BENCHMARK(BM_LinkCheckRun300PartnersLocal)
 // history file. CPU time of the whole process (the server's threads
 // included).
 void BM_LinkCheckRun300PartnersLocalAsTheWindow(benchmark::State& state) {
-    constexpr int kPartners = 300;
     test::LocalHttpServer server;
     VadodedizList document;
-    for (int n = 0; n < kPartners; ++n) {
-        const std::string path = "/p" + std::to_string(n) + "/link.html";
-        server.Page(path, Page(), "text/html; charset=Shift_JIS");
-        AddPartner(document.Store(), n, server.Url(path));
-    }
+    AddLocalPartners(server, document.Store());
     document.Rows().DisplayRecords(std::nullopt);
     document.Site() = BenchUserSite();
     ResultLog log;
@@ -237,7 +246,7 @@ void BM_LinkCheckRun300PartnersLocalAsTheWindow(benchmark::State& state) {
             break;
         }
     }
-    state.counters["partners"] = kPartners;
+    state.counters["partners"] = kLocalPartners;
     state.counters["log_lines"] = static_cast<double>(log.LineCount());
 }
 BENCHMARK(BM_LinkCheckRun300PartnersLocalAsTheWindow)
@@ -268,33 +277,25 @@ void BM_LinkCheckRun1000PartnersDelayed(benchmark::State& state) {
     for (int h = 0; h < kHosts; ++h)
         limits.resolve.push_back("h" + std::to_string(h) +
                                  ".bench.test:" + std::to_string(server.Port()) + ":127.0.0.1");
-    VadodedizDataSource store;
-    for (int n = 0; n < kPartners; ++n) {
-        const std::string path = "/p" + std::to_string(n) + "/link.html";
-        server.Route(path, [&server, &page](const httplib::Request&, httplib::Response& res) {
-            server.SleepUnlessStopping(std::chrono::milliseconds(100));
-            res.set_content(page, "text/html; charset=Shift_JIS");
-        });
-        AddPartner(store, n,
-                   "http://h" + std::to_string(n % kHosts) +
-                       ".bench.test:" + std::to_string(server.Port()) + path);
-    }
-    VadodedizGridRows rows(store);
-    rows.DisplayRecords(std::nullopt);
-    const UserSite site = BenchUserSite();
-    ResultLog log;
-    Internet net(limits);
-    LinkCheckRun run(rows, site, net, log);
-    run.SetJobs(jobs);
-    for (auto _ : state) {
-        run.ResetStop();
-        if (run.Engine_MutualLinkCheck(LinkCheckMode::kAllRows) != LinkCheckRunResult::kDone) {
-            state.SkipWithError("the run did not take place");
-            break;
-        }
-    }
+    PartnersRun b(
+        [&](VadodedizDataSource& store) {
+            for (int n = 0; n < kPartners; ++n) {
+                const std::string path = "/p" + std::to_string(n) + "/link.html";
+                server.Route(path,
+                             [&server, &page](const httplib::Request&, httplib::Response& res) {
+                                 server.SleepUnlessStopping(std::chrono::milliseconds(100));
+                                 res.set_content(page, "text/html; charset=Shift_JIS");
+                             });
+                AddPartner(store, n,
+                           "http://h" + std::to_string(n % kHosts) +
+                               ".bench.test:" + std::to_string(server.Port()) + path);
+            }
+        },
+        limits);
+    b.run.SetJobs(jobs);
+    b.RunAll(state);
     state.counters["jobs"] = jobs;
-    state.counters["log_lines"] = static_cast<double>(log.LineCount());
+    state.counters["log_lines"] = static_cast<double>(b.log.LineCount());
     state.counters["peak_rss_mb"] = PeakMemoryMb();
 }
 BENCHMARK(BM_LinkCheckRun1000PartnersDelayed)

@@ -2,20 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "core/document/vadodediz_document.h"
-#include "core/support/cli_runner.h"
 #include "core/support/document_holders.h"
-#include "core/support/shell_command.h"
 #include "core/support/sjis_literal.h"
+#include "e2e/cli_runner.h"
 
 namespace kestrel {
 namespace {
 
-using test::CliResult;
 using test::DocumentHolders;
-using test::ReadBytes;
-using test::RunCli;
 using test::S;
-using test::ScratchDir;
 using test::WriteBytes;
 
 void FillDocument(DocumentHolders& d) {
@@ -51,7 +46,7 @@ TEST(CliDumpTest, PrintsSettingsThenEveryRecordAsUtf8) {
     ASSERT_EQ(WriteVadodedizDocument(dir / "links.vaz", d.Parts(), &credentials),
               DocumentResult::kOk);
 
-    const CliResult r = RunCli("dump " + (dir / "links.vaz").string(), dir);
+    const RunResult r = RunCli({"dump", (dir / "links.vaz").string()}, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string& out = r.out;
@@ -75,7 +70,7 @@ TEST(CliDumpTest, PasswordHeldInTheFileIsShownOnlyAsSet) {
     bytes.replace(34, 1, std::string("\x0d") + "very-secret-2");  // item 3, the BBS password
     WriteBytes(dir / "old.vaz", bytes);
 
-    const CliResult r = RunCli("dump " + (dir / "old.vaz").string(), dir);
+    const RunResult r = RunCli({"dump", (dir / "old.vaz").string()}, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("BBSPassword: (set)"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("very-secret"), std::string::npos);
@@ -89,19 +84,19 @@ TEST(CliDumpTest, BadUsageAndUnreadableDocumentsExitWithTwo) {
     truncated.resize(truncated.size() - 10);
     WriteBytes(dir / "short.vaz", truncated);
 
-    const std::string cases[] = {
-        "dump",
-        "dump a.vaz b.vaz",
-        "dump " + (dir / "missing.vaz").string(),
-        "dump " + (dir / "garbage.vaz").string(),
-        "dump " + (dir / "short.vaz").string(),
-        "no-such-command",
+    const std::vector<std::string> cases[] = {
+        {"dump"},
+        {"dump", "a.vaz", "b.vaz"},
+        {"dump", (dir / "missing.vaz").string()},
+        {"dump", (dir / "garbage.vaz").string()},
+        {"dump", (dir / "short.vaz").string()},
+        {"no-such-command"},
     };
-    for (const std::string& args : cases) {
-        const CliResult r = RunCli(args, dir);
-        EXPECT_EQ(r.exitCode, 2) << args;
-        EXPECT_EQ(r.out, "") << args;
-        EXPECT_NE(r.err, "") << args;
+    for (const std::vector<std::string>& args : cases) {
+        const RunResult r = RunCli(args, dir);
+        EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
+        EXPECT_EQ(r.out, "") << testing::PrintToString(args);
+        EXPECT_NE(r.err, "") << testing::PrintToString(args);
     }
 }
 

@@ -1,46 +1,24 @@
 // kestrel-cli export on documents written by the core.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-
 #include "core/document/vadodediz_document.h"
 #include "core/export/export_code.h"
 #include "core/support/document_holders.h"
 #include "core/support/sjis_literal.h"
+#include "e2e/cli_runner.h"
 
 namespace kestrel {
 namespace {
 
 using test::DocumentHolders;
-using test::ReadBytes;
 using test::S;
-using test::ScratchDir;
 using test::WriteBytes;
 
-struct Output {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs kestrel-cli; every argument is quoted for the shell.
-Output Export(const std::vector<std::string>& args, const ScratchDir& dir) {
-    std::string command = KESTREL_CLI_PATH;
-    command += " export";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " 2>" + (dir / "err.txt").string();
-    Output result;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadBytes(dir / "err.txt");
-    return result;
+// Runs kestrel-cli export with args.
+RunResult Export(const std::vector<std::string>& args, const ScratchDir& dir) {
+    std::vector<std::string> all = {"export"};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunCli(all, dir);
 }
 
 // Two partners stored out of entry-ID order; the export sorts them.
@@ -76,12 +54,12 @@ TEST(CliExport, WritesTheCodeOfAFixedStyleToStdoutAndToAFile) {
           "\t\t<td><font size=\"-1\" color=\"black\">猫です</font></td></tr>\r\n"
           "</table>\r\n");
 
-    const Output printed = Export({list.string(), "--style", "標準テキスト・リンク集"}, dir);
+    const RunResult printed = Export({list.string(), "--style", "標準テキスト・リンク集"}, dir);
     EXPECT_EQ(printed.exitCode, 0) << printed.err;
     EXPECT_EQ(printed.out, expected);
 
     const auto file = dir / "links.txt";
-    const Output written =
+    const RunResult written =
         Export({list.string(), "--style=標準テキスト・リンク集", "--out", file.string()}, dir);
     EXPECT_EQ(written.exitCode, 0) << written.err;
     EXPECT_EQ(written.out, "");
@@ -93,7 +71,7 @@ TEST(CliExport, RefusesAnUnknownStyleAndBadUsageWithoutTouchingTheList) {
     const auto list = WriteList(dir);
     const std::string before = ReadBytes(list);
 
-    const Output unknown = Export({list.string(), "--style", "標準"}, dir);
+    const RunResult unknown = Export({list.string(), "--style", "標準"}, dir);
     EXPECT_NE(unknown.exitCode, 0);
     EXPECT_EQ(unknown.out, "");
     EXPECT_NE(unknown.err.find("標準"), std::string::npos) << unknown.err;
@@ -103,7 +81,7 @@ TEST(CliExport, RefusesAnUnknownStyleAndBadUsageWithoutTouchingTheList) {
     EXPECT_NE(Export({list.string(), "--style"}, dir).exitCode, 0);
     EXPECT_NE(Export({(dir / "none.vaz").string(), "--style", "標準テキスト"}, dir).exitCode, 0);
     // The output's folder does not exist: reported, nothing written.
-    const Output failed = Export(
+    const RunResult failed = Export(
         {list.string(), "--style", "標準テキスト", "--out", (dir / "no/x.txt").string()}, dir);
     EXPECT_NE(failed.exitCode, 0);
     EXPECT_FALSE(failed.err.empty());
@@ -130,7 +108,7 @@ TEST(CliExport, FindsACustomStyleOfTheBasicSettingsFile) {
     const auto list = WriteList(dir);
     const auto pcn = dir / "Thistlewood.pcn";
     WriteBytes(pcn, BasicSettingsWithStyle(S("私の形"), "<li>##S (##D)</li>"));
-    const Output r =
+    const RunResult r =
         Export({list.string(), "--style", "私の形", "--basic-settings", pcn.string()}, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, S("<ul>\r\n<li>Dog ()</li>\r\n<li>猫の部屋 ()</li>\r\n</ul>\r\n"));

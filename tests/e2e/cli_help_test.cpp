@@ -8,15 +8,14 @@
 #include <sstream>
 #include <string>
 
-#include "core/support/shell_command.h"
+#include "e2e/cli_runner.h"
 
+namespace kestrel {
 namespace {
 
-using kestrel::test::RunShellCommand;
-using RunResult = kestrel::test::ShellResult;
-
-RunResult RunCli(const std::string& args) {
-    return RunShellCommand(std::string(KESTREL_CLI_PATH) + " " + args + " 2>/dev/null");
+const ScratchDir& Dir() {
+    static const ScratchDir dir("cli_help");
+    return dir;
 }
 
 std::string ReadText(const std::string& path) {
@@ -28,11 +27,11 @@ std::string ReadText(const std::string& path) {
 
 // The command names the help text lists ("  NAME ..." lines).
 std::set<std::string> HelpCommands() {
-    const std::string help = RunCli("--help").out;
+    const std::string help = RunCli({"--help"}, Dir()).out;
     std::set<std::string> names;
     const std::regex line(R"(^  ([a-z][a-z0-9-]*)\b)", std::regex::multiline);
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), line); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), line);
+         it != std::sregex_iterator(); ++it)
         names.insert((*it)[1]);
     return names;
 }
@@ -40,28 +39,29 @@ std::set<std::string> HelpCommands() {
 // What the bash completion offers for the words typed so far.
 std::string Complete(const std::string& words, int cword) {
     const std::string script = std::string(KESTREL_SOURCE_DIR) + "/data/completion/kestrel-cli";
-    const std::string command = "bash --norc --noprofile -c '. " + script +
-                                " && COMP_WORDS=(" + words + ") && COMP_CWORD=" +
-                                std::to_string(cword) +
-                                " && _kestrel_cli; for w in \"${COMPREPLY[@]}\"; do echo \"$w\"; done'";
-    return RunShellCommand("PATH=$(dirname " + std::string(KESTREL_CLI_PATH) + "):$PATH " + command).out;
+    const std::string command =
+        "bash --norc --noprofile -c '. " + script + " && COMP_WORDS=(" + words +
+        ") && COMP_CWORD=" + std::to_string(cword) +
+        " && _kestrel_cli; for w in \"${COMPREPLY[@]}\"; do echo \"$w\"; done'";
+    return RunShell("PATH=$(dirname " + std::string(KESTREL_CLI_PATH) + "):$PATH " + command, Dir())
+        .out;
 }
 
 TEST(CliHelp, HelpAndVersionSucceedAndBadUsageExitsWithTwo) {
-    const RunResult help = RunCli("--help");
+    const RunResult help = RunCli({"--help"}, Dir());
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Usage: kestrel-cli COMMAND"), std::string::npos);
     EXPECT_NE(help.out.find("--version"), std::string::npos);
 
-    const RunResult version = RunCli("--version");
+    const RunResult version = RunCli({"--version"}, Dir());
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "kestrel-cli " KESTREL_VERSION "\n");
 
-    EXPECT_EQ(RunCli("").exitCode, 2);
-    EXPECT_EQ(RunCli("no-such-command").exitCode, 2);
+    EXPECT_EQ(RunCli({}, Dir()).exitCode, 2);
+    EXPECT_EQ(RunCli({"no-such-command"}, Dir()).exitCode, 2);
     for (const std::string& name : HelpCommands()) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(RunCli(name + " --no-such-option").exitCode, 2);
+        EXPECT_EQ(RunCli({name, "--no-such-option"}, Dir()).exitCode, 2);
     }
 }
 
@@ -71,7 +71,8 @@ TEST(CliHelp, ManPageAndCompletionKnowEveryCommand) {
     const std::set<std::string> commands = HelpCommands();
     ASSERT_TRUE(commands.contains("dump"));
     ASSERT_TRUE(commands.contains("check"));
-    const std::string manPage = ReadText(std::string(KESTREL_SOURCE_DIR) + "/data/man/kestrel-cli.1.in");
+    const std::string manPage =
+        ReadText(std::string(KESTREL_SOURCE_DIR) + "/data/man/kestrel-cli.1.in");
     const std::string completed = Complete("kestrel-cli \"\"", 1);
     for (const std::string& name : commands) {
         SCOPED_TRACE(name);
@@ -92,3 +93,4 @@ TEST(CliHelp, CompletionOffersTheOptionsOfTheCommand) {
 }
 
 }  // namespace
+}  // namespace kestrel

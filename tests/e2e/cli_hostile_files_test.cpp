@@ -12,20 +12,16 @@
 
 #include "core/document/basic_settings_file.h"
 #include "core/document/vadodediz_document.h"
-#include "core/support/cli_runner.h"
 #include "core/support/sjis_literal.h"
 #include "core/support/special_files.h"
+#include "e2e/cli_runner.h"
 
 namespace kestrel {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CliResult;
 using test::DocumentHolders;
-using test::ReadBytes;
 using test::S;
-using test::ScratchDir;
-using test::ShellQuote;
 using test::WriteBytes;
 
 constexpr int kHung = 124;  // timeout(1)'s exit code
@@ -56,9 +52,8 @@ protected:
     fs::path List() const { return dir / "links.vaz"; }
     std::string Q(const fs::path& path) const { return ShellQuote(path.string()); }
     // Runs kestrel-cli under a time limit; what follows args goes to the shell.
-    CliResult Run(const std::string& args, const std::string& prefix = {}) {
-        return test::RunShell(prefix + " timeout 60 " + std::string(KESTREL_CLI_PATH) + " " + args,
-                              dir);
+    RunResult Run(const std::string& args, const std::string& prefix = {}) {
+        return RunShell(prefix + " timeout 60 " + std::string(KESTREL_CLI_PATH) + " " + args, dir);
     }
     int Records() {
         DocumentHolders d;
@@ -116,7 +111,7 @@ TEST_F(CliHostileFilesTest, DevicesFifosAndHugeFilesAsInputAreRefusedAtOnce) {
     }
     const std::string before = ReadBytes(List());
     for (const Case& c : cases) {
-        const CliResult r = Run(c.args);
+        const RunResult r = Run(c.args);
         EXPECT_EQ(r.exitCode, c.exit) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
     }
@@ -128,7 +123,7 @@ TEST_F(CliHostileFilesTest, DevicesFifosAndHugeFilesAsInputAreRefusedAtOnce) {
 TEST_F(CliHostileFilesTest, AHugeLinkPageIsReadAsFarAsTheCheckReadsAPage) {
     if (!test::MakeSparseFile(dir / "big.html", std::uintmax_t{2} << 30))
         GTEST_SKIP() << "no sparse files";
-    const CliResult r = Run("import-html " + Q(List()) + " " + Q(dir / "big.html") +
+    const RunResult r = Run("import-html " + Q(List()) + " " + Q(dir / "big.html") +
                             " --list-blocks --charset sjis");
     EXPECT_NE(r.exitCode, kHung);
     // A page of zero bytes: read and analysed (no block, or a page the
@@ -138,7 +133,7 @@ TEST_F(CliHostileFilesTest, AHugeLinkPageIsReadAsFarAsTheCheckReadsAPage) {
 
 TEST_F(CliHostileFilesTest, AFolderAsTheBasicSettingsFileIsACleanError) {
     fs::create_directories(dir / "config" / "Kestrel" / kBasicSettingsFileName);
-    const CliResult exported = Run("export " + Q(List()) + " --style x --basic-settings " +
+    const RunResult exported = Run("export " + Q(List()) + " --style x --basic-settings " +
                                    Q(dir / "config" / "Kestrel" / kBasicSettingsFileName));
     EXPECT_EQ(exported.exitCode, 2) << exported.err;
     EXPECT_NE(exported.err.find("Thistlewood.pcn: the file cannot be opened (Is a directory)"),
@@ -146,7 +141,7 @@ TEST_F(CliHostileFilesTest, AFolderAsTheBasicSettingsFileIsACleanError) {
         << exported.err;
 
     // The data folder's own file.
-    const CliResult mailed =
+    const RunResult mailed =
         Run("mail " + Q(List()) + " --entry-id 26AB00001 --document x --dry-run",
             "XDG_CONFIG_HOME=" + Q(dir / "config"));
     EXPECT_EQ(mailed.exitCode, 1) << mailed.err;
@@ -162,7 +157,7 @@ TEST_F(CliHostileFilesTest, WithoutADataFolderMailNamesWhatIsMissing) {
               BasicSettingsResult::kOk);
     const std::string mail = "mail " + Q(List()) + " --entry-id 26AB00001 --document x --dry-run";
     const std::string noHome = "cd " + Q(dir / "work") + " && env -u HOME -u XDG_CONFIG_HOME";
-    const CliResult r = Run(mail, noHome);
+    const RunResult r = Run(mail, noHome);
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("no data folder"), std::string::npos) << r.err;
@@ -170,7 +165,7 @@ TEST_F(CliHostileFilesTest, WithoutADataFolderMailNamesWhatIsMissing) {
 
     // The working folder is gone.
     fs::create_directory(dir / "gone");
-    const CliResult gone = Run(mail, "cd " + Q(dir / "gone") + " && rmdir " + Q(dir / "gone") +
+    const RunResult gone = Run(mail, "cd " + Q(dir / "gone") + " && rmdir " + Q(dir / "gone") +
                                          " && env -u HOME -u XDG_CONFIG_HOME");
     EXPECT_EQ(gone.exitCode, 1) << gone.err;
     EXPECT_NE(gone.err.find("no data folder"), std::string::npos) << gone.err;
@@ -182,14 +177,14 @@ TEST_F(CliHostileFilesTest, ExportWritesIntoDevicesAndFifosAndNeverReplacesThem)
     ASSERT_TRUE(test::MakeFifo(dir / "fifo"));
     const std::string exportTo = "export " + Q(List()) + " --style 標準テキスト --out ";
 
-    const CliResult null = Run(exportTo + Q(dir / "null"));
+    const RunResult null = Run(exportTo + Q(dir / "null"));
     EXPECT_EQ(null.exitCode, 0) << null.err;
-    const CliResult full = Run(exportTo + Q(dir / "full"));
+    const RunResult full = Run(exportTo + Q(dir / "full"));
     EXPECT_EQ(full.exitCode, 3) << full.err;
     const std::string fullMessage =
         "cannot write " + (dir / "full").string() + ": No space left on device";
     EXPECT_NE(full.err.find(fullMessage), std::string::npos) << full.err;
-    const CliResult noReader = Run(exportTo + Q(dir / "fifo"));
+    const RunResult noReader = Run(exportTo + Q(dir / "fifo"));
     EXPECT_EQ(noReader.exitCode, 3) << noReader.err;
     EXPECT_NE(noReader.err.find("No process reads the FIFO"), std::string::npos) << noReader.err;
     // With a reader, the code goes through the FIFO (the reader is ended
@@ -197,7 +192,7 @@ TEST_F(CliHostileFilesTest, ExportWritesIntoDevicesAndFifosAndNeverReplacesThem)
     // The export is tried again while the reader has not opened the FIFO yet.
     const std::string tryExport = std::string("timeout 60 ") + KESTREL_CLI_PATH + " " + exportTo +
                                   Q(dir / "fifo") + " 2>" + Q(dir / "try.txt");
-    const CliResult piped = test::RunShell(
+    const RunResult piped = RunShell(
         "(cat " + Q(dir / "fifo") + " & reader=$!; for i in $(seq 600); do " + tryExport +
             "; status=$?; grep -q 'No process reads' " + Q(dir / "try.txt") +
             " || break; sleep 0.1; done; kill $reader 2>/dev/null; wait $reader; exit $status)",
@@ -210,7 +205,7 @@ TEST_F(CliHostileFilesTest, ExportWritesIntoDevicesAndFifosAndNeverReplacesThem)
     EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
 
     // A missing folder: the message names the file.
-    const CliResult missing = Run(exportTo + Q(dir / "no" / "links.html"));
+    const RunResult missing = Run(exportTo + Q(dir / "no" / "links.html"));
     EXPECT_EQ(missing.exitCode, 3);
     EXPECT_NE(missing.err.find("cannot write " + (dir / "no" / "links.html").string() +
                                ": No such file or directory"),
@@ -234,7 +229,7 @@ TEST_F(CliHostileFilesTest, StandardOutputFailuresAreSaidWithTheirReason) {
         {"list " + Q(List()) + " >&-", "Bad file descriptor"},
     };
     for (const Case& c : cases) {
-        const CliResult r = Run(c.args);
+        const RunResult r = Run(c.args);
         EXPECT_EQ(r.exitCode, 3) << c.args << "\n" << r.err;
         EXPECT_EQ(r.err, "kestrel-cli: cannot write to standard output: " + c.reason + "\n")
             << c.args;
@@ -256,7 +251,7 @@ TEST_F(CliHostileFilesTest, ADocumentTheUserMayNotWriteIsRefusedAndKeepsItsOwner
     const std::string columns = " --columns '1=サイト名,2=トップURL'";
     for (const std::string& args :
          {"import-csv " + Q(List()) + " " + Q(dir / "p.csv") + columns, "check " + Q(List())}) {
-        const CliResult r = Run(args, asUser);
+        const RunResult r = Run(args, asUser);
         EXPECT_EQ(r.exitCode, 3) << args << "\n" << r.err;
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     }
@@ -272,7 +267,7 @@ TEST_F(CliHostileFilesTest, ADocumentTheUserMayNotWriteIsRefusedAndKeepsItsOwner
 TEST_F(CliHostileFilesTest, ASaveByAnotherUserKeepsTheOwnerAndGroup) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may save another user's file as his";
     ASSERT_EQ(::chown(List().c_str(), test::kNobodyUid, test::kNobodyGid), 0);
-    const CliResult r = Run("import-csv " + Q(List()) + " " + Q(dir / "p.csv") +
+    const RunResult r = Run("import-csv " + Q(List()) + " " + Q(dir / "p.csv") +
                             " --columns '1=サイト名,2=トップURL'");
     EXPECT_EQ(r.exitCode, 1) << r.err;  // the entry IDs ran out, see below
     struct stat after {};
@@ -283,7 +278,7 @@ TEST_F(CliHostileFilesTest, ASaveByAnotherUserKeepsTheOwnerAndGroup) {
 }
 
 TEST_F(CliHostileFilesTest, AnImportStoppedByTheEntryIdLimitSavesTheRowsThatFit) {
-    const CliResult r = Run("import-csv " + Q(List()) + " " + Q(dir / "p.csv") +
+    const RunResult r = Run("import-csv " + Q(List()) + " " + Q(dir / "p.csv") +
                             " --columns '1=サイト名,2=トップURL'");
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(r.out, "new partners: 1\ncompleted partners: 0\n");
@@ -300,7 +295,7 @@ TEST_F(CliHostileFilesTest, AnImportStoppedByTheEntryIdLimitSavesTheRowsThatFit)
     EXPECT_EQ(d.Settings.NextEntryNumber, 100000);
 
     // Nothing left to give: nothing saved, the same stop.
-    const CliResult again = Run("import-csv " + Q(List()) + " " + Q(dir / "p.csv") +
+    const RunResult again = Run("import-csv " + Q(List()) + " " + Q(dir / "p.csv") +
                                 " --columns '1=サイト名,2=トップURL' --no-header");
     EXPECT_EQ(again.exitCode, 1) << again.err;
     EXPECT_NE(again.err.find("(nothing to save)"), std::string::npos) << again.err;

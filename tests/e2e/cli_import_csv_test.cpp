@@ -2,17 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "core/document/vadodediz_document.h"
-#include "core/support/cli_runner.h"
 #include "core/support/sjis_literal.h"
+#include "e2e/cli_runner.h"
 
 namespace kestrel {
 namespace {
 
-using test::CliResult;
 using test::DocumentHolders;
 using test::S;
-using test::ScratchDir;
-using test::ShellQuote;
 using test::WriteBytes;
 
 class CliImportCsvTest : public ::testing::Test {
@@ -37,8 +34,10 @@ protected:
     }
 
     std::filesystem::path List() const { return dir / "links.vaz"; }
-    CliResult Run(const std::string& args) {
-        return test::RunCliCommand("import-csv " + ShellQuote(List().string()) + " " + args, dir);
+    RunResult Run(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"import-csv", List().string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunCli(all, dir);
     }
     std::vector<VadodedizDataSet> Records() {
         DocumentHolders d;
@@ -53,9 +52,9 @@ protected:
 };
 
 TEST_F(CliImportCsvTest, ImportsCompletesAndSavesInPlace) {
-    const std::string csv = ShellQuote((dir / "p.csv").string());
-    const CliResult r =
-        Run(csv + " --columns '1=サイト名, 2=トップURL,3=ﾒｰﾙｱﾄﾞﾚｽ' --insert-box2 1 --link-kind 3");
+    const std::string csv = (dir / "p.csv").string();
+    const RunResult r = Run({csv, "--columns", "1=サイト名, 2=トップURL,3=ﾒｰﾙｱﾄﾞﾚｽ",
+                             "--insert-box2", "1", "--link-kind", "3"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "new partners: 1\ncompleted partners: 1\n");
     auto records = Records();
@@ -70,41 +69,42 @@ TEST_F(CliImportCsvTest, ImportsCompletesAndSavesInPlace) {
     EXPECT_EQ(next, 8);
 
     // The second time nothing is added.
-    const CliResult again = Run(csv + " --columns '1=サイト名,2=トップURL'");
+    const RunResult again = Run({csv, "--columns", "1=サイト名,2=トップURL"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out, "new partners: 0\ncompleted partners: 2\n");
     EXPECT_EQ(Records().size(), 2u);
 
     // Without the header option the header line is a partner without a URL.
-    const CliResult noHeader = Run(csv + " --no-header --columns '1=サイト名,2=トップURL'");
+    const RunResult noHeader = Run({csv, "--no-header", "--columns", "1=サイト名,2=トップURL"});
     EXPECT_EQ(noHeader.out, "new partners: 1\ncompleted partners: 2\n");
 }
 
 TEST_F(CliImportCsvTest, RefusalsLeaveTheDocumentUntouched) {
     const std::string before = test::ReadBytes(List());
-    const std::string csv = ShellQuote((dir / "p.csv").string());
+    const std::string csv = (dir / "p.csv").string();
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         int exit;
         std::string err;
     };
     const Case cases[] = {
-        {csv + " --columns '1=サイト名,2=サイト名'", 1,
+        {{csv, "--columns", "1=サイト名,2=サイト名"},
+         1,
          "項目名の選択が重複しています！やり直してください！"},
-        {csv + " --columns ''", 1, "項目名を選択してください！"},
-        {ShellQuote((dir / "gone.csv").string()) + " --columns '1=備考'", 1,
-         "ファイルが見付かりません！"},
-        {csv + " --columns '1=URL'", 2, "no field named 'URL'"},
-        {csv + " --columns '17=備考'", 2, "no column '17'"},
-        {csv + " --columns '1=備考' --insert-box1 2", 2, "insert-box rows 0 to 1"},
-        {csv + " --columns '1=備考' --which-hail 3", 2, "--which-hail takes"},
-        {csv, 2, "--columns is missing"},
+        {{csv, "--columns", ""}, 1, "項目名を選択してください！"},
+        {{(dir / "gone.csv").string(), "--columns", "1=備考"}, 1, "ファイルが見付かりません！"},
+        {{csv, "--columns", "1=URL"}, 2, "no field named 'URL'"},
+        {{csv, "--columns", "17=備考"}, 2, "no column '17'"},
+        {{csv, "--columns", "1=備考", "--insert-box1", "2"}, 2, "insert-box rows 0 to 1"},
+        {{csv, "--columns", "1=備考", "--which-hail", "3"}, 2, "--which-hail takes"},
+        {{csv}, 2, "--columns is missing"},
     };
     for (const Case& c : cases) {
-        const CliResult r = Run(c.args);
-        EXPECT_EQ(r.exitCode, c.exit) << c.args;
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
-        EXPECT_EQ(r.out, "") << c.args;
+        const RunResult r = Run(c.args);
+        const std::string args = testing::PrintToString(c.args);
+        EXPECT_EQ(r.exitCode, c.exit) << args;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << args << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << args;
     }
     EXPECT_EQ(test::ReadBytes(List()), before);
 }

@@ -4,17 +4,14 @@
 #include <iconv.h>
 
 #include "core/document/vadodediz_document.h"
-#include "core/support/cli_runner.h"
 #include "core/support/sjis_literal.h"
+#include "e2e/cli_runner.h"
 
 namespace kestrel {
 namespace {
 
-using test::CliResult;
 using test::DocumentHolders;
 using test::S;
-using test::ScratchDir;
-using test::ShellQuote;
 using test::WriteBytes;
 
 // Two link tables, a link into the user's own site and a relative link.
@@ -60,10 +57,10 @@ protected:
     }
 
     std::filesystem::path List() const { return dir / "links.vaz"; }
-    CliResult Run(const std::string& page, const std::string& args) {
-        return test::RunCliCommand("import-html " + ShellQuote(List().string()) + " " +
-                                       ShellQuote((dir / page).string()) + " " + args,
-                                   dir);
+    RunResult Run(const std::string& page, const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"import-html", List().string(), (dir / page).string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunCli(all, dir);
     }
 
     ScratchDir dir;
@@ -74,13 +71,13 @@ TEST_F(CliImportHtmlTest, ListsTheBlocksInEveryCharset) {
         "1\thttp://dog.jp/d/index.html\t犬の丘\n"
         "2\thttp://bird.jp/\t鳥\n";
     for (const char* page : {"utf8.html", "sjis.html", "euc.htm"}) {
-        const CliResult r = Run(page, "--list-blocks");
+        const RunResult r = Run(page, {"--list-blocks"});
         EXPECT_EQ(r.exitCode, 0) << page << r.err;
         EXPECT_EQ(r.out, expected) << page;
     }
-    EXPECT_EQ(Run("utf8.html", "--list-blocks --no-separate").out,
+    EXPECT_EQ(Run("utf8.html", {"--list-blocks", "--no-separate"}).out,
               "1\thttp://dog.jp/d/index.html\t犬の丘\n");
-    EXPECT_EQ(Run("euc.htm", "--list-blocks --charset euc-jp").out, expected);
+    EXPECT_EQ(Run("euc.htm", {"--list-blocks", "--charset", "euc-jp"}).out, expected);
 }
 
 std::string Line(std::vector<std::string> cells) {
@@ -92,25 +89,26 @@ std::string Line(std::vector<std::string> cells) {
 
 TEST_F(CliImportHtmlTest, ArrangesABlockForEachCuttingTag) {
     // The block starts after the relative link's href value.
-    EXPECT_EQ(Run("utf8.html", "--arrange").out,
+    EXPECT_EQ(Run("utf8.html", {"--arrange"}).out,
               Line({"次"}) + Line({"http://dog.jp/d/index.html", "犬の丘", "わんわん"}) +
                   Line({"https://cat.jp/", "http://cat.jp/b.gif", "", "猫の森"}));
-    EXPECT_EQ(Run("sjis.html", "--arrange --cut tr").out,
+    EXPECT_EQ(Run("sjis.html", {"--arrange", "--cut", "tr"}).out,
               Line({"次"}) + Line({"http://dog.jp/d/index.html", "犬の丘", "わんわん"}) +
                   Line({"https://cat.jp/", "http://cat.jp/b.gif", "", "猫の森"}));
-    EXPECT_EQ(Run("euc.htm", "--arrange --cut td --block 2").out, Line({"http://bird.jp/", "鳥"}));
-    EXPECT_EQ(Run("utf8.html", "--arrange --cut table --no-separate").out,
+    EXPECT_EQ(Run("euc.htm", {"--arrange", "--cut", "td", "--block", "2"}).out,
+              Line({"http://bird.jp/", "鳥"}));
+    EXPECT_EQ(Run("utf8.html", {"--arrange", "--cut", "table", "--no-separate"}).out,
               Line({"次", "http://dog.jp/d/index.html", "犬の丘", "わんわん", "https://cat.jp/",
                     "http://cat.jp/b.gif", "", "猫の森"}) +
                   Line({"間"}) + Line({"http://bird.jp/", "鳥"}) + Line({}));
-    EXPECT_EQ(Run("utf8.html", "--arrange --cut p").out,
+    EXPECT_EQ(Run("utf8.html", {"--arrange", "--cut", "p"}).out,
               Line({"次", "http://dog.jp/d/index.html", "犬の丘", "わんわん", "https://cat.jp/",
                     "http://cat.jp/b.gif", "", "猫の森"}));
 }
 
 TEST_F(CliImportHtmlTest, ImportCompletesAKnownPartnerAndAddsANewOne) {
-    const CliResult r =
-        Run("utf8.html", "--columns 'A=トップURL,B=サイト名,D=備考' --top-sub 0 --thank-mail off");
+    const RunResult r = Run("utf8.html", {"--columns", "A=トップURL,B=サイト名,D=備考", "--top-sub",
+                                          "0", "--thank-mail", "off"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // The row "次" has no URL: a new partner as the window would add it.
     EXPECT_EQ(r.out, "new partners: 2\ncompleted partners: 1\n");
@@ -133,33 +131,38 @@ TEST_F(CliImportHtmlTest, Refusals) {
     WriteBytes(dir / "plain.html", "<body>no tables</body>");
     struct Case {
         const char* page;
-        std::string args;
+        std::vector<std::string> args;
         int exit;
         std::string err;
     };
     const Case cases[] = {
-        {"notes.txt", "--list-blocks", 1, "取り込めるのはHTMLファイルだけです！"},
-        {"none.html", "--list-blocks", 1, "ファイルを開けませんでした！"},
-        {"latin.html", "--list-blocks", 1,
+        {"notes.txt", {"--list-blocks"}, 1, "取り込めるのはHTMLファイルだけです！"},
+        {"none.html", {"--list-blocks"}, 1, "ファイルを開けませんでした！"},
+        {"latin.html",
+         {"--list-blocks"},
+         1,
          "文字セットの自動判別ができません！手動選択でやり直してください！"},
-        {"utf8.html", "--block 3 --arrange", 1, "the page has 2 blocks"},
-        {"utf8.html", "--columns 'A=備考,B=サイト名,C=サイト名'", 1,
+        {"utf8.html", {"--block", "3", "--arrange"}, 1, "the page has 2 blocks"},
+        {"utf8.html",
+         {"--columns", "A=備考,B=サイト名,C=サイト名"},
+         1,
          "項目名の選択が重複しています！"},
-        {"utf8.html", "--columns ''", 1, "項目名を選択してください！"},
-        {"utf8.html", "--columns 'Q=備考'", 2, "no column 'Q'"},
-        {"utf8.html", "--arrange --cut div", 2, "--cut takes"},
-        {"utf8.html", "--arrange --list-blocks", 2, "choose one of"},
-        {"utf8.html", "", 2, ""},
+        {"utf8.html", {"--columns", ""}, 1, "項目名を選択してください！"},
+        {"utf8.html", {"--columns", "Q=備考"}, 2, "no column 'Q'"},
+        {"utf8.html", {"--arrange", "--cut", "div"}, 2, "--cut takes"},
+        {"utf8.html", {"--arrange", "--list-blocks"}, 2, "choose one of"},
+        {"utf8.html", {}, 2, ""},
     };
     const std::string before = test::ReadBytes(List());
     for (const Case& c : cases) {
-        const CliResult r = Run(c.page, c.args);
-        EXPECT_EQ(r.exitCode, c.exit) << c.page << " " << c.args;
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
-        EXPECT_EQ(r.out, "") << c.args;
+        const RunResult r = Run(c.page, c.args);
+        const std::string args = testing::PrintToString(c.args);
+        EXPECT_EQ(r.exitCode, c.exit) << c.page << " " << args;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << args << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << args;
     }
     // No block: no output and success.
-    const CliResult none = Run("plain.html", "--list-blocks");
+    const RunResult none = Run("plain.html", {"--list-blocks"});
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(test::ReadBytes(List()), before);

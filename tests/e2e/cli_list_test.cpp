@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/document/vadodediz_document.h"
-#include "core/support/cli_runner.h"
 #include "core/support/sjis_literal.h"
+#include "e2e/cli_runner.h"
 
 namespace kestrel {
 namespace {
 
 using test::DocumentHolders;
-using test::RunCli;
-using test::RunShell;
 using test::S;
-using test::ScratchDir;
 using test::WriteBytes;
 
 class CliListTest : public ::testing::Test {
@@ -49,9 +46,9 @@ protected:
     // Runs a Python script over the command's output (stdin).
     std::string Python(const std::string& args, const std::string& script) {
         WriteBytes(dir / "read.py", script);
-        const test::CliResult r = RunShell(
-            std::string(KESTREL_CLI_PATH) + " " + args + " | python3 " + (dir / "read.py").string(),
-            dir);
+        const RunResult r = RunShell(std::string(KESTREL_CLI_PATH) + " " + args + " | python3 " +
+                                         ShellQuote((dir / "read.py").string()),
+                                     dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return r.out;
     }
@@ -81,9 +78,9 @@ TEST_F(CliListTest, CsvOpensInASpreadsheetReader) {
 
 TEST_F(CliListTest, CriteriaNarrowTheRowsAsTheSearchWindowDoes) {
     // Every 非掲載 partner in 相互リンク集 checked before June.
-    const test::CliResult r = RunCli(
-        "list " + path + " --link-state 3 --insert-box 1 --complete-date 2008/01/01..2008/05/31",
-        dir);
+    const RunResult r = RunCli({"list", path, "--link-state", "3", "--insert-box", "1",
+                                "--complete-date", "2008/01/01..2008/05/31"},
+                               dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::size_t header = r.out.find('\n');
     ASSERT_NE(header, std::string::npos);
@@ -93,7 +90,7 @@ TEST_F(CliListTest, CriteriaNarrowTheRowsAsTheSearchWindowDoes) {
         << body;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
 
-    const test::CliResult none = RunCli("list " + path + " --site-name 象", dir);
+    const RunResult none = RunCli({"list", path, "--site-name", "象"}, dir);
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(std::count(none.out.begin(), none.out.end(), '\n'), 1);
 }
@@ -112,7 +109,7 @@ TEST_F(CliListTest, JsonIsReadByAJsonParser) {
 }
 
 TEST_F(CliListTest, DuplicatesListsTheGroupsInGridOrder) {
-    const test::CliResult r = RunCli("duplicates " + path, dir);
+    const RunResult r = RunCli({"duplicates", path}, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
               "1\t08AB00003\thttp://neko.jp/a/\t猫の森\n"
@@ -120,23 +117,23 @@ TEST_F(CliListTest, DuplicatesListsTheGroupsInGridOrder) {
 }
 
 TEST_F(CliListTest, BadOptionValuesExitWithTwoAndAReason) {
-    const std::string cases[] = {
-        "list " + path + " --link-state 9",
-        "list " + path + " --insert-box 2",
-        "list " + path + " --entry-id ..08AB00002",
-        "list " + path + " --format xml",
-        "list " + path + " --colour red",
-        "list " + path + " --site-name",
-        "list",
-        "list " + (dir / "missing.vaz").string(),
-        "duplicates",
-        "duplicates " + (dir / "missing.vaz").string(),
+    const std::vector<std::string> cases[] = {
+        {"list", path, "--link-state", "9"},
+        {"list", path, "--insert-box", "2"},
+        {"list", path, "--entry-id", "..08AB00002"},
+        {"list", path, "--format", "xml"},
+        {"list", path, "--colour", "red"},
+        {"list", path, "--site-name"},
+        {"list"},
+        {"list", (dir / "missing.vaz").string()},
+        {"duplicates"},
+        {"duplicates", (dir / "missing.vaz").string()},
     };
-    for (const std::string& args : cases) {
-        const test::CliResult r = RunCli(args, dir);
-        EXPECT_EQ(r.exitCode, 2) << args;
-        EXPECT_EQ(r.out, "") << args;
-        EXPECT_NE(r.err, "") << args;
+    for (const std::vector<std::string>& args : cases) {
+        const RunResult r = RunCli(args, dir);
+        EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
+        EXPECT_EQ(r.out, "") << testing::PrintToString(args);
+        EXPECT_NE(r.err, "") << testing::PrintToString(args);
     }
 }
 

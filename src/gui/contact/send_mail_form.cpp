@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,14 +11,11 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <ctime>
-
 #include "core/contact/partner_mail.h"
 #include "gui/app/window_positions.h"
 #include "gui/contact/fixed_document_fields.h"
 #include "gui/contact/mail_sender.h"
 #include "gui/settings/memo_text.h"
-#include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/shell.h"
 #include "gui/util/sjis_qstring.h"
@@ -27,17 +23,11 @@
 namespace kestrel {
 SendMailForm::SendMailForm(MailDocument document, Prompts& prompts, Shell& shell,
                            QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
+    : MailSendingDialog(mainWindow, QStringLiteral("SendMailForm"), QStringLiteral("メール送信")),
       m_document(document),
       m_prompts(prompts),
       m_shell(shell),
-      m_mainWindow(mainWindow),
-      m_sender(new MailSender(this)) {
-    setObjectName(QStringLiteral("SendMailForm"));
-    setWindowTitle(QStringLiteral("メール送信"));
-    setFont(UiFont());
-    setModal(true);
+      m_mainWindow(mainWindow) {
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(560, 480);
 
@@ -76,21 +66,11 @@ SendMailForm::SendMailForm(MailDocument document, Prompts& prompts, Shell& shell
     buttons->addWidget(m_returnButton);
     layout->addLayout(buttons);
 
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusBar->setSizeGripEnabled(false);
-    layout->addWidget(m_statusBar);
+    layout->addWidget(StatusBar());
 
     connect(m_titleComboBox, &QComboBox::activated, this, &SendMailForm::TitleComboBoxChange);
     connect(m_sendButton, &QPushButton::clicked, this, &SendMailForm::SendButtonClick);
     connect(m_returnButton, &QPushButton::clicked, this, &SendMailForm::ReturnButtonClick);
-    connect(m_sender, &MailSender::Event, this, &SendMailForm::OnEvent);
-    connect(m_sender, &MailSender::Finished, this, &SendMailForm::OnFinished);
-}
-
-SendMailForm::~SendMailForm() {
-    m_sender->Wait();
-    if (m_waitCursor) QGuiApplication::restoreOverrideCursor();
 }
 
 int SendMailForm::ShowModal(const GridRow& row) {
@@ -103,33 +83,16 @@ int SendMailForm::ShowModal(const GridRow& row) {
     return 1;
 }
 
-void SendMailForm::showEvent(QShowEvent* event) {
-    FormShow();
-    QDialog::showEvent(event);
-}
-
 void SendMailForm::FormShow() {
     const int index = m_choice.Fill(*m_titleComboBox, m_document.basic.FixedDocuments);
     TitleComboBoxChange(index);
     m_toSiteNameEdit->setText(SjisToQString(m_row.Cell(kColSiteName)));
     m_toAddressEdit->setText(SjisToQString(m_row.Cell(kColMailAddress)));
-    m_statusBar->clearMessage();
+    StatusBar()->clearMessage();
 }
 
 void SendMailForm::TitleComboBoxChange(int index) {
     ShowFixedDocument(m_document, index, &m_row, *m_subjectEdit, *m_documentMemo);
-}
-
-QString SendMailForm::StatusText() const {
-    return m_statusBar->currentMessage();
-}
-
-bool SendMailForm::IsSending() const {
-    return m_sender->IsBusy();
-}
-
-void SendMailForm::SetStatus(const QString& text) {
-    m_statusBar->showMessage(text);
 }
 
 void SendMailForm::OpenMailProgram() {
@@ -149,7 +112,7 @@ bool SendMailForm::RefuseAddress(std::string_view address, const QString& whose)
 }
 
 void SendMailForm::SendButtonClick() {
-    if (m_sender->IsBusy()) return;
+    if (IsSending()) return;
     const QString recipient = QStringLiteral("宛先");
     if (m_document.settings.MailButtonIndex == kMailButtonOutlook) {
         if (!RefuseAddress(m_row.Cell(kColMailAddress), recipient)) OpenMailProgram();
@@ -169,24 +132,13 @@ void SendMailForm::SendButtonClick() {
     const MailMessage message =
         PartnerMailMessage(settings, m_document.site, m_row, QStringToSjis(m_subjectEdit->text()),
                            MemoToSjis(m_documentMemo->toPlainText()));
-    SmtpAccount account = MailAccountOf(settings);
-    account.CaFile = m_caFile;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_waitCursor = true;
     m_sendButton->setEnabled(false);
     m_returnButton->setEnabled(false);
     SetStatus(QStringLiteral("接続要求．"));
-    m_sender->Start(std::move(account), message.SenderAddress, message.Recipient,
-                    BuildMailMessage(message, std::time(nullptr)));
+    StartSending(MailAccountOf(settings), message);
 }
 
-void SendMailForm::OnEvent(SmtpEvent event) {
-    SetStatus(MailSender::EventText(event));
-}
-
-void SendMailForm::OnFinished(const SmtpOutcome& outcome) {
-    if (m_waitCursor) QGuiApplication::restoreOverrideCursor();
-    m_waitCursor = false;
+void SendMailForm::SendEnded(const SmtpOutcome& outcome) {
     m_sendButton->setEnabled(true);
     m_returnButton->setEnabled(true);
     m_sendButton->setFocus();
@@ -207,18 +159,14 @@ void SendMailForm::OnFinished(const SmtpOutcome& outcome) {
             m_prompts.Information(this, QStringLiteral("送信失敗しました！"));
             break;
     }
-    emit SendFinished();
 }
 
 void SendMailForm::ReturnButtonClick() {
     reject();
 }
 
-void SendMailForm::reject() {
-    // A session in progress ends first; the window closes afterwards.
-    if (m_sender->IsBusy()) return;
+void SendMailForm::Closing() {
     m_choice.Remember(*m_titleComboBox);
-    done(1);
 }
 
 }  // namespace kestrel

@@ -5,7 +5,6 @@
 // program as a "mailto:" link. The SMTP session runs off the window's thread;
 // the wait cursor and the status line show it.
 
-#include <QDialog>
 #include <QString>
 
 #include <string>
@@ -13,30 +12,26 @@
 
 #include "core/list/grid_row.h"
 #include "gui/contact/mail_document.h"
+#include "gui/contact/mail_sending_dialog.h"
 #include "gui/contact/remembered_choice.h"
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStatusBar;
 
 namespace kestrel {
 
-class MailSender;
 class Prompts;
 class Shell;
-struct SmtpOutcome;
-enum class SmtpEvent : int;
 
-class SendMailForm final : public QDialog {
+class SendMailForm final : public MailSendingDialog {
     Q_OBJECT
 public:
     static constexpr int kMinimumWidth = 400;
     static constexpr int kMinimumHeight = 360;
 
     SendMailForm(MailDocument document, Prompts& prompts, Shell& shell, QWidget* mainWindow);
-    ~SendMailForm() override;
 
     // Shows the window modally for the partner whose row texts are row; 1.
     int ShowModal(const GridRow& row);
@@ -44,7 +39,7 @@ public:
     void SetRow(const GridRow& row) { m_row = row; }
 
     // The handlers, public so that tests can drive them.
-    void FormShow();
+    void FormShow() override;
     void TitleComboBoxChange(int index);
     void SendButtonClick();
     void ReturnButtonClick();
@@ -55,25 +50,12 @@ public:
     QLineEdit* ToSiteNameEdit() const { return m_toSiteNameEdit; }
     QLineEdit* ToAddressEdit() const { return m_toAddressEdit; }
     QPushButton* SendButton() const { return m_sendButton; }
-    QString StatusText() const;
-    bool IsSending() const;
-    // Certificates to trust instead of the system's (tests).
-    void SetCaFile(std::string caFile) { m_caFile = std::move(caFile); }
-
-signals:
-    // A send ended (after its status text and message box).
-    void SendFinished();
-
-public slots:
-    void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void SendEnded(const SmtpOutcome& outcome) override;
+    void Closing() override;
 
 private:
-    void SetStatus(const QString& text);
-    void OnEvent(SmtpEvent event);
-    void OnFinished(const SmtpOutcome& outcome);
     void OpenMailProgram();
     // An address that may not go into a mail: the status and a message box
     // say so (whose: "宛先" or "送信元"), and true.
@@ -84,11 +66,8 @@ private:
     Shell& m_shell;
     QWidget* m_mainWindow;
     GridRow m_row;
-    std::string m_caFile;
     RememberedChoice m_choice;
     bool m_placed = false;
-    bool m_waitCursor = false;
-    MailSender* m_sender = nullptr;
 
     QComboBox* m_titleComboBox = nullptr;
     QLineEdit* m_subjectEdit = nullptr;
@@ -97,7 +76,6 @@ private:
     QLineEdit* m_toAddressEdit = nullptr;
     QPushButton* m_sendButton = nullptr;
     QPushButton* m_returnButton = nullptr;
-    QStatusBar* m_statusBar = nullptr;
 };
 
 }  // namespace kestrel

@@ -3,21 +3,16 @@
 // sends the fixed test mail from the sender address of the "メール" tab to
 // that address itself, and tells the outcome in its label and status line.
 
-#include <QDialog>
-
 #include "core/settings/document_settings.h"
+#include "gui/contact/mail_sending_dialog.h"
 
 class QLabel;
 class QPushButton;
-class QStatusBar;
 class QTimer;
 
 namespace kestrel {
 
-class MailSender;
-struct SmtpOutcome;
-
-class TestSendMailForm final : public QDialog {
+class TestSendMailForm final : public MailSendingDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 267;
@@ -32,7 +27,6 @@ public:
     static constexpr int kBadAddressLeft = 28;
 
     explicit TestSendMailForm(QWidget* parent);
-    ~TestSendMailForm() override;
 
     // Shows the window modally for the mail settings given (the current
     // contents of the "メール" tab); 1.
@@ -40,36 +34,23 @@ public:
     void SetSettings(const DocumentSettings& settings) { m_settings = settings; }
 
     // The handlers, public so that tests can drive them.
-    void FormShow();
+    void FormShow() override;
     void Timer1Timer();
 
     QLabel* Label() const { return m_label; }
     QTimer* Timer() const { return m_timer; }
-    QString StatusText() const;
-    bool IsSending() const;
-    void SetCaFile(std::string caFile) { m_caFile = std::move(caFile); }
-
-signals:
-    void SendFinished();
-
-public slots:
-    void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void SendEnded(const SmtpOutcome& outcome) override;
+    void Closing() override;
 
 private:
     void SetLabel(const QString& text, int left);
-    void OnFinished(const SmtpOutcome& outcome);
 
     DocumentSettings m_settings;
-    std::string m_caFile;
-    MailSender* m_sender = nullptr;
     QLabel* m_label = nullptr;
     QPushButton* m_closeButton = nullptr;
-    QStatusBar* m_statusBar = nullptr;
     QTimer* m_timer = nullptr;
-    bool m_waitCursor = false;
 };
 
 }  // namespace kestrel

@@ -3,7 +3,7 @@
 // is read from and written to the INI file.
 #include <QSpinBox>
 
-#include "gui/linkcheck/check_jobs_ini.h"
+#include "gui/linkcheck/link_check_ini.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/util/prompts.h"
 

@@ -4,7 +4,7 @@
 // INI file.
 #include <QCheckBox>
 
-#include "gui/linkcheck/render_pages_ini.h"
+#include "gui/linkcheck/link_check_ini.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/util/prompts.h"
 

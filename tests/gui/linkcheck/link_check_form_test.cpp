@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "gui/linkcheck/check_jobs_ini.h"
+#include "gui/linkcheck/link_check_ini.h"
 #include "linkcheck/link_check_window.h"
 
 using namespace kestrel;

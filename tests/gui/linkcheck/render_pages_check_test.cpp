@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "gui/linkcheck/render_pages_ini.h"
+#include "gui/linkcheck/link_check_ini.h"
 #include "linkcheck/link_check_window.h"
 
 using namespace kestrel;

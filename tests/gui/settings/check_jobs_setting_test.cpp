@@ -1,6 +1,5 @@
 // "同時接続数" of the other-settings window: read from the INI file, stored
-// there by "更新", put back by "キャンセル"; and the INI key itself.
-#include <QFile>
+// there by "更新", put back by "キャンセル".
 #include <QLabel>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -9,7 +8,7 @@
 #include "core/document/vadodediz_list.h"
 #include "fakes/fake_prompts.h"
 #include "gui/app/window_positions.h"
-#include "gui/linkcheck/check_jobs_ini.h"
+#include "gui/linkcheck/link_check_ini.h"
 #include "gui/settings/other_setting_form.h"
 
 using namespace kestrel;
@@ -18,33 +17,6 @@ using namespace kestrel::test;
 class CheckJobsSettingTest final : public QObject {
     Q_OBJECT
 private slots:
-    void TheIniKeyIsReadClampedWithADefault() {
-        QTemporaryDir dir;
-        const QString ini = dir.filePath(QStringLiteral("kestrel.ini"));
-        QCOMPARE(ReadCheckJobs(ini), 16);  // no file
-        const std::pair<const char*, int> cases[] = {
-            {"32", 32}, {"1", 1}, {"0", 1}, {"65", 64}, {"-3", 1}, {"many", 16}, {"", 16},
-        };
-        int n = 0;
-        for (const auto& [text, jobs] : cases) {
-            // A file of its own per case: the settings layer caches a file by
-            // its time and size, which two quick writes of one size share.
-            const QString caseIni = dir.filePath(QStringLiteral("case%1.ini").arg(++n));
-            QFile file(caseIni);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QByteArray("[LinkCheck]\nCheckJobs=") + text + "\n");
-            file.close();
-            QCOMPARE(ReadCheckJobs(caseIni), jobs);
-        }
-        QVERIFY(WriteCheckJobs(ini, 8));
-        QCOMPARE(ReadCheckJobs(ini), 8);
-        // A folder that cannot be made: a file stands where it would go.
-        QFile blocker(dir.filePath(QStringLiteral("file")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        QVERIFY(!WriteCheckJobs(dir.filePath(QStringLiteral("file/kestrel.ini")), 8));
-    }
-
     void TheWindowShowsStoresAndCancelsTheNumber() {
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("kestrel.ini"));

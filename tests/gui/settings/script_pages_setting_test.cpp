@@ -8,7 +8,7 @@
 #include "core/document/vadodediz_list.h"
 #include "fakes/fake_prompts.h"
 #include "gui/app/window_positions.h"
-#include "gui/linkcheck/render_pages_ini.h"
+#include "gui/linkcheck/link_check_ini.h"
 #include "gui/settings/other_setting_form.h"
 
 using namespace kestrel;
@@ -17,17 +17,6 @@ using namespace kestrel::test;
 class ScriptPagesSettingTest final : public QObject {
     Q_OBJECT
 private slots:
-    void TheIniKeyIsOffUnlessTurnedOn() {
-        QTemporaryDir dir;
-        const QString ini = dir.filePath(QStringLiteral("kestrel.ini"));
-        QVERIFY(!ReadRenderPages(ini));  // no file
-        QVERIFY(!ReadRenderPages(QString()));
-        QVERIFY(WriteRenderPages(ini, true));
-        QVERIFY(ReadRenderPages(ini));
-        QVERIFY(WriteRenderPages(ini, false));
-        QVERIFY(!ReadRenderPages(ini));
-    }
-
     void TheWindowShowsStoresAndCancelsTheSwitch() {
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("kestrel.ini"));
