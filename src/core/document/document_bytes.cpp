@@ -1,5 +1,7 @@
 #include "core/document/document_bytes.h"
 
+#include <algorithm>
+
 #include "core/text/sjis.h"
 
 namespace kestrel {
@@ -44,13 +46,50 @@ void DocumentByteWriter::Fixed(std::string_view s, std::size_t n) {
     }
 }
 
+DocumentByteReader::DocumentByteReader(const DocumentByteReader& other)
+    : m_source(other.m_source),
+      m_buffer(other.m_buffer),
+      m_data(other.m_data),
+      m_base(other.m_base),
+      m_size(other.m_size),
+      m_pos(other.m_pos),
+      m_ok(other.m_ok) {
+    if (m_source) m_data = std::string_view(m_buffer).substr(0, other.m_data.size());
+}
+
+void DocumentByteReader::Ensure(std::size_t n) {
+    n = std::min(n, Remaining());
+    if (m_ok && m_source && !Buffered(n)) Fill(n);
+}
+
+void DocumentByteReader::Fill(std::size_t n) {
+    const std::size_t want = std::min(std::max(n, kPieceSize), Remaining());
+    if (m_buffer.size() < want) m_buffer.resize(want);
+    std::size_t have = 0;
+    while (have < want) {
+        const std::size_t got = m_source(m_pos + have, m_buffer.data() + have, want - have);
+        if (got == 0) break;
+        have += got;
+    }
+    m_base = m_pos;
+    m_data = std::string_view(m_buffer).substr(0, have);
+    // The file ended early (it shrank, or could not be read).
+    if (have < n) m_ok = false;
+}
+
 std::string_view DocumentByteReader::Take(std::size_t n) {
+    if (m_ok && n <= Remaining() && !Buffered(n)) {
+        if (m_source)
+            Fill(n);
+        else
+            m_ok = false;
+    }
     if (!m_ok || n > Remaining()) {
         m_ok = false;
-        m_pos = m_data.size();
+        m_pos = m_size;
         return {};
     }
-    const std::string_view out = m_data.substr(m_pos, n);
+    const std::string_view out = m_data.substr(m_pos - m_base, n);
     m_pos += n;
     return out;
 }

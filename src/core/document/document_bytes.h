@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,14 +34,33 @@ private:
 
 // Every read checks the bytes left; once a read runs past the end the reader
 // is failed, returns zeros and empty texts, and stays failed.
+//
+// The bytes are either all in memory or read from a file piece by piece into
+// a buffer of the reader's own. A view the reader hands out stays valid until
+// it next fills its buffer, which only a read of bytes not in the buffer does:
+// Ensure(n) beforehand keeps the next n bytes' views valid together. A copy of
+// a file reader reads on independently.
 class DocumentByteReader final {
 public:
-    explicit DocumentByteReader(std::string_view data) : m_data(data) {}
+    // Fills into with up to max bytes from offset on; fewer (0 at the end or
+    // on an error) when there are no more.
+    using ByteSource = std::function<std::size_t(std::uint64_t offset, char* into, std::size_t max)>;
+    // The buffer of a file reader holds at least this many bytes.
+    static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+    explicit DocumentByteReader(std::string_view data) : m_data(data), m_size(data.size()) {}
+    // size bytes from source.
+    DocumentByteReader(ByteSource source, std::size_t size)
+        : m_source(std::move(source)), m_size(size) {}
+    DocumentByteReader(const DocumentByteReader& other);
+    DocumentByteReader& operator=(const DocumentByteReader&) = delete;
 
     bool Ok() const { return m_ok; }
-    std::size_t Remaining() const { return m_data.size() - m_pos; }
+    std::size_t Remaining() const { return m_size - m_pos; }
     std::size_t Position() const { return m_pos; }
     void Fail() { m_ok = false; }
+    // Brings the next n bytes (or as many as are left) into the buffer.
+    void Ensure(std::size_t n);
 
     std::uint8_t U8();
     std::uint16_t U16();
@@ -64,8 +84,16 @@ public:
 private:
     // The next n bytes, or an empty view (and failure) when fewer are left.
     std::string_view Take(std::size_t n);
+    // Refills the buffer from the current position with at least n bytes;
+    // fails the reader when the source gives fewer.
+    void Fill(std::size_t n);
+    bool Buffered(std::size_t n) const { return m_pos + n <= m_base + m_data.size(); }
 
-    std::string_view m_data;
+    ByteSource m_source;
+    std::string m_buffer;   // a file reader's bytes from m_base on
+    std::string_view m_data;  // the bytes at hand (all of them without a source)
+    std::size_t m_base = 0;   // the position of m_data's first byte
+    std::size_t m_size = 0;
     std::size_t m_pos = 0;
     bool m_ok = true;
 };

@@ -16,7 +16,8 @@ inline constexpr int kHailDateSlot = 13;
 // The slots of the eleven short strings of a record, in file order: EntryId,
 // SiteName, CatchCopy, MasterName, SiteUrl, LinkUrl, MailAddress, ContactForm,
 // BannerUrl, Summary, Note.
-inline constexpr std::array<int, 11> kRecordStringSlots = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12};
+inline constexpr std::size_t kRecordStringCount = 11;
+inline constexpr std::array<int, kRecordStringCount> kRecordStringSlots = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12};
 
 }  // namespace kestrel::document_format
 

@@ -1,13 +1,9 @@
 // The list document reader: versions 1.70 and 1.60, every count checked
 // against the bytes that are left.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <new>
 
@@ -25,8 +21,6 @@ namespace fs = std::filesystem;
 
 enum class Version { k160, k170 };
 
-// Told how many bytes of the document have been read for good.
-using ConsumedBytes = std::function<void(std::size_t position)>;
 
 // The version text is the major number, ".", and the first two characters of
 // the minor number's digits followed by "0" (so 7 and 70 both read as 70).
@@ -156,15 +150,15 @@ void ReadRecord(DocumentByteReader& r, Version version, RecordFields& f) {
 
 // Reads the records into the store in two passes: the first only measures
 // each text field, so that the store takes the texts into room of exactly
-// their size, without growing (and copying) a list on the way. consumed hears
-// how far the second pass has read, so that the bytes behind can go.
-bool ReadRecords(DocumentByteReader& r, Version version, VadodedizDataSource& store,
-                 const ConsumedBytes& consumed) {
+// their size, without growing (and copying) a list on the way.
+bool ReadRecords(DocumentByteReader& r, Version version, VadodedizDataSource& store) {
     store.Initialize();
     const std::uint32_t count = r.U32();
     const std::size_t minSize =
         version == Version::k170 ? fmt::kMinRecordSize170 : fmt::kMinRecordSize160;
     if (!r.CanHold(count, minSize)) return false;
+    // The longest record: every text 255 bytes long.
+    const std::size_t maxSize = minSize + fmt::kRecordStringCount * 255;
     // A full store drops the records beyond its limit; they are still read.
     const std::uint32_t kept =
         std::min(count, static_cast<std::uint32_t>(VadodedizDataSource::kMaxRecords));
@@ -172,19 +166,19 @@ bool ReadRecords(DocumentByteReader& r, Version version, VadodedizDataSource& st
     std::array<std::size_t, VadodedizDataSet::kTextCount> textBytes{};
     DocumentByteReader measure = r;
     for (std::uint32_t i = 0; i < kept; ++i) {
+        measure.Ensure(maxSize);
         ReadRecord(measure, version, fields);
         if (!measure.Ok()) return false;
         for (std::size_t slot = 0; slot < textBytes.size(); ++slot)
             textBytes[slot] += fields.Texts[slot].size();
     }
     store.ReserveForLoad(static_cast<std::int32_t>(kept), textBytes);
-    constexpr std::uint32_t kConsumedEvery = 4096;
     for (std::uint32_t i = 0; i < count; ++i) {
+        r.Ensure(maxSize);
         ReadRecord(r, version, fields);
         if (!r.Ok()) return false;
         if (i < kept && store.AppendLoadedRecord(fields.Texts, fields.Numbers) != kAddDone)
             throw std::bad_alloc();
-        if (consumed && i % kConsumedEvery == kConsumedEvery - 1) consumed(r.Position());
     }
     return true;
 }
@@ -226,81 +220,6 @@ bool ReadTrailer(DocumentByteReader& r) {
     return r.Ok();
 }
 
-// The whole file in memory. Large files go into memory mapped and faulted in
-// at once, which costs far less than touching fresh pages one by one. Only a
-// regular file of at most kMaxDocumentFileSize bytes is read.
-class FileBytes final {
-public:
-    static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
-
-    explicit FileBytes(const fs::path& path) {
-        InputFile file(path, kMaxDocumentFileSize);
-        if (!file.Ok()) {
-            m_reason = file.Result().Reason;
-            return;
-        }
-        const std::size_t capacity = file.Size();
-        if (!Allocate(capacity)) {
-            m_reason = std::strerror(ENOMEM);
-            return;
-        }
-        // The file may have shrunk meanwhile; keep what was read.
-        while (m_size < capacity) {
-            const std::size_t n = file.Read(m_data + m_size, capacity - m_size);
-            if (n == 0) break;
-            m_size += n;
-        }
-        m_ok = file.Ok();
-        if (!m_ok) m_reason = file.Result().Reason;
-    }
-    ~FileBytes() {
-        if (m_mapped) ::munmap(m_data, m_mappedSize);
-    }
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-
-    bool Ok() const { return m_ok; }
-    // Why the file could not be read: "Is a directory" and the like.
-    const std::string& Reason() const { return m_reason; }
-    std::string_view View() const { return {m_data, m_size}; }
-    // The bytes before position are read and will not be looked at again:
-    // their memory goes back to the system (for a mapped file).
-    void Release(std::size_t position) {
-        if (!m_mapped) return;
-        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        const std::size_t end = std::min(position, m_size) / page * page;
-        if (end <= m_released) return;
-        ::madvise(m_data + m_released, end - m_released, MADV_DONTNEED);
-        m_released = end;
-    }
-
-private:
-    bool Allocate(std::size_t capacity) {
-        if (capacity >= kMapFrom) {
-            void* p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-            if (p != MAP_FAILED) {
-                m_data = static_cast<char*>(p);
-                m_mapped = true;
-                m_mappedSize = capacity;
-                return true;
-            }
-        }
-        m_heap.reset(new (std::nothrow) char[capacity + 1]);
-        m_data = m_heap.get();
-        return m_data != nullptr;
-    }
-
-    std::unique_ptr<char[]> m_heap;
-    char* m_data = nullptr;
-    std::size_t m_size = 0;
-    std::size_t m_mappedSize = 0;
-    std::size_t m_released = 0;
-    bool m_mapped = false;
-    bool m_ok = false;
-    std::string m_reason;
-};
-
 void TakeStoredPassword(CredentialStore& store, const fs::path& document,
                         std::string_view controlName, std::string& password) {
     if (!password.empty()) return;
@@ -313,9 +232,7 @@ void TakeStoredPassword(CredentialStore& store, const fs::path& document,
 
 namespace {
 
-DocumentResult DecodeDocument(std::string_view bytes, const VadodedizDocumentParts& parts,
-                              const ConsumedBytes& consumed) {
-    DocumentByteReader r(bytes);
+DocumentResult DecodeDocument(DocumentByteReader& r, const VadodedizDocumentParts& parts) {
     const std::string signature = r.Fixed(fmt::kSignatureSize);
     const std::string kind = r.Fixed(fmt::kKindSize);
     if (!r.Ok() || signature != fmt::kSignature || kind != fmt::kKind) {
@@ -331,7 +248,7 @@ DocumentResult DecodeDocument(std::string_view bytes, const VadodedizDocumentPar
     if (!ReadInsertBoxes(r, version, parts.InsertBoxes)) return DocumentResult::kDamaged;
     ReadUserSite(r, parts.Site);
     if (!r.Ok()) return DocumentResult::kDamaged;
-    if (!ReadRecords(r, version, parts.Store, consumed)) return DocumentResult::kDamaged;
+    if (!ReadRecords(r, version, parts.Store)) return DocumentResult::kDamaged;
     if (!ReadTrailer(r)) return DocumentResult::kDamaged;
     return DocumentResult::kOk;
 }
@@ -340,24 +257,36 @@ DocumentResult DecodeDocument(std::string_view bytes, const VadodedizDocumentPar
 
 DocumentResult DecodeVadodedizDocument(std::string_view bytes,
                                        const VadodedizDocumentParts& parts) {
-    return DecodeDocument(bytes, parts, {});
+    DocumentByteReader r(bytes);
+    return DecodeDocument(r, parts);
 }
 
 DocumentResult ReadVadodedizDocument(const fs::path& path, const VadodedizDocumentParts& parts,
                                      CredentialStore* credentials, std::string* reason) {
     const fs::path source = VadodedizDocumentPath(path);
-    FileBytes file(source);
+    // Read piece by piece: a large list never lies in memory twice, once as
+    // file bytes and once in the store.
+    InputFile file(source, kMaxDocumentFileSize);
     if (!file.Ok()) {
-        if (reason) *reason = file.Reason();
+        if (reason) *reason = file.Result().Reason;
         return DocumentResult::kCannotOpen;
     }
+    DocumentByteReader r(
+        [&file](std::uint64_t offset, char* into, std::size_t max) {
+            return file.ReadAt(offset, into, max);
+        },
+        file.Size());
     DocumentResult result = DocumentResult::kOk;
     try {
-        result = DecodeDocument(file.View(), parts,
-                                [&file](std::size_t position) { file.Release(position); });
+        result = DecodeDocument(r, parts);
     } catch (const std::bad_alloc&) {
         // The records do not fit into memory: a result, not an abort.
         if (reason) *reason = std::strerror(ENOMEM);
+        return DocumentResult::kCannotOpen;
+    }
+    if (!file.Ok()) {
+        // A read error is no damage of the document.
+        if (reason) *reason = file.Result().Reason;
         return DocumentResult::kCannotOpen;
     }
     if (result != DocumentResult::kOk) return result;

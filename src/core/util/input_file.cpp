@@ -98,6 +98,21 @@ std::size_t InputFile::Read(char* data, std::size_t n) {
     return 0;
 }
 
+std::size_t InputFile::ReadAt(std::uint64_t offset, char* data, std::size_t n) {
+    if (m_fd < 0 || offset >= m_cap) return 0;
+    n = static_cast<std::size_t>(std::min<std::uintmax_t>(n, m_cap - offset));
+    while (n > 0) {
+        const ssize_t got = ::pread(m_fd, data, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            Fail(InputFileStatus::kReadFailed, std::strerror(errno));
+            return 0;
+        }
+        return static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
 bool InputFile::ReadAll(std::string& bytes) {
     bytes.clear();
     if (!Ok()) return false;

@@ -59,6 +59,9 @@ public:
     // Reads up to n bytes into data (at most cap bytes in all); returns how
     // many were read, 0 at the end or on failure (then Result() says why).
     std::size_t Read(char* data, std::size_t n);
+    // Reads up to n bytes from offset on (never past the cap), independent
+    // of Read's position; 0 at the end or on failure (Result() says why).
+    std::size_t ReadAt(std::uint64_t offset, char* data, std::size_t n);
     // Reads what is left, up to the cap, into bytes (replacing them). With
     // OverCap::kRefuse a file that grew past the cap meanwhile is refused.
     bool ReadAll(std::string& bytes);

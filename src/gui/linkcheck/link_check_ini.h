@@ -32,9 +32,6 @@ LinkCheckIni ReadLinkCheckIni(const QString& iniPath);
 inline int ReadCheckJobs(const QString& iniPath) {
     return ReadLinkCheckIni(iniPath).jobs;
 }
-inline CheckRetries ReadCheckRetries(const QString& iniPath) {
-    return ReadLinkCheckIni(iniPath).retries;
-}
 inline bool ReadRenderPages(const QString& iniPath) {
     return ReadLinkCheckIni(iniPath).renderPages;
 }

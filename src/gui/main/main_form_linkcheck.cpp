@@ -15,12 +15,10 @@
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/history/history_commands.h"
-#include "gui/linkcheck/check_jobs_ini.h"
-#include "gui/linkcheck/check_retries_ini.h"
+#include "gui/linkcheck/link_check_ini.h"
 #include "gui/linkcheck/link_check_form.h"
 #include "gui/linkcheck/link_check_services.h"
 #include "gui/linkcheck/link_condition_form.h"
-#include "gui/linkcheck/render_pages_ini.h"
 #include "gui/main/main_form.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -75,14 +73,15 @@ void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     SetStatusText(QString());
     LinkCheckJobOptions options;
     options.mode = mode;
-    options.jobs = ReadCheckJobs(m_context.IniPath());
-    options.retries = ReadCheckRetries(m_context.IniPath());
+    const LinkCheckIni ini = ReadLinkCheckIni(m_context.IniPath());
+    options.jobs = ini.jobs;
+    options.retries = ini.retries;
     options.recordHistory = true;
     options.save = LinkCheckSave::kLeaveToUser;  // the user saves
     options.clock = m_linkCheck->Clock();
     // Pages built by scripts get a second look when the user turned it on.
     std::optional<SpawnedPageRenderer> renderer;
-    if (ReadRenderPages(m_context.IniPath())) {
+    if (ini.renderPages) {
         renderer.emplace(SpawnedPageRendererOptions{.program = FindRenderProgram()});
         options.renderer = &*renderer;
     }

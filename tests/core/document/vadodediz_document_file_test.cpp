@@ -140,6 +140,37 @@ TEST(VadodedizDocumentFileTest, LargeDocumentIsWrittenInPieces) {
     EXPECT_FALSE(fs::exists(dir / kDocumentBackupName));
 }
 
+// The reader takes a large file piece by piece: records that straddle the
+// pieces come back whole, texts of every length included, and a file cut in
+// the middle of a later piece is damaged, not half a list.
+TEST(VadodedizDocumentFileTest, LargeDocumentIsReadInPieces) {
+    ScratchDir dir("docfile_read_pieces");
+    DocumentHolders d;
+    VadodedizDataSet r;
+    for (int i = 0; i < 9000; ++i) {
+        r.EntryId = "ID" + std::to_string(i);
+        r.Summary = std::string(static_cast<std::size_t>(i % 256), 's');
+        r.SiteUrl = "http://example.com/" + std::to_string(i);
+        r.EntryDate = i % 3 ? "2026/12/15" : "";
+        r.LinkState = i % 5;
+        r.InsertBox4 = i % 7;
+        d.Add(r);
+    }
+    ASSERT_EQ(WriteVadodedizDocument(dir / "a.vaz", d.Parts(), nullptr), DocumentResult::kOk);
+    const std::string bytes = ReadBytes(dir / "a.vaz");
+    ASSERT_GT(bytes.size(), 2 * kDocumentChunkSize);
+
+    DocumentHolders back;
+    ASSERT_EQ(ReadVadodedizDocument(dir / "a.vaz", back.Parts(), nullptr), DocumentResult::kOk);
+    EXPECT_EQ(back.Store.RecordCount(), 9000);
+    EXPECT_EQ(EncodeVadodedizDocument(back.Parts()), bytes);
+
+    WriteBytes(dir / "cut.vaz", bytes.substr(0, bytes.size() - bytes.size() / 3));
+    DocumentHolders cut;
+    EXPECT_EQ(ReadVadodedizDocument(dir / "cut.vaz", cut.Parts(), nullptr),
+              DocumentResult::kDamaged);
+}
+
 TEST(VadodedizDocumentFileTest, MissingFolderOrAFolderOfTheNameFailsTheWrite) {
     ScratchDir dir("docfile_no_folder");
     DocumentHolders d;
