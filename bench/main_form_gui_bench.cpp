@@ -112,6 +112,19 @@ void BM_MainFormOpen100k(benchmark::State& state) {
 }
 BENCHMARK(BM_MainFormOpen100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// 全て表示 on the open list of 100000 partners, until the grid is painted.
+void BM_MainFormDisplayAll100k(benchmark::State& state) {
+    Bench& b = Shared();
+    b.Open();
+    b.Paint();
+    for (auto _ : state) {
+        b.DisplayAll();
+        b.Paint();
+    }
+    state.counters["rows"] = b.form->Document().Rows().ShownRecordCount();
+}
+BENCHMARK(BM_MainFormDisplayAll100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Rows 50000 to 50999 selected and deleted through the delete command.
 void BM_MainFormDelete1000Selected(benchmark::State& state) {
     Bench& b = Shared();

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QPushButton>
 #include <QUrl>
-#include <QWebEngineProfile>
 
 #include "core/contact/write_support.h"
 #include "core/document/vadodediz_list.h"
@@ -15,13 +14,13 @@
 #include "gui/contact/mail_document.h"
 #include "gui/contact/mail_sender.h"
 #include "gui/contact/user_page_form.h"
-#include "gui/contact/web_contact_browser.h"
 #include "gui/main/main_form_grid_commands.h"
 #include "gui/main/main_host.h"
 #include "gui/util/prompts.h"
 #include "gui/util/shell.h"
 #include "gui/util/sjis_qstring.h"
 #include "gui/util/wait_cursor.h"
+#include "gui/util/web_views.h"
 
 namespace kestrel {
 namespace {
@@ -84,36 +83,45 @@ ContactCommands::~ContactCommands() {
 
 ContactServices ContactCommands::Services() {
     if (!m_browserFactory) {
-        m_profile = MakeContactProfile(m_host.Context().dataDir, nullptr);
-        m_browserFactory = WebContactBrowserFactory(m_profile);
+        QString error;
+        if (const WebViews* web = LoadWebViews(&error)) {
+            m_profile = web->makeContactProfile(m_host.Context().dataDir);
+            m_browserFactory = web->contactBrowsers(m_profile);
+        } else {
+            m_browserFactory = [error](QWidget* parent) {
+                return MakeUnavailableContactBrowser(parent, error);
+            };
+        }
     }
     return ContactServices{*m_host.Context().clipboard, m_browserFactory};
 }
 
 BBSWriteSupportForm* ContactCommands::WriteSupport() {
     if (!m_writeSupport)
-        m_writeSupport = new BBSWriteSupportForm(MailDocumentOf(m_host), Services(), m_host.HostWindow());
+        m_writeSupport =
+            new BBSWriteSupportForm(MailDocumentOf(m_host), Services(), m_host.HostWindow());
     return m_writeSupport;
 }
 
 BBSWriteSupport2Form* ContactCommands::WriteSupport2() {
     if (!m_writeSupport2)
-        m_writeSupport2 = new BBSWriteSupport2Form(MailDocumentOf(m_host), m_host.Document().Rows(),
-                                                   *m_host.Context().prompts, Services(), m_host.HostWindow());
+        m_writeSupport2 =
+            new BBSWriteSupport2Form(MailDocumentOf(m_host), m_host.Document().Rows(),
+                                     *m_host.Context().prompts, Services(), m_host.HostWindow());
     return m_writeSupport2;
 }
 
 WebMailForm* ContactCommands::WebMail() {
     if (!m_webMail)
-        m_webMail =
-            new WebMailForm(MailDocumentOf(m_host), m_host.Document().Rows(), Services(), m_host.HostWindow());
+        m_webMail = new WebMailForm(MailDocumentOf(m_host), m_host.Document().Rows(), Services(),
+                                    m_host.HostWindow());
     return m_webMail;
 }
 
 BBSUserForm* ContactCommands::UserBBS() {
     if (!m_userBBS)
-        m_userBBS =
-            new BBSUserForm(MailDocumentOf(m_host), m_host.Document().Rows(), Services(), m_host.HostWindow());
+        m_userBBS = new BBSUserForm(MailDocumentOf(m_host), m_host.Document().Rows(), Services(),
+                                    m_host.HostWindow());
     return m_userBBS;
 }
 
@@ -141,13 +149,14 @@ void ContactCommands::MailButtonClick() {
             MenuOptionUserBBSClick();
             break;
         case MailButtonAction::kNoMailAddress:
-            prompts.Information(m_host.HostWindow(), QStringLiteral("メールアドレスが有りません！"));
+            prompts.Information(m_host.HostWindow(),
+                                QStringLiteral("メールアドレスが有りません！"));
             break;
         case MailButtonAction::kMailProgram: {
             if (const MailAddressFault fault = CheckMailAddress(address);
                 fault != MailAddressFault::kNone) {
-                prompts.Information(
-                    m_host.HostWindow(), MailSender::RefusedAddressMessage(QStringLiteral("宛先"), fault));
+                prompts.Information(m_host.HostWindow(), MailSender::RefusedAddressMessage(
+                                                             QStringLiteral("宛先"), fault));
                 break;
             }
             m_host.SetStatusText(QStringLiteral("メールソフト起動."));
@@ -252,7 +261,8 @@ void ContactCommands::MenuOptionUserBBSClick() {
     CommandScope scope(m_host, kFnMainFormMenuOptionUserBBSClick);
     const std::string& url = m_host.Document().Site().ContactFormUrl;
     if (IsUrlUnset(url) || !IsBrowsableUrl(url)) {
-        m_host.Context().prompts->Information(m_host.HostWindow(), QStringLiteral("BBSが設定されていません！"));
+        m_host.Context().prompts->Information(m_host.HostWindow(),
+                                              QStringLiteral("BBSが設定されていません！"));
         return;
     }
     m_host.SetStatusText(QStringLiteral("ユーザーBBS．"));

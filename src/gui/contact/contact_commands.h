@@ -10,8 +10,6 @@
 
 #include "gui/contact/contact_browser.h"
 
-class QWebEngineProfile;
-
 namespace kestrel {
 
 class BBSUserForm;
@@ -50,7 +48,7 @@ private:
 
     MainHost& m_host;
     ContactBrowserFactory m_browserFactory;
-    QWebEngineProfile* m_profile = nullptr;
+    QObject* m_profile = nullptr;  // the pages' profile, made with the first browser
     BBSWriteSupportForm* m_writeSupport = nullptr;
     BBSWriteSupport2Form* m_writeSupport2 = nullptr;
     WebMailForm* m_webMail = nullptr;

@@ -11,9 +11,9 @@
 #include "gui/export/export_form.h"
 #include "gui/export/export_preview_file.h"
 #include "gui/export/style_setting_form.h"
-#include "gui/export/web_preview_browser.h"
 #include "gui/main/main_host.h"
 #include "gui/util/sjis_qstring.h"
+#include "gui/util/web_views.h"
 
 namespace kestrel {
 
@@ -21,7 +21,7 @@ ExportCommands::ExportCommands(MainHost& host)
     : QObject(host.HostWindow()),
       m_host(host),
       m_previewFile(std::make_unique<ExportPreviewFile>(host.Context().dataDir)),
-      m_browserFactory(&WebPreviewBrowser::Create) {
+      m_browserFactory(&MakePreviewBrowser) {
     setObjectName(QStringLiteral("ExportCommands"));
     m_previewFile->WriteSkeleton();
 
@@ -46,9 +46,9 @@ StyleSettingForm* ExportCommands::StyleSetting() {
 
 ExportForm* ExportCommands::Export() {
     if (!m_exportForm) {
-        m_exportForm =
-            new ExportForm(m_host.Basic().CustomStyles, m_host.Document().Rows(),
-                           m_host.Document().InsertBoxes(), *m_host.Context().prompts, m_host.HostWindow());
+        m_exportForm = new ExportForm(m_host.Basic().CustomStyles, m_host.Document().Rows(),
+                                      m_host.Document().InsertBoxes(), *m_host.Context().prompts,
+                                      m_host.HostWindow());
         m_exportForm->SetCodeWindow([this] { return CreateHtml(); });
     }
     return m_exportForm;
@@ -58,7 +58,9 @@ ExportCreateHtmlForm* ExportCommands::CreateHtml() {
     if (!m_createHtmlForm) {
         ExportOutputHooks hooks;
         hooks.hasRecords = [this] { return m_host.Document().Rows().ShownRecordCount() > 0; };
-        hooks.workDirectory = [this] { return SjisToQString(m_host.Document().Settings().WorkDirectory); };
+        hooks.workDirectory = [this] {
+            return SjisToQString(m_host.Document().Settings().WorkDirectory);
+        };
         hooks.setStatus = [this](const QString& text) { m_host.SetStatusText(text); };
         m_createHtmlForm = std::make_unique<ExportCreateHtmlForm>(
             *m_host.Context().prompts, *m_host.Context().clipboard, *m_previewFile,

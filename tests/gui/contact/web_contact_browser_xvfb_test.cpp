@@ -23,7 +23,7 @@
 
 #include "core/support/local_http_server.h"
 #include "fakes/page_script.h"
-#include "gui/contact/web_contact_browser.h"
+#include "web/web_contact_browser.h"
 
 using namespace kestrel;
 using namespace kestrel::test;

@@ -13,7 +13,7 @@
 #include "fakes/page_script.h"
 #include "fakes/test_context.h"
 #include "gui/contact/bbs_write_support2_form.h"
-#include "gui/contact/web_contact_browser.h"
+#include "web/web_contact_browser.h"
 
 using namespace kestrel;
 using namespace kestrel::test;

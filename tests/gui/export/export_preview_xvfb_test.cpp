@@ -19,7 +19,7 @@
 #include "fakes/test_context.h"
 #include "gui/export/export_create_html_form.h"
 #include "gui/export/export_preview_file.h"
-#include "gui/export/web_preview_browser.h"
+#include "web/web_preview_browser.h"
 
 using namespace kestrel;
 using namespace kestrel::test;

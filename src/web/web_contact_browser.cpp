@@ -1,4 +1,4 @@
-#include "gui/contact/web_contact_browser.h"
+#include "web/web_contact_browser.h"
 
 #include <QDir>
 #include <QEvent>

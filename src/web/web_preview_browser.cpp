@@ -1,4 +1,4 @@
-#include "gui/export/web_preview_browser.h"
+#include "web/web_preview_browser.h"
 
 #include <QWebEngineSettings>
 #include <QWebEngineView>
