@@ -17,7 +17,7 @@ PartnerToCheck PartnerAtRow(const VadodedizGridRows& rows, int row) {
     p.siteName = std::string(rows.Cell(kColSiteName, row));
     p.siteUrl = std::string(rows.Cell(kColSiteUrl, row));
     p.linkUrl = std::string(rows.Cell(kColLinkUrl, row));
-    p.topSub = rows.NumberCell(kColTopSub, row);
+    p.topSub = static_cast<TopSub>(rows.NumberCell(kColTopSub, row));
     p.checkEnable = rows.NumberCell(kColCheckEnable, row) != 0;
     p.state = static_cast<LinkState>(rows.NumberCell(kColLinkState, row));
     p.kind = static_cast<LinkKind>(rows.NumberCell(kColLinkKind, row));
@@ -27,10 +27,10 @@ PartnerToCheck PartnerAtRow(const VadodedizGridRows& rows, int row) {
 
 std::string_view PartnerPageUrl(const PartnerToCheck& partner) {
     switch (partner.topSub) {
-        case 0:
-        case 2:
+        case kTopSubTop:
+        case kTopSubBoth:
             return partner.siteUrl;
-        case 1:
+        case kTopSubSub:
             return partner.linkUrl;
         default:
             return {};

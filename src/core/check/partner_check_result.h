@@ -35,7 +35,7 @@ struct PartnerToCheck {
     std::string siteName;
     std::string siteUrl;
     std::string linkUrl;
-    std::int32_t topSub = -1;  // 0 top page, 1 sub page, 2 both
+    TopSub topSub = kTopSubNone;
     bool checkEnable = false;
     LinkState state = kLinkStateNone;
     LinkKind kind = kLinkKindNone;
@@ -45,8 +45,8 @@ struct PartnerToCheck {
 // The partner of grid row `row` as the grid shows it (the owner thread only).
 PartnerToCheck PartnerAtRow(const VadodedizGridRows& rows, int row);
 
-// The page a partner is checked on, by its TopSub: 0 (top page) and 2 (both)
-// SiteUrl, 1 (sub page) LinkUrl, anything else none (empty).
+// The page a partner is checked on, by its TopSub: the top page and both
+// SiteUrl, the sub page LinkUrl, anything else none (empty).
 std::string_view PartnerPageUrl(const PartnerToCheck& partner);
 
 // Which case of the check decided the partner (the engine's step that did).

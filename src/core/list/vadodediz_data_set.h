@@ -30,6 +30,14 @@ enum LinkKind : std::int32_t {
     kLinkKindIfBoth = 7,
 };
 
+// TopSub values: which page of the user's site the partner links from.
+enum TopSub : std::int32_t {
+    kTopSubNone = -1,
+    kTopSubTop = 0,   // トップページ
+    kTopSubSub = 1,   // サブページ
+    kTopSubBoth = 2,  // 両方
+};
+
 struct VadodedizDataSet {
     static constexpr int kTextCount = 14;
     static constexpr int kNumberCount = 10;

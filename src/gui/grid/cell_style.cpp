@@ -2,6 +2,8 @@
 
 #include <QPalette>
 
+#include "core/list/vadodediz_data_set.h"
+
 namespace kestrel {
 
 StateSymbolStyle StateSymbolFor(std::int32_t linkState, bool selected) {
@@ -28,11 +30,11 @@ StateSymbolStyle StateSymbolFor(std::int32_t linkState, bool selected) {
 
 QColor PageLabelColour(std::int32_t topSub) {
     switch (topSub) {
-        case 0:
+        case kTopSubTop:
             return QColor(0x66, 0x66, 0xFF);
-        case 1:
+        case kTopSubSub:
             return QColor(0x00, 0x99, 0x00);
-        case 2:
+        case kTopSubBoth:
             return QColor(0xAA, 0xAA, 0x00);
         default:
             return QColor(Qt::black);

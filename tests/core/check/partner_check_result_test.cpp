@@ -92,7 +92,7 @@ PartnerToCheck Partner(const std::string& url, LinkState state, LinkKind kind) {
     p.siteName = S("犬の丘");
     p.siteUrl = url;
     p.linkUrl = "http://";
-    p.topSub = 0;
+    p.topSub = kTopSubTop;
     p.checkEnable = true;
     p.state = state;
     p.kind = kind;
@@ -313,9 +313,9 @@ TEST(PartnerToCheckTest, ThePartnerIsReadFromItsGridRowAndItsPageChosenByTopSub)
     EXPECT_FALSE(b.checkEnable);
     EXPECT_TRUE(b.hasCompleteDate);
     EXPECT_EQ(PartnerPageUrl(b), "http://b/sub.html");
-    b.topSub = 2;
+    b.topSub = kTopSubBoth;
     EXPECT_EQ(PartnerPageUrl(b), "http://b/");
-    b.topSub = -1;
+    b.topSub = kTopSubNone;
     EXPECT_EQ(PartnerPageUrl(b), "");
 }
 
