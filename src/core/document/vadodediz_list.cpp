@@ -55,7 +55,9 @@ void VadodedizList::SetModified(bool modified) {
     if (modified) {
         MarkModified();
     } else {
+        // The present state is the one undo comes back to unmodified.
         m_modified = false;
+        m_history->MarkSaved();
     }
 }
 

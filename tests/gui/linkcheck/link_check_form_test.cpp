@@ -121,8 +121,8 @@ void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
     QCOMPARE(w.State(1), kLinkStateListed);
     QCOMPARE(w.State(2), kLinkStateNew);
     QCOMPARE(w.State(3), kLinkStateNotListed);
-    // The grid was told about the checked rows; the run leaves the document
-    // unmodified.
+    // The grid was told about the checked rows; the run is one step of the
+    // undo history, and the document now differs from its file.
     QVERIFY(changed.count() >= 1);
     int lastRowTold = 0;
     for (const QList<QVariant>& signal : changed)
@@ -130,7 +130,9 @@ void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
     QCOMPARE(lastRowTold, 3);
     QCOMPARE(w.form.GridModel().data(w.form.GridModel().index(0, kColCompleteDate)).toString(),
              QStringLiteral("2026/12/14"));
-    QVERIFY(!w.form.Document().IsModified());
+    QVERIFY(w.form.Document().IsModified());
+    QCOMPARE(w.form.Document().History().UndoName(),
+             (std::optional<UndoStepName>{{UndoStepKind::kLinkCheck, 0}}));
     QCOMPARE(Text(w.Progress(), 4), QStringLiteral("3 / 3"));
     QCOMPARE(Text(w.Progress(), 3), QStringLiteral("100 % 完了     "));
     QCOMPARE(w.Progress()->ProgressBar1()->value(), 3);
