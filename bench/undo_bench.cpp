@@ -74,6 +74,18 @@ void BM_RecoverySnapshot100k(benchmark::State& state) {
 }
 BENCHMARK(BM_RecoverySnapshot100k)->Unit(benchmark::kMillisecond);
 
+// The same taken anew into the memory of the last copy, as the window does
+// after its first write.
+void BM_RecoverySnapshotRetaken100k(benchmark::State& state) {
+    const std::unique_ptr<VadodedizList> list = FullList();
+    RecoverySnapshot snapshot(*list, 0);
+    for (auto _ : state) {
+        snapshot.Retake(*list, 1);
+        benchmark::DoNotOptimize(&snapshot);
+    }
+}
+BENCHMARK(BM_RecoverySnapshotRetaken100k)->Unit(benchmark::kMillisecond);
+
 // Encoding and writing the recovery file, the writer thread's part.
 void BM_RecoveryWrite100k(benchmark::State& state) {
     const std::unique_ptr<VadodedizList> list = FullList();

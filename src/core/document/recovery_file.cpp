@@ -62,6 +62,16 @@ RecoverySnapshot::RecoverySnapshot(VadodedizList& document, std::int64_t changed
 
 RecoverySnapshot::~RecoverySnapshot() = default;
 
+void RecoverySnapshot::Retake(VadodedizList& document, std::int64_t changedAt) {
+    m_header = {document.Path(), changedAt};
+    m_copy->store = document.Store();
+    m_copy->store.SetChangeObserver(nullptr);
+    m_copy->store.SetEventPump({});
+    m_copy->settings = document.Settings();
+    m_copy->insertBoxes = document.InsertBoxes();
+    m_copy->site = document.Site();
+}
+
 bool RecoverySnapshot::Encode(const DocumentChunkSink& sink) const {
     if (!sink(EncodeHeader(m_header))) return false;
     return EncodeVadodedizDocument(

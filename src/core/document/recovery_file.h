@@ -45,6 +45,10 @@ public:
     RecoverySnapshot(const RecoverySnapshot&) = delete;
     RecoverySnapshot& operator=(const RecoverySnapshot&) = delete;
 
+    // Takes the copy anew into the memory of this one: a copy into fresh
+    // memory of a large list costs many times more than the copying itself.
+    void Retake(VadodedizList& document, std::int64_t changedAt);
+
     const RecoveryHeader& Header() const { return m_header; }
     // The bytes of the recovery file, handed to sink in pieces; false as
     // soon as sink returns false.

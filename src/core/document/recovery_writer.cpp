@@ -37,6 +37,11 @@ void RecoveryWriter::Post(Task task, std::unique_ptr<RecoverySnapshot> snapshot)
     // replaced goes here, outside the lock.
 }
 
+std::unique_ptr<RecoverySnapshot> RecoveryWriter::TakeSpare() {
+    std::lock_guard lock(m_mutex);
+    return std::move(m_spare);
+}
+
 void RecoveryWriter::Wait() {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_task == Task::kNone && !m_running; });
@@ -63,11 +68,20 @@ void RecoveryWriter::Work() {
             std::error_code ignored;
             std::filesystem::remove(m_file, ignored);
         }
-        snapshot.reset();
         lock.lock();
-        if (task == Task::kWrite) m_lastWrite = std::move(result);
+        std::unique_ptr<RecoverySnapshot> dropped;
+        if (task == Task::kWrite) {
+            m_lastWrite = std::move(result);
+            dropped = std::exchange(m_spare, std::move(snapshot));
+        } else {
+            dropped = std::move(m_spare);
+        }
         m_running = false;
         m_changed.notify_all();
+        // A large copy is given back to the system outside the lock.
+        lock.unlock();
+        dropped.reset();
+        lock.lock();
     }
 }
 

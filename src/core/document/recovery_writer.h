@@ -26,6 +26,9 @@ public:
 
     void Write(std::unique_ptr<RecoverySnapshot> snapshot);
     void Remove();
+    // The snapshot of the last write, once it is written, to be taken anew
+    // (RecoverySnapshot::Retake); null when there is none. A removal drops it.
+    std::unique_ptr<RecoverySnapshot> TakeSpare();
     // Returns when no task waits or runs.
     void Wait();
     // What the last write gave (Ok before the first).
@@ -41,6 +44,7 @@ private:
     std::condition_variable m_changed;
     Task m_task = Task::kNone;
     std::unique_ptr<RecoverySnapshot> m_snapshot;
+    std::unique_ptr<RecoverySnapshot> m_spare;
     bool m_running = false;
     bool m_stop = false;
     AtomicWriteResult m_lastWrite;

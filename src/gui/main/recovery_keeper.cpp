@@ -103,9 +103,15 @@ void RecoveryKeeper::WriteNow() {
         m_writer->Remove();
         return;
     }
-    // The copy is taken here, on the thread that owns the document; encoding
-    // and writing it run on the writer's thread.
-    m_writer->Write(std::make_unique<RecoverySnapshot>(m_document, m_changedAt));
+    // The copy is taken here, on the thread that owns the document, into the
+    // memory of the last one when the writer is done with it; encoding and
+    // writing it run on the writer's thread.
+    std::unique_ptr<RecoverySnapshot> snapshot = m_writer->TakeSpare();
+    if (snapshot)
+        snapshot->Retake(m_document, m_changedAt);
+    else
+        snapshot = std::make_unique<RecoverySnapshot>(m_document, m_changedAt);
+    m_writer->Write(std::move(snapshot));
     m_sinceWrite.start();
 }
 

@@ -124,10 +124,19 @@ TEST(RecoveryWriter, TasksEndInTheOrderTheyWereAskedFor) {
         writer.Wait();
         EXPECT_TRUE(writer.LastWrite().Ok);
         ASSERT_TRUE(fs::exists(file));
+        // The written snapshot comes back to be taken anew.
+        std::unique_ptr<RecoverySnapshot> spare = writer.TakeSpare();
+        ASSERT_TRUE(spare);
+        EXPECT_FALSE(writer.TakeSpare());
+        AddPartner(list, "w2");
+        spare->Retake(list, 9);
+        EXPECT_EQ(spare->Encode(), RecoverySnapshot(list, 9).Encode());
+        writer.Write(std::move(spare));
         writer.Write(std::make_unique<RecoverySnapshot>(list, 2));
         writer.Remove();
         writer.Wait();
         EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(writer.TakeSpare());  // a removal drops it
         writer.Remove();
         writer.Write(std::make_unique<RecoverySnapshot>(list, 3));
     }  // the writer finishes what was asked before it goes
