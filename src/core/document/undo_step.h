@@ -33,7 +33,6 @@ enum class UndoStepKind : std::uint8_t {
     kLinkCheck,     // a link-check run
     kInsertBoxAdd,  // the insert-box operations
     kInsertBoxEdit,
-    kInsertBoxSort,
     kInsertBoxDelete,
     kOtherSettings,  // the other-settings window's settings
     kUserSite,       // the user-site window

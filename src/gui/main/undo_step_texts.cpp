@@ -28,8 +28,6 @@ QString UndoStepText(const UndoStepName& name) {
             return QStringLiteral("掲載場所の追加");
         case UndoStepKind::kInsertBoxEdit:
             return QStringLiteral("掲載場所の編集");
-        case UndoStepKind::kInsertBoxSort:
-            return QStringLiteral("掲載場所の並べ替え");
         case UndoStepKind::kInsertBoxDelete:
             return QStringLiteral("掲載場所の削除");
         case UndoStepKind::kOtherSettings:
