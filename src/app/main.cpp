@@ -24,6 +24,7 @@
 #include "gui/app/single_instance.h"
 #include "gui/main/handover_receiver.h"
 #include "gui/main/main_form.h"
+#include "gui/main/recovery_keeper.h"
 #include "gui/util/fonts.h"
 #include "gui/util/qt_clipboard.h"
 #include "gui/util/qt_prompts.h"
@@ -110,6 +111,10 @@ int main(int argc, char** argv) {
         // An error during the first showing is reported before the event loop
         // runs, where leaving the loop would do nothing: end here.
         if (report.HasReported()) return EXIT_FAILURE;
+        // Unsaved changes wait in the data folder; the lock above makes this
+        // program the only one that offers the ones a program that died left.
+        RecoveryKeeper recovery(document, dataDir);
+        recovery.OfferLeftOver(mainForm, AskToRestore);
         // Later starts with the same data folder hand their documents over.
         HandoverServer handover;
         ReceiveHandedOverDocuments(handover, mainForm);
@@ -117,6 +122,8 @@ int main(int argc, char** argv) {
             qWarning("Kestrel: later starts cannot hand documents over");
         const int code = QApplication::exec();
         app.SetErrorReport(nullptr);
+        // A clean exit leaves nothing to recover.
+        if (code == EXIT_SUCCESS) recovery.Finish();
         return code;
     } catch (const std::exception& error) {
         // An error of the start itself: the application's standard error box.

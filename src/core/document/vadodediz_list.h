@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/document/undo_history.h"
 #include "core/document/vadodediz_document.h"
 #include "core/list/grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
@@ -45,6 +47,11 @@ public:
     virtual void DocumentOpened() {}
     // The document was written to its file.
     virtual void DocumentSaved() {}
+    // A command's step changed the document (it is now on the undo history).
+    virtual void DocumentStepRecorded(const UndoStepName& /*name*/) {}
+    // Undo or redo changed the document. The grid rows were emptied: show
+    // the records anew.
+    virtual void DocumentStepApplied() {}
 };
 
 class VadodedizList final {
@@ -77,6 +84,10 @@ public:
     void ClearPath() { m_path.clear(); }
 
     bool IsModified() const { return m_modified; }
+    // The document differs from its file: the flag is set, or steps were
+    // taken since the file was read or written (a link-check run leaves the
+    // flag alone but is such a step).
+    bool HasUnsavedChanges() const { return m_modified || !m_history->AtSavedPoint(); }
     // Sets the flag; listeners hear DocumentChanged when it was clear.
     void MarkModified();
     void SetModified(bool modified);
@@ -86,6 +97,11 @@ public:
     // is reset (InitializeAllData) and the path cleared. The flag is cleared
     // either way.
     DocumentOutcome Open(const std::filesystem::path& path);
+    // Reads the document from bytes (a kept copy of unsaved changes) and
+    // gives it the path; the passwords come from the credential store as at
+    // opening. The flag is set: the file does not hold these changes. On
+    // failure the document is reset and the path cleared.
+    DocumentOutcome Restore(std::string_view bytes, const std::filesystem::path& path);
     // Writes to Path() (extension ".vaz"); on success the flag is cleared.
     DocumentOutcome Save();
     // Writes to path and, on success, makes it the document's path.
@@ -94,6 +110,22 @@ public:
     // directory kept), insert boxes and user site back to their defaults,
     // flag cleared. The path is the caller's.
     void Reset();
+
+    // ---- undo and redo ----
+    // Every change between BeginStep and the matching EndStep is one step of
+    // the undo history; steps inside steps join the outer one. EndStep of
+    // the outer step sets the modified flag when the step changed anything
+    // (except for a link-check run).
+    void BeginStep(UndoStepName name);
+    void EndStep();
+    const UndoHistory& History() const { return *m_history; }
+    UndoHistory& History() { return *m_history; }
+    // Takes the last step back / makes the step taken back last again; the
+    // grid rows are emptied, the modified flag says whether the document
+    // differs from its file, and listeners hear DocumentStepApplied. False
+    // (nothing done) inside a step or with nothing to undo or redo.
+    bool Undo();
+    bool Redo();
 
     void AddListener(VadodedizListListener* listener);
     void RemoveListener(VadodedizListListener* listener);
@@ -105,6 +137,10 @@ private:
     template <typename F>
     void Notify(F&& f);
     void EmptyRows();
+    // Runs work with the history deaf to the store, then empties the history.
+    template <typename F>
+    void Unrecorded(F&& work);
+    void AfterStepApplied();
 
     CredentialStore* m_credentials = nullptr;
     std::unique_ptr<VadodedizDataSource> m_store;
@@ -112,10 +148,26 @@ private:
     DocumentSettings m_settings;
     InsertBoxList m_insertBoxes;
     UserSite m_site;
+    std::unique_ptr<UndoHistory> m_history;
     std::filesystem::path m_path;
     bool m_modified = false;
     std::vector<VadodedizListListener*> m_listeners;
     DocumentChunkWriter m_chunkWriter;
+};
+
+// One undo step for as long as it lives:
+//     UndoStepScope step(document, {UndoStepKind::kDelete, n});
+class UndoStepScope final {
+public:
+    UndoStepScope(VadodedizList& document, UndoStepName name) : m_document(document) {
+        m_document.BeginStep(name);
+    }
+    ~UndoStepScope() { m_document.EndStep(); }
+    UndoStepScope(const UndoStepScope&) = delete;
+    UndoStepScope& operator=(const UndoStepScope&) = delete;
+
+private:
+    VadodedizList& m_document;
 };
 
 }  // namespace kestrel

@@ -60,7 +60,10 @@ LinkCheckJob::~LinkCheckJob() {
         m_worker.join();
     }
     // Abandoned while running: the history keeps what was recorded.
-    if (m_started && !m_done) m_history->End(true, m_run.EndReason());
+    if (m_started && !m_done) {
+        m_history->End(true, m_run.EndReason());
+        m_document.EndStep();
+    }
 }
 
 LinkCheckCommandCheck LinkCheckJob::Precondition() const {
@@ -72,6 +75,8 @@ void LinkCheckJob::Start(JobPoster& poster) {
     m_started = true;
     m_done = false;
     m_changes.changed = false;
+    // Everything the run changes is one step of the undo history.
+    m_document.BeginStep({UndoStepKind::kLinkCheck, 0});
     m_history = std::make_unique<CheckHistorySession>(m_document.Path(), m_options.recordHistory);
     m_run.AddPartnerListener(&m_history->Recorder());
     m_run.AddPartnerListener(&m_changes);
@@ -96,6 +101,7 @@ void LinkCheckJob::Finish(LinkCheckRunResult result, bool stopped) {
     m_forwarder.reset();
     m_plan = LinkCheckPlan{};
     m_history->End(result == LinkCheckRunResult::kDone, m_run.EndReason());
+    m_document.EndStep();
     m_done = true;
     if (m_finished) m_finished(result);
 }

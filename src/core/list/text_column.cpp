@@ -94,6 +94,35 @@ void TextColumn::EraseSorted(std::span<const std::int32_t> indices) {
     CompactIfWasteful();
 }
 
+void TextColumn::InsertSorted(std::span<const std::int32_t> indices, const TextColumn& from) {
+    if (indices.empty()) return;
+    std::size_t added = 0;
+    for (std::size_t k = 0; k < indices.size(); ++k) added += from.m_spans[k].size;
+    if (m_bytes.size() + added > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    // Room first, so that nothing below can fail half-way.
+    const std::size_t count = m_spans.size() + indices.size();
+    m_spans.reserve(count);
+    if (m_bytes.capacity() - m_bytes.size() < added) m_bytes.reserve(m_bytes.size() + added);
+
+    m_spans.resize(count);
+    // From the back: each old span moves up by the number of texts put in
+    // before it.
+    std::size_t next = indices.size();  // texts of from still to place
+    std::size_t old = count - indices.size();
+    for (std::size_t i = count; i-- > 0;) {
+        if (next > 0 && static_cast<std::size_t>(indices[next - 1]) == i) {
+            --next;
+            const Span source = from.m_spans[next];
+            Span span{0, source.size};
+            span.offset = static_cast<std::uint32_t>(m_bytes.size());
+            m_bytes.append(from.m_bytes, source.offset, source.size);
+            m_spans[i] = span;
+        } else {
+            m_spans[i] = m_spans[--old];
+        }
+    }
+}
+
 void TextColumn::Clear() {
     // The memory goes too: the next list may be far smaller.
     m_bytes = std::string();

@@ -39,10 +39,19 @@ public:
     void Erase(std::size_t index);
     // Removes the texts at sorted, distinct, in-range indices in one pass.
     void EraseSorted(std::span<const std::int32_t> indices);
+    // Puts the texts of from (one for each index, in order) in at ascending,
+    // distinct indices, in one pass: afterwards At(indices[k]) is
+    // from.At(k) and the other texts keep their order. Every index must lie
+    // within the column that results.
+    void InsertSorted(std::span<const std::int32_t> indices, const TextColumn& from);
     void Clear();
 
     // The bytes the buffer holds, live texts and reclaimable space together.
     std::size_t BufferBytes() const { return m_bytes.size(); }
+    // The memory the column holds: the buffer's and the spans' room.
+    std::size_t MemoryBytes() const {
+        return m_bytes.capacity() + m_spans.capacity() * sizeof(Span);
+    }
 
 private:
     struct Span {

@@ -76,6 +76,7 @@ VadodedizDataSource::VadodedizDataSource() {
 }
 
 void VadodedizDataSource::Initialize() {
+    if (m_observer) m_observer->StoreCleared();
     m_recordCount = 0;
     m_searchInsertBoxId = 0;
     m_currentIndex = 0;
@@ -144,6 +145,7 @@ int VadodedizDataSource::AppendLoadedRecord(const RecordTexts& texts,
     }
     m_currentIndex = m_recordCount;
     ++m_recordCount;
+    if (m_observer) m_observer->RecordAdded(*this, m_currentIndex);
     return kAddDone;
 }
 
@@ -165,6 +167,7 @@ bool VadodedizDataSource::ReadSiteUrl(std::int32_t index) {
 
 bool VadodedizDataSource::WriteRecord(std::int32_t index) {
     if (index < 0 || index >= m_recordCount) return false;
+    if (m_observer) m_observer->RecordWriting(*this, index);
     for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) {
         const std::string& text = DataSet.Text(slot);
         // The document file cannot keep more; cut here so that the store and
@@ -176,11 +179,13 @@ bool VadodedizDataSource::WriteRecord(std::int32_t index) {
     }
     m_numbers[index] = NumbersOf(DataSet);
     m_currentIndex = index;
+    if (m_observer) m_observer->RecordWritten(*this, index);
     return true;
 }
 
 bool VadodedizDataSource::DeleteRecord(std::int32_t index) {
     if (m_recordCount < 1 || index < 0 || index >= m_recordCount) return false;
+    if (m_observer) m_observer->RecordsDeleting(*this, std::span(&index, 1));
     for (auto& column : m_texts) column.Erase(index);
     m_numbers.erase(m_numbers.begin() + index);
     m_currentIndex = index;
@@ -193,6 +198,7 @@ std::int32_t VadodedizDataSource::DeleteRecords(std::vector<std::int32_t> indice
     std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     if (indices.empty()) return 0;
+    if (m_observer) m_observer->RecordsDeleting(*this, indices);
 
     // Compact every list in one pass: keep the elements whose index is not listed.
     auto compact = [&indices, this](auto& list) {
@@ -214,6 +220,70 @@ std::int32_t VadodedizDataSource::DeleteRecords(std::vector<std::int32_t> indice
     m_recordCount -= removed;
     m_currentIndex = indices.front();
     return removed;
+}
+
+void VadodedizDataSource::CopyRecords(RecordBlock& block) const {
+    const std::size_t count = block.indices.size();
+    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) {
+        TextColumn& column = block.texts[slot];
+        column = TextColumn{};
+        column.Reserve(count);
+        for (std::int32_t index : block.indices) column.Append(m_texts[slot].At(index));
+    }
+    block.numbers.clear();
+    block.numbers.reserve(count);
+    for (std::int32_t index : block.indices) block.numbers.push_back(m_numbers[index]);
+}
+
+void VadodedizDataSource::TakeRecords(RecordBlock& block) {
+    if (block.indices.empty()) return;
+    CopyRecords(block);
+    for (auto& column : m_texts) column.EraseSorted(block.indices);
+    std::size_t next = 0;
+    std::size_t out = static_cast<std::size_t>(block.indices.front());
+    for (std::size_t i = out; i < m_numbers.size(); ++i) {
+        if (next < block.indices.size() && static_cast<std::size_t>(block.indices[next]) == i) {
+            ++next;
+            continue;
+        }
+        m_numbers[out++] = m_numbers[i];
+    }
+    m_numbers.resize(out);
+    m_recordCount -= static_cast<std::int32_t>(block.indices.size());
+    m_currentIndex = block.indices.front();
+}
+
+bool VadodedizDataSource::PutRecords(RecordBlock& block) {
+    const std::vector<std::int32_t>& indices = block.indices;
+    if (indices.empty()) return true;
+    const auto count = static_cast<std::int64_t>(m_recordCount) + std::ssize(indices);
+    if (count > kMaxRecords || block.numbers.size() != indices.size() || indices.front() < 0 ||
+        indices.back() >= count)
+        return false;
+    if (m_numbers.capacity() < static_cast<std::size_t>(kMaxRecords)) ReserveLists();
+    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
+        m_texts[slot].InsertSorted(indices, block.texts[slot]);
+    m_numbers.resize(static_cast<std::size_t>(count));
+    std::size_t next = indices.size();
+    std::size_t old = static_cast<std::size_t>(m_recordCount);
+    for (std::size_t i = static_cast<std::size_t>(count); i-- > 0;) {
+        if (next > 0 && static_cast<std::size_t>(indices[next - 1]) == i)
+            m_numbers[i] = block.numbers[--next];
+        else
+            m_numbers[i] = m_numbers[--old];
+    }
+    m_recordCount = static_cast<std::int32_t>(count);
+    m_currentIndex = indices.front();
+    block.DropRecords();
+    return true;
+}
+
+void VadodedizDataSource::SetText(int slot, std::int32_t index, std::string_view text) {
+    m_texts[slot].Set(static_cast<std::size_t>(index), text);
+}
+
+void VadodedizDataSource::SetNumbers(std::int32_t index, const VadodedizNumbers& numbers) {
+    m_numbers[static_cast<std::size_t>(index)] = numbers;
 }
 
 std::string_view VadodedizDataSource::TextAt(int slot, std::int32_t index) const {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/list/record_block.h"
+#include "core/list/record_change_observer.h"
 #include "core/list/text_column.h"
 #include "core/list/vadodediz_data_set.h"
 #include "core/list/vadodediz_search_condition.h"
@@ -61,6 +63,10 @@ public:
 
     // Called at the fixed points where a long scan lets window events run.
     void SetEventPump(EventPump pump) { m_events = std::move(pump); }
+    // Hears every change of the records made through AddRecord, WriteRecord,
+    // DeleteRecord(s) and Initialize (may be null). The restoring calls below
+    // tell it nothing.
+    void SetChangeObserver(RecordChangeObserver* observer) { m_observer = observer; }
 
     std::int32_t RecordCount() const { return m_recordCount; }
     std::int32_t CurrentIndex() const { return m_currentIndex; }
@@ -88,6 +94,20 @@ public:
     void ReserveForLoad(std::int32_t count,
                         const std::array<std::size_t, VadodedizDataSet::kTextCount>& textBytes);
     int AppendLoadedRecord(const RecordTexts& texts, const VadodedizNumbers& numbers);
+
+    // ---- restoring, for taking changes back ----
+    // Copies the records at block.indices (ascending, distinct, in range)
+    // into block; the store is unchanged.
+    void CopyRecords(RecordBlock& block) const;
+    // Removes the records at block.indices and keeps them in block.
+    void TakeRecords(RecordBlock& block);
+    // Puts the records of block back at its indices in one pass (the
+    // records that were there move up) and leaves block with its indices
+    // only. False (nothing changed) when the indices do not fit the store.
+    bool PutRecords(RecordBlock& block);
+    // One text or the numbers of a record, set as they are given.
+    void SetText(int slot, std::int32_t index, std::string_view text);
+    void SetNumbers(std::int32_t index, const VadodedizNumbers& numbers);
 
     int FindByInsertBoxFirst(std::int32_t insertBoxId);
     int FindByInsertBoxNext();
@@ -126,6 +146,7 @@ private:
     std::vector<VadodedizNumbers> m_numbers;
     std::string m_searchUrl;
     EventPump m_events;
+    RecordChangeObserver* m_observer = nullptr;
 };
 
 // The directory of a top-page URL as the URL search compares it: the URL cut

@@ -35,8 +35,8 @@ ImportCSVForm* ImportCommands::CsvForm() {
 
 ImportHtmlForm* ImportCommands::HtmlForm() {
     if (!m_htmlForm)
-        m_htmlForm =
-            new ImportHtmlForm(m_host.Context(), Parts(), m_host.Document().Site(), m_host.HostWindow());
+        m_htmlForm = new ImportHtmlForm(m_host.Context(), Parts(), m_host.Document().Site(),
+                                        m_host.HostWindow());
     return m_htmlForm;
 }
 
@@ -54,7 +54,12 @@ void ImportCommands::RunCsvImport(const QString& file) {
     ImportCSVForm* form = CsvForm();
     // The file is chosen once the window shows (its first showing resets it).
     if (!file.isEmpty()) QTimer::singleShot(0, form, [form, file] { form->ChooseFile(file); });
-    const bool ok = form->exec() == ImportCSVForm::kOk;
+    bool ok = false;
+    {
+        // Whatever the import adds or completes is one step.
+        const UndoStepScope step(m_host.Document(), {UndoStepKind::kImport, 0});
+        ok = form->exec() == ImportCSVForm::kOk;
+    }
     AfterImport(ok, form->ChangedDocument(), form->DisplayRow());
 }
 
@@ -63,7 +68,11 @@ void ImportCommands::RunHtmlImport(const QString& file) {
     m_host.SetStatusText(QString());
     ImportHtmlForm* form = HtmlForm();
     if (!file.isEmpty()) QTimer::singleShot(0, form, [form, file] { form->ChooseFile(file); });
-    const bool ok = form->exec() == ImportHtmlForm::kOk;
+    bool ok = false;
+    {
+        const UndoStepScope step(m_host.Document(), {UndoStepKind::kImport, 0});
+        ok = form->exec() == ImportHtmlForm::kOk;
+    }
     AfterImport(ok, form->ChangedDocument(), form->DisplayRow());
 }
 

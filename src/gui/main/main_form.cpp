@@ -17,19 +17,20 @@
 #include "core/document/vadodediz_list.h"
 #include "core/util/function_id.h"
 #include "gui/app/session_credential_store.h"
+#include "gui/app/window_ini.h"
 #include "gui/contact/contact_commands.h"
 #include "gui/contact/mail_commands.h"
-#include "gui/app/window_ini.h"
 #include "gui/export/export_commands.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
+#include "gui/help/manual_location.h"
 #include "gui/history/history_commands.h"
-#include "gui/search/search_commands.h"
-#include "gui/settings/other_setting_form.h"
 #include "gui/import/import_commands.h"
 #include "gui/main/document_drop.h"
+#include "gui/main/document_event_relay.h"
 #include "gui/main/recent_files_commands.h"
-#include "gui/help/manual_location.h"
+#include "gui/search/search_commands.h"
+#include "gui/settings/other_setting_form.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
@@ -77,6 +78,7 @@ MainForm::MainForm(AppContext& context, VadodedizList* document, QWidget* parent
     ConnectRecordCommands();
     ConnectFileCommands();
     ConnectEditCommands();
+    ConnectUndoCommands();
     ConnectLinkCheckCommands();
     // The features hear of the document through the host's events.
     m_events = new MainHostEvents;

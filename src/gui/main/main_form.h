@@ -51,6 +51,7 @@ class MainForm;
 namespace kestrel {
 
 class AboutBox;
+class DocumentEventRelay;
 class LinkCheckForm;
 enum class LinkCheckMode : int;
 class LinkCheckServices;
@@ -184,6 +185,9 @@ public:
     // Success: title "Kestrel - NAME", site labels, result memo cleared.
     // Failure: InitializeAllData. The modified flag is cleared.
     DocumentOutcome OpenDocument(const QString& path);
+    // Shows the document kept in bytes (the recovery file's copy of unsaved
+    // changes) under path (empty: a new document), every record listed.
+    DocumentOutcome RestoreDocument(std::string_view bytes, const QString& path);
     bool OpenDocumentFile(const QString& path) { return OpenDocument(path).Ok(); }
     // Opens a document chosen outside the open dialog (the recent-documents
     // menu, a drop, a second start): the unsaved-changes question first, then
@@ -249,6 +253,8 @@ public slots:
     void MenuEditCutClick();
     void MenuEditCopyClick();
     void MenuEditPasteClick();
+    void MenuEditUndoClick();
+    void MenuEditRedoClick();
     void VadodedizBrowser();
     void MenuViewBrowserClick();
     void MenuViewHomePageClick();
@@ -297,6 +303,9 @@ private:
     void OtherSettingsStored();
     void ConnectFileCommands();
     void ConnectEditCommands();
+    void ConnectUndoCommands();
+    void UpdateUndoCommands();
+    void ApplyHistoryStep(bool undo);
     // Runs work that changes the rows wholesale as one model reset, then puts
     // the selection and the cursor on row 1.
     void ResetGridAround(const std::function<void()>& work);
@@ -346,6 +355,7 @@ private:
     OtherSettingForm* m_otherSettingForm = nullptr;
 
     std::unique_ptr<VadodedizList> m_ownedDocument;
+    std::unique_ptr<DocumentEventRelay> m_documentEvents;
     VadodedizList& m_document;
     BasicSettings m_basic;
     MailCommands* m_mailCommands = nullptr;

@@ -8,8 +8,8 @@
 
 #include <new>
 
-#include "core/settings/entry_ids.h"
 #include "core/list/grid_rows.h"
+#include "core/settings/entry_ids.h"
 #include "core/url/url_utils.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
@@ -67,7 +67,8 @@ int MainForm::VadodedizInsertFreshRecord() {
     try {
         WithEntryIds(m_document.Settings(), [&](EntryIdCounter& ids) {
             m_gridModel->Reset([&] {
-                result = m_document.Rows().VadodedizInsertFreshRecordSub(ids, m_context.Today().year());
+                result =
+                    m_document.Rows().VadodedizInsertFreshRecordSub(ids, m_context.Today().year());
             });
         });
     } catch (const std::bad_alloc&) {
@@ -81,9 +82,9 @@ int MainForm::VadodedizInsertFreshRecord() {
     }
     if (result == kAddEntryIdsExhausted) {
         // A further record would repeat an entry ID already given out.
-        m_context.prompts->Warning(
-            this, QStringLiteral("登録IDの連番が上限に達しました！\n"
-                                 "その他の設定で登録IDの桁数を増やして下さい！"));
+        m_context.prompts->Warning(this,
+                                   QStringLiteral("登録IDの連番が上限に達しました！\n"
+                                                  "その他の設定で登録IDの桁数を増やして下さい！"));
         SetStatusText(QStringLiteral("新規レコードを作成できませんでした"));
         return result;
     }
@@ -104,6 +105,8 @@ int MainForm::VadodedizInsertFreshRecord() {
 
 void MainForm::FreshInsertButtonClick() {
     SetCurrentFunctionId(kFnMainFormFreshInsertButtonClick);
+    // The new record and its first edit are one step.
+    const UndoStepScope step(m_document, {UndoStepKind::kNewRecord, 1});
     int result = kAddDone;
     {
         WaitCursor wait;
@@ -153,6 +156,7 @@ void MainForm::VadodedizDelete() {
             m_context.prompts->Message(this, MessageLook::Plain, question, MessageButtons::YesNo);
         if (answer == Answer::Yes) {
             WaitCursor wait;
+            const UndoStepScope step(m_document, {UndoStepKind::kDelete, end - start + 1});
             m_gridModel->Reset([&] { rows.DeleteRows(start, end); });
             m_stringGrid->SetCursorRow(rows.Selection.CurrentRow);
             m_stringGrid->AdjustVadodedizSGTopRow();
@@ -168,6 +172,7 @@ void MainForm::VadodedizDelete() {
             QStringLiteral("全てのレコードを削除します。よろしいですか？"), MessageButtons::YesNo);
         if (answer == Answer::Yes) {
             WaitCursor wait;
+            const UndoStepScope step(m_document, {UndoStepKind::kDelete, rows.ShownRecordCount()});
             m_gridModel->Reset([&] {
                 rows.DeleteAllShown();
                 m_stringGrid->ReleaseVadodedizSGSelect();

@@ -117,6 +117,27 @@ DocumentOutcome MainForm::OpenDocument(const QString& path) {
     return outcome;
 }
 
+DocumentOutcome MainForm::RestoreDocument(std::string_view bytes, const QString& path) {
+    if (m_ownedDocument) m_document.SetCredentials(m_context.credentials);
+    DocumentOutcome outcome;
+    ResetGridAround([&] { outcome = m_document.Restore(bytes, FsPath(path)); });
+    if (!outcome.Ok()) {
+        InitializeAllData();
+        return outcome;
+    }
+    FillDisplayFilter();
+    m_gridModel->AllChanged();
+    if (path.isEmpty())
+        SetTitleNew();
+    else
+        SetTitleFullPath(path);
+    ShowSiteLabels();
+    emit DocumentStarted();
+    ResultMemo()->clear();
+    DisplayRecords(-1);
+    return outcome;
+}
+
 DocumentOutcome MainForm::WriteDocument(const QString& path) {
     if (m_ownedDocument) m_document.SetCredentials(m_context.credentials);
     return m_document.SaveAs(FsPath(path));

@@ -97,6 +97,12 @@ void MainForm::BuildMenus() {
     connect(end, &QAction::triggered, this, &MainForm::MenuFileEndClick);
 
     QMenu* edit = AddMenu(bar, "MenuEdit", QStringLiteral("編集(&E)"));
+    AddCommand(edit, "MenuEditUndo", QStringLiteral("元に戻す(&U)"),
+               QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = AddCommand(edit, "MenuEditRedo", QStringLiteral("やり直し(&R)"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
     AddCommand(edit, "MenuEditNewInsert", QStringLiteral("新規ﾚｺｰﾄﾞ(&N)"),
                QKeySequence(Qt::CTRL | Qt::Key_R));
     AddCommand(edit, "MenuEditDelete", QStringLiteral("削除(&D)"));

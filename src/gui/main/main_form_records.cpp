@@ -28,8 +28,8 @@ void MainForm::ConnectRecordCommands() {
 
 RecordInputForm* MainForm::RecordInput() {
     if (!m_recordInputForm)
-        m_recordInputForm =
-            new RecordInputForm(m_context, m_positions, m_document.Rows(), m_document.InsertBoxes(), this);
+        m_recordInputForm = new RecordInputForm(m_context, m_positions, m_document.Rows(),
+                                                m_document.InsertBoxes(), this);
     return m_recordInputForm;
 }
 
@@ -47,6 +47,7 @@ void MainForm::RecordEditButtonClick() {
         m_context.prompts->Information(this, QStringLiteral("1行だけ選択してください！"));
     } else if (rows.GetVadodedizSGRowCount() >= 2) {
         SetStatusText(QStringLiteral("編集中..."));
+        const UndoStepScope step(m_document, {UndoStepKind::kEdit, 1});
         const int row = rows.Selection.CurrentRow;
         RecordInputForm* editor = RecordInput();
         editor->SetEditRow(row);
@@ -66,6 +67,7 @@ void MainForm::RecordEditButtonClick() {
 void MainForm::MenuSettingResetNumberClick() {
     SetCurrentFunctionId(kFnMainFormMenuSettingResetNumberClick);
     SetStatusText(QString());
+    const UndoStepScope step(m_document, {UndoStepKind::kEntryNumber, 0});
     ResetNumberForm* form = ResetNumber();
     const QString remembered = form->ResetNumberAfterEdit()->text();
     if (form->exec() == ResetNumberForm::kSet) {

@@ -57,7 +57,10 @@ void MainForm::OtherSettingsStored() {
 void MainForm::MenuSettingUserSiteClick() {
     SetCurrentFunctionId(kFnMainFormMenuSettingUserSiteClick);
     SetStatusText({});
-    if (UserSiteInput()->ShowModal() == UserSiteInputForm::kUpdated) m_document.MarkModified();
+    {
+        const UndoStepScope step(m_document, {UndoStepKind::kUserSite, 0});
+        if (UserSiteInput()->ShowModal() == UserSiteInputForm::kUpdated) m_document.MarkModified();
+    }
     SetCurrentFunctionId(kFnNone);
 }
 

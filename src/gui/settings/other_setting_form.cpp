@@ -167,8 +167,11 @@ void OtherSettingForm::OtherSettingOkButtonClick() {
     }
 
     CheckWorkDirectory();
-    m_document.Settings().EntryIdDigits = check.entryIdDigits;
-    StoreControls();
+    {
+        const UndoStepScope step(m_document, {UndoStepKind::kOtherSettings, 0});
+        m_document.Settings().EntryIdDigits = check.entryIdDigits;
+        StoreControls();
+    }
     StoreCheckJobs();
     StoreRenderPages();
     emit SettingsStored();

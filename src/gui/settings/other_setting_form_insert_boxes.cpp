@@ -7,9 +7,9 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
+#include "core/document/insert_box_operations.h"
 #include "core/document/vadodediz_list.h"
 #include "core/settings/insert_box_list.h"
-#include "core/document/insert_box_operations.h"
 #include "gui/settings/insert_box_edit_form.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/util/prompts.h"
@@ -71,7 +71,11 @@ void OtherSettingForm::InsertBoxAddButtonClick() {
     const std::string name = QStringToSjis(m_insertBoxNameEdit->text());
     const std::string url = QStringToSjis(m_insertBoxUrlEdit->text());
     SetInsertBoxButtonsEnabled(false);
-    const InsertBoxAddResult result = AddInsertBox(m_document.InsertBoxes(), name, url, UiPump());
+    InsertBoxAddResult result = InsertBoxAddResult::kAdded;
+    {
+        const UndoStepScope step(m_document, {UndoStepKind::kInsertBoxAdd, 0});
+        result = AddInsertBox(m_document.InsertBoxes(), name, url, UiPump());
+    }
     SetInsertBoxButtonsEnabled(true);
     switch (result) {
         case InsertBoxAddResult::kEmptyName:
@@ -114,9 +118,12 @@ void OtherSettingForm::InsertBoxEditButtonClick() {
     if (m_editForm->ShowModal() != InsertBoxEditForm::kOk) return;
 
     SetInsertBoxButtonsEnabled(false);
-    const bool edited =
-        EditInsertBox(m_document.InsertBoxes(), current, QStringToSjis(m_editForm->Name()),
-                      QStringToSjis(m_editForm->Url()), UiPump());
+    bool edited = false;
+    {
+        const UndoStepScope step(m_document, {UndoStepKind::kInsertBoxEdit, 0});
+        edited = EditInsertBox(m_document.InsertBoxes(), current, QStringToSjis(m_editForm->Name()),
+                               QStringToSjis(m_editForm->Url()), UiPump());
+    }
     SetInsertBoxButtonsEnabled(true);
     if (edited) InsertBoxesChanged();
 }
@@ -144,6 +151,7 @@ void OtherSettingForm::InsertBoxDeleteButtonClick() {
         return;
 
     m_deleteForm->Run([this, top, bottom] {
+        const UndoStepScope step(m_document, {UndoStepKind::kInsertBoxDelete, 0});
         DeleteInsertBoxes(m_document.InsertBoxes(), top, bottom, &m_document.Store(),
                           &m_document.Rows(), UiPump());
     });

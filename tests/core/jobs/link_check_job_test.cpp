@@ -145,6 +145,7 @@ TEST_F(LinkCheckJobTest, TheChecksRunOnAWorkerAndEveryStepComesBackToTheOwningTh
     partners[2].state = kLinkStateListed;
     partners[3].url = server.Url("/missing.html");
     SetPartners(partners);
+    document.SetModified(false);  // the list as it was opened
     log.Append("previous run");
 
     LinkCheckJob job(document, net, log, Options());
@@ -188,10 +189,21 @@ TEST_F(LinkCheckJobTest, TheChecksRunOnAWorkerAndEveryStepComesBackToTheOwningTh
     EXPECT_EQ(Record(3).LinkState, kLinkStateNotListed);
     EXPECT_EQ(Record(4).LinkState, kLinkStateNew);
     EXPECT_EQ(document.Rows().NumberCell(kColLinkState, 1), kLinkStateListed);
-    // The window's policy: the run does not even mark the document.
+    // The window's policy: the run does not even mark the document. It is
+    // one step of the undo history, so the document differs from its file
+    // until undone.
     EXPECT_TRUE(job.RecordsChanged());
     EXPECT_FALSE(job.ShouldSave());
     EXPECT_FALSE(document.IsModified());
+    EXPECT_TRUE(document.HasUnsavedChanges());
+    ASSERT_EQ(document.History().UndoName(), (UndoStepName{UndoStepKind::kLinkCheck, 0}));
+    ASSERT_TRUE(document.Undo());
+    document.Rows().DisplayRecords(std::nullopt);
+    EXPECT_EQ(Record(1).LinkState, kLinkStateNew);
+    EXPECT_EQ(Record(1).CompleteDate, "");
+    EXPECT_EQ(Record(3).LinkState, kLinkStateListed);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(document.HasUnsavedChanges());
 }
 
 TEST_F(LinkCheckJobTest, TheOwningThreadIsFreeWhileAPageIsAwaited) {

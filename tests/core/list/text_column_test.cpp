@@ -1,7 +1,7 @@
 // The compact text column against a plain list of strings: the same
 // operations in a long random sequence (long and short replacements, removals
 // one by one and in batches, enough waste to compact many times) must leave
-// the same texts.
+// the same texts; texts taken out come back at their places in one pass.
 #include "core/list/text_column.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +45,7 @@ TEST(TextColumn, FollowsAListOfStringsThroughEveryChange) {
             std::vector<std::int32_t> gone;
             for (std::size_t i = 0; i < model.size(); ++i)
                 if (random() % 7 == 0) gone.push_back(static_cast<std::int32_t>(i));
-            for (auto it = gone.rbegin(); it != gone.rend(); ++it)
-                model.erase(model.begin() + *it);
+            for (auto it = gone.rbegin(); it != gone.rend(); ++it) model.erase(model.begin() + *it);
             column.EraseSorted(gone);
         }
     }
@@ -58,11 +57,39 @@ TEST(TextColumn, FollowsAListOfStringsThroughEveryChange) {
     EXPECT_LE(column.BufferBytes(), 2 * live + 64 * 1024);
 }
 
+TEST(TextColumn, TextsTakenOutComeBackAtTheirPlacesInOnePass) {
+    std::mt19937 random(20261216);
+    TextColumn column;
+    std::vector<std::string> model;
+    for (int i = 0; i < 500; ++i) {
+        model.push_back(std::string(random() % 40, static_cast<char>('a' + i % 26)));
+        column.Append(model.back());
+    }
+    for (int round = 0; round < 50; ++round) {
+        // Every third round takes the first and the last text too.
+        std::vector<std::int32_t> indices;
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            const bool edge = round % 3 == 0 && (i == 0 || i + 1 == model.size());
+            if (edge || random() % 5 == 0) indices.push_back(static_cast<std::int32_t>(i));
+        }
+        TextColumn taken;
+        for (std::int32_t i : indices) taken.Append(column.At(static_cast<std::size_t>(i)));
+        column.EraseSorted(indices);
+        // The column changes meanwhile: a text after the others.
+        column.Append("appended meanwhile");
+        column.InsertSorted(indices, taken);
+        model.push_back("appended meanwhile");
+        ExpectSame(column, model);
+        model.pop_back();
+        column.Erase(column.Size() - 1);
+    }
+}
+
 TEST(TextColumn, ATextSetFromTheColumnItselfIsCopiedWhole) {
     TextColumn column;
     column.Append("http://example.jp/links/");
     column.Append("short");
-    column.Set(1, column.At(0));  // longer: goes to the end of the buffer
+    column.Set(1, column.At(0));            // longer: goes to the end of the buffer
     column.Set(0, column.At(0).substr(7));  // shorter, overlapping itself
     EXPECT_EQ(column.At(0), "example.jp/links/");
     EXPECT_EQ(column.At(1), "http://example.jp/links/");

@@ -122,7 +122,7 @@ void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
     QCOMPARE(w.State(2), kLinkStateNew);
     QCOMPARE(w.State(3), kLinkStateNotListed);
     // The grid was told about the checked rows; the run leaves the document
-    // unmodified.
+    // unmodified, and is one step of the undo history.
     QVERIFY(changed.count() >= 1);
     int lastRowTold = 0;
     for (const QList<QVariant>& signal : changed)
@@ -131,6 +131,9 @@ void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
     QCOMPARE(w.form.GridModel().data(w.form.GridModel().index(0, kColCompleteDate)).toString(),
              QStringLiteral("2026/12/14"));
     QVERIFY(!w.form.Document().IsModified());
+    QVERIFY(w.form.Document().HasUnsavedChanges());
+    QCOMPARE(w.form.Document().History().UndoName(),
+             (std::optional<UndoStepName>{{UndoStepKind::kLinkCheck, 0}}));
     QCOMPARE(Text(w.Progress(), 4), QStringLiteral("3 / 3"));
     QCOMPARE(Text(w.Progress(), 3), QStringLiteral("100 % 完了     "));
     QCOMPARE(w.Progress()->ProgressBar1()->value(), 3);
