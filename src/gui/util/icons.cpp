@@ -30,6 +30,8 @@ constexpr CommandIconSpec kCommandIcons[] = {
     {"MenuFileExportHtml", "export-html", false},
     {"MenuFileExportCSV", "export-csv", false},
     {"MenuFileEnd", "application-exit", true},
+    {"MenuEditUndo", "edit-undo", true},
+    {"MenuEditRedo", "edit-redo", true},
     {"MenuEditNewInsert", "record-new", false},
     {"MenuEditDelete", "edit-delete", true},
     {"MenuEditCut", "edit-cut", true},
