@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/document/vadodediz_document.h"
 #include "core/list/grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
-#include "core/document/vadodediz_document.h"
 #include "gui/app/app_context.h"
 #include "gui/app/session_credential_store.h"
 #include "gui/grid/vadodediz_string_grid.h"

@@ -157,7 +157,6 @@ std::string RenderLine(const PartnerCheckResult& r) {
 
 }  // namespace
 
-
 std::uint32_t ResultLineFlags(const PartnerCheckResult& r) {
     std::uint32_t flags = r.followFlags;
     if (r.FoundLinkBack()) {

@@ -44,7 +44,8 @@ class DocumentByteReader final {
 public:
     // Fills into with up to max bytes from offset on; fewer (0 at the end or
     // on an error) when there are no more.
-    using ByteSource = std::function<std::size_t(std::uint64_t offset, char* into, std::size_t max)>;
+    using ByteSource =
+        std::function<std::size_t(std::uint64_t offset, char* into, std::size_t max)>;
     // The buffer of a file reader holds at least this many bytes.
     static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
@@ -90,7 +91,7 @@ private:
     bool Buffered(std::size_t n) const { return m_pos + n <= m_base + m_data.size(); }
 
     ByteSource m_source;
-    std::string m_buffer;   // a file reader's bytes from m_base on
+    std::string m_buffer;     // a file reader's bytes from m_base on
     std::string_view m_data;  // the bytes at hand (all of them without a source)
     std::size_t m_base = 0;   // the position of m_data's first byte
     std::size_t m_size = 0;

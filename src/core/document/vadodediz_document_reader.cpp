@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 enum class Version { k160, k170 };
 
-
 // The version text is the major number, ".", and the first two characters of
 // the minor number's digits followed by "0" (so 7 and 70 both read as 70).
 bool ReadVersion(DocumentByteReader& r, Version& version) {
@@ -144,7 +143,8 @@ void ReadRecord(DocumentByteReader& r, Version version, RecordFields& f) {
     f.Texts[kSlotHailDate] = r.FixedView(fmt::kDateSize);
     for (std::int32_t& box : n.InsertBox) box = r.U16();
     r.Skip(version == Version::k170 ? 16 : 10);
-    for (const int slot : fmt::kRecordStringSlots) f.Texts[static_cast<std::size_t>(slot)] = r.ShortStringView();
+    for (const int slot : fmt::kRecordStringSlots)
+        f.Texts[static_cast<std::size_t>(slot)] = r.ShortStringView();
     r.Skip(version == Version::k170 ? 8 : 2);
 }
 
@@ -271,11 +271,9 @@ DocumentResult ReadVadodedizDocument(const fs::path& path, const VadodedizDocume
         if (reason) *reason = file.Result().Reason;
         return DocumentResult::kCannotOpen;
     }
-    DocumentByteReader r(
-        [&file](std::uint64_t offset, char* into, std::size_t max) {
-            return file.ReadAt(offset, into, max);
-        },
-        file.Size());
+    DocumentByteReader r([&file](std::uint64_t offset, char* into,
+                                 std::size_t max) { return file.ReadAt(offset, into, max); },
+                         file.Size());
     DocumentResult result = DocumentResult::kOk;
     try {
         result = DecodeDocument(r, parts);
@@ -294,8 +292,7 @@ DocumentResult ReadVadodedizDocument(const fs::path& path, const VadodedizDocume
         TakeStoredPassword(*credentials, source, kBBSPasswordKeyName, parts.Settings.BBSPassword);
         TakeStoredPassword(*credentials, source, kWebMailPasswordKeyName,
                            parts.Settings.WebMailPassword);
-        TakeStoredPassword(*credentials, source, kSmtpPasswordKeyName,
-                           parts.Settings.SmtpPassword);
+        TakeStoredPassword(*credentials, source, kSmtpPasswordKeyName, parts.Settings.SmtpPassword);
     }
     return DocumentResult::kOk;
 }

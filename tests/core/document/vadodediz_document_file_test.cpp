@@ -56,8 +56,7 @@ TEST(VadodedizDocumentFileTest, LeftOverBackupBesideTheDocumentNeverBlocksTheWri
     const std::string oldBytes = ReadBytes(dir / "a.vaz");
     WriteBytes(dir / kDocumentBackupName, "left over");
 
-    EXPECT_EQ(WriteVadodedizDocument(dir / "a.vaz", changed.Parts(), nullptr),
-              DocumentResult::kOk);
+    EXPECT_EQ(WriteVadodedizDocument(dir / "a.vaz", changed.Parts(), nullptr), DocumentResult::kOk);
     EXPECT_NE(ReadBytes(dir / "a.vaz"), oldBytes);
     EXPECT_EQ(ReadBytes(dir / kDocumentBackupName), "left over");
 }
