@@ -19,6 +19,7 @@
 #include "core/document/recovery_file.h"
 #include "core/document/vadodediz_list.h"
 #include "core/settings/entry_ids.h"
+#include "fakes/private_home.h"
 
 using namespace kestrel;
 
@@ -30,23 +31,10 @@ private slots:
 
 namespace {
 
+using test::PrivateHome;
+
 std::filesystem::path FsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-// A private home on the X display: data, configuration and runtime folders
-// in dir.
-QProcessEnvironment PrivateHome(const QTemporaryDir& dir) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString runtime = dir.filePath(QStringLiteral("run"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("share")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    return env;
 }
 
 QString Xdotool(const QStringList& args) {
@@ -134,7 +122,7 @@ void ProgramRecoveryTest::AnEditSurvivesAKillAndIsRestored() {
                                    list};
     const std::filesystem::path file = RecoveryFilePath(FsPath(dataDir));
     QProcess first;
-    first.setProcessEnvironment(PrivateHome(home));
+    first.setProcessEnvironment(PrivateHome(home, QStringLiteral("xcb")));
     first.start(QStringLiteral(KESTREL_PROGRAM), arguments);
     QVERIFY(first.waitForStarted());
     const QString window = WaitForWindow(QStringLiteral("^Kestrel - "));
@@ -152,7 +140,7 @@ void ProgramRecoveryTest::AnEditSurvivesAKillAndIsRestored() {
     const ino_t left = Inode(file);
 
     QProcess second;
-    second.setProcessEnvironment(PrivateHome(home));
+    second.setProcessEnvironment(PrivateHome(home, QStringLiteral("xcb")));
     second.start(QStringLiteral(KESTREL_PROGRAM), arguments);
     QVERIFY(second.waitForStarted());
     const QString question = WaitForWindow(QStringLiteral("^Kestrel$"));

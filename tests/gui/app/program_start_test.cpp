@@ -18,6 +18,7 @@
 
 #include <cstring>
 
+#include "fakes/private_home.h"
 #include "gui/app/instance_handover.h"
 
 using namespace kestrel;
@@ -35,25 +36,13 @@ private slots:
 
 namespace {
 
+using test::PrivateHome;
+
 // The environment of a start without any display.
 QProcessEnvironment WithoutDisplay() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
-    return env;
-}
-
-// A private home for a started program: data, configuration and runtime
-// folders in dir, so that nothing of the user's is read or written.
-QProcessEnvironment PrivateHome(const QTemporaryDir& dir) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString runtime = dir.filePath(QStringLiteral("run"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("share")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
 }
 
@@ -183,7 +172,7 @@ void ProgramStartTest::SecondStartHandsItsDocumentOver() {
     const QString data = home.filePath(QStringLiteral("data"));
     const QString document = home.filePath(QStringLiteral("二つ目.vaz"));
     QVERIFY(QFile::copy(QStringLiteral(KESTREL_SAMPLE), document));
-    const QProcessEnvironment env = PrivateHome(home);
+    const QProcessEnvironment env = PrivateHome(home, QStringLiteral("offscreen"));
 
     QProcess first;
     first.setProcessEnvironment(env);
