@@ -21,7 +21,7 @@
 #include "core/document/vadodediz_list.h"
 #include "core/jobs/job_poster.h"
 #include "core/jobs/link_check_job.h"
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/net/internet.h"
 #include "core/text/codec.h"
 
@@ -145,9 +145,9 @@ int RunCheck(std::span<char* const> args) {
         renderer.emplace(SpawnedPageRendererOptions{.program = program});
     }
 
-    // The grid as the display of every record shows it.
-    VadodedizGridRows& rows = list.Rows();
-    rows.DisplayRecords(std::nullopt);
+    // The list as the display of every record shows it.
+    DisplayOrder& order = list.Order();
+    DisplayPartners(list.Store(), order, std::nullopt);
     LinkCheckJobOptions options;
     options.jobs = a.jobs;
     options.recordHistory = a.history;
@@ -155,8 +155,8 @@ int RunCheck(std::span<char* const> args) {
     options.retries = a.monitor.retries;
     options.save = a.save ? LinkCheckSave::kWhenChanged : LinkCheckSave::kLeaveToUser;
     if (a.rows) {
-        rows.Selection.StartRow = a.rows->first;
-        rows.Selection.EndRow = a.rows->second;
+        order.Selection.StartRow = a.rows->first;
+        order.Selection.EndRow = a.rows->second;
         options.mode = LinkCheckMode::kSelectedRows;
     }
     ResultLog log;
@@ -172,8 +172,8 @@ int RunCheck(std::span<char* const> args) {
         case LinkCheckCommandCheck::kProceed:
             break;
     }
-    if (a.rows && a.rows->second > rows.ShownRecordCount()) {
-        std::fprintf(stderr, "kestrel-cli: the list has %d rows\n", rows.ShownRecordCount());
+    if (a.rows && a.rows->second > order.Count()) {
+        std::fprintf(stderr, "kestrel-cli: the list has %d rows\n", order.Count());
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }

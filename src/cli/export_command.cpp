@@ -9,7 +9,7 @@
 #include "core/document/basic_settings_file.h"
 #include "core/document/vadodediz_document.h"
 #include "core/export/export_code.h"
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/text/codec.h"
 #include "core/util/atomic_file.h"
 
@@ -131,10 +131,10 @@ int RunExport(std::span<char* const> args) {
     }
 
     // The main list's "全て" display: every record, sorted by entry ID.
-    VadodedizGridRows rows(store);
-    rows.DisplayRecords(std::nullopt);
-    const std::string text =
-        ExportFileText(GenerateExportCode(rows, boxes, ExportRange::kWhole, styles.At(style)));
+    DisplayOrder order;
+    DisplayPartners(store, order, std::nullopt);
+    const std::string text = ExportFileText(
+        GenerateExportCode(store, order, boxes, ExportRange::kWhole, styles.At(style)));
 
     if (parsed->out.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);

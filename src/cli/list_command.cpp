@@ -113,14 +113,15 @@ int RunList(std::span<char* const> args) {
         }
     }
 
-    VadodedizGridRows& rows = list->Rows();
+    DisplayOrder& order = list->Order();
     if (parsed->criteria.empty()) {
-        rows.DisplayRecords(std::nullopt);
+        DisplayPartners(list->Store(), order, std::nullopt);
     } else {
-        ClearGridView(rows);
-        FillConditionMatches(rows, condition);
+        ClearGridView(order);
+        FillConditionMatches(list->Store(), order, condition);
     }
-    WriteShownRows(rows, list->InsertBoxes(), parsed->format, [](std::string_view piece) {
+    WriteShownRows(list->Store(), order, list->InsertBoxes(), parsed->format,
+                   [](std::string_view piece) {
         std::fwrite(piece.data(), 1, piece.size(), stdout);
     });
     return kExitOk;  // main() tells whether standard output took it all

@@ -157,11 +157,11 @@ int RunMail(std::span<char* const> args) {
         const int document = FindFixedDocument(basic.FixedDocuments, Utf8ToSjis(a.title));
         if (document < 0) return Fail("no fixed document is titled " + a.title);
 
-        const GridRow row = GridRow::FromStoreRecord(store, index);
+        const Partner partner = store.PartnerAt(index);
         const TagConverter converter(site, boxes);
         const FilledMessage filled =
-            FillForPartner(basic.FixedDocuments, document + 1, settings, converter, row);
-        message = PartnerMailMessage(settings, site, row, filled.Subject, filled.Body);
+            FillForPartner(basic.FixedDocuments, document + 1, settings, converter, partner);
+        message = PartnerMailMessage(settings, site, partner, filled.Subject, filled.Body);
         if (message.Recipient.empty())
             return Fail("the partner " + a.entryId + " has no mail address");
         if (const MailAddressFault fault = CheckMailAddress(message.Recipient);

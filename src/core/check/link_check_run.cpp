@@ -5,13 +5,14 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/check/check_texts.h"
 #include "core/check/link_check_engine.h"
 #include "core/check/result_lines.h"
 #include "core/check/robots_txt_cache.h"
-#include "core/list/grid_row.h"
+#include "core/list/list_columns.h"
 #include "core/text/sjis.h"
 #include "core/util/function_id.h"
 
@@ -29,12 +30,14 @@ const std::string& LinkCheckRunWarning(LinkCheckRunResult result) {
     }
 }
 
-LinkCheckCommandCheck LinkCheckCommandPrecondition(const VadodedizGridRows& rows) {
-    const int shown = rows.ShownRecordCount();
+LinkCheckCommandCheck LinkCheckCommandPrecondition(const VadodedizDataSource& store,
+                                                  const DisplayOrder& order) {
+    const int shown = order.Count();
     if (shown <= 0) return LinkCheckCommandCheck::kNoRows;
     constexpr std::size_t kNoUrlBytes = 7;  // empty or just "http://"
-    if (shown == 1 && rows.Cell(kColSiteUrl, 1).size() <= kNoUrlBytes &&
-        rows.Cell(kColLinkUrl, 1).size() <= kNoUrlBytes)
+    const std::int32_t index = order.IndexAt(store, 0);
+    const auto urlBytes = [&](int slot) { return index < 0 ? 0 : store.TextAt(slot, index).size(); };
+    if (shown == 1 && urlBytes(kSlotSiteUrl) <= kNoUrlBytes && urlBytes(kSlotLinkUrl) <= kNoUrlBytes)
         return LinkCheckCommandCheck::kNoUrl;
     return LinkCheckCommandCheck::kProceed;
 }
@@ -58,9 +61,10 @@ void LinkCheckRun::SetJobs(int jobs) {
     m_jobs = std::clamp(jobs, 1, ParallelFetch::kMaxJobs);
 }
 
-LinkCheckRun::LinkCheckRun(VadodedizGridRows& rows, const UserSite& site, Internet& internet,
+LinkCheckRun::LinkCheckRun(VadodedizDataSource& store, const DisplayOrder& order,
+                           const UserSite& site, Internet& internet,
                            ResultLog& log)
-    : m_rows(rows), m_site(site), m_net(internet), m_log(log) {}
+    : m_store(store), m_order(order), m_site(site), m_net(internet), m_log(log) {}
 
 void LinkCheckRun::AddPartnerListener(PartnerCheckListener* listener) {
     if (listener &&
@@ -107,16 +111,12 @@ LinkCheckPlan LinkCheckRun::Plan(LinkCheckMode mode) const {
     plan.mode = mode;
     plan.site = m_site;
     // The rows of the range, limited to the rows the grid shows.
-    const int shown = m_rows.ShownRecordCount();
     int first = 1;
-    int last = shown;
-    if (mode == LinkCheckMode::kSelectedRows) {
-        first = std::max(1, m_rows.Selection.StartRow);
-        last = std::min(shown, m_rows.Selection.EndRow);
-    }
+    int last = m_order.Count();
+    if (mode == LinkCheckMode::kSelectedRows) std::tie(first, last) = m_order.SelectedRows();
     plan.firstRow = first;
     if (last >= first) plan.partners.reserve(static_cast<std::size_t>(last - first + 1));
-    for (int row = first; row <= last; ++row) plan.partners.push_back(PartnerAtRow(m_rows, row));
+    for (int row = first; row <= last; ++row) plan.partners.push_back(PartnerAtRow(m_store, m_order, row));
     return plan;
 }
 
@@ -308,24 +308,15 @@ void LinkCheckRun::RunEnded(LinkCheckRunResult result, bool stopped) {
 }
 
 void LinkCheckRun::WriteResultToRecord(const PartnerCheckResult& r) {
-    const int row = r.partner.row;
-    if (row >= 1 && row <= m_rows.ShownRecordCount() &&
-        m_rows.RecordIndexOfRow(row) == r.partner.recordIndex) {
-        m_rows.SetNumberCell(kColLinkState, row, r.stateAfter);
-        m_rows.SetNumberCell(kColLinkKind, row, r.kindAfter);
-        if (!r.completeDate.empty() && m_rows.Cell(kColCompleteDate, row).empty())
-            m_rows.SetCell(kColCompleteDate, row, r.completeDate);
-        m_rows.WriteVadodedizRecordToDataSource(row);
-        return;
-    }
-    // The grid no longer shows the partner at its row: its record directly.
-    VadodedizDataSource& store = m_rows.Store();
-    if (!store.ReadRecord(r.partner.recordIndex)) return;
-    store.DataSet.LinkState = r.stateAfter;
-    store.DataSet.LinkKind = r.kindAfter;
-    if (!r.completeDate.empty() && store.DataSet.CompleteDate.empty())
-        store.DataSet.CompleteDate = r.completeDate;
-    store.WriteRecord(r.partner.recordIndex);
+    // The partner by its id: wherever its record stands now, and whatever
+    // the list shows meanwhile.
+    std::optional<Partner> partner = m_store.Get(r.partner.id);
+    if (!partner) return;
+    partner->State = r.stateAfter;
+    partner->Kind = r.kindAfter;
+    if (!r.completeDate.empty() && partner->CompleteDate.empty())
+        partner->CompleteDate = r.completeDate;
+    m_store.Update(r.partner.id, *partner);
 }
 
 void LinkCheckRun::ApplyResult(const PartnerCheckResult& r) {

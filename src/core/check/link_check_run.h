@@ -1,15 +1,15 @@
 #pragma once
-// A link-check run: the check of every partner row of the grid
+// A link-check run: the check of every partner the list shows
 // (LinkCheckMode::kAllRows) or of the selected rows (kSelectedRows), one
 // after the other, in three parts:
 //
 //   Plan   (the thread that owns the document) reads the partners of the
-//          range from the grid into a LinkCheckPlan;
+//          range from the display order into a LinkCheckPlan;
 //   Work   (any one thread, the job's worker) checks them with the engine
 //          and the Internet object and tells every step, in order, to
 //          LinkCheckRunEvents; it reads nothing of the document;
 //   the events (the owning thread again; LinkCheckRun implements them)
-//          apply each PartnerCheckResult to the grid row and its record,
+//          apply each PartnerCheckResult to its partner (by id),
 //          append its lines to the result log, tell the partner listeners
 //          (the check history) and show the progress through a
 //          LinkCheckObserver.
@@ -18,7 +18,7 @@
 // hands its events to the owning thread; Engine_MutualLinkCheck does all
 // three on the calling thread (tests and benchmarks):
 //
-//     LinkCheckRun run(rows, userSite, internet, log);
+//     LinkCheckRun run(store, order, userSite, internet, log);
 //     run.SetObserver(&observer);            // progress, labels, title
 //     run.ResetStop();
 //     const LinkCheckRunResult r = run.Engine_MutualLinkCheck(mode);
@@ -30,9 +30,9 @@
 // (SetJobs) a partner still waiting for a page gets no result, every transfer
 // ends at once, and the log and records equal a one-job run stopped before
 // that partner. The run does not mark the document as changed: the states it
-// writes into the records reach the file when the document is saved. The
-// grid's display must not change while a run works (the window's progress
-// window is modal).
+// writes into the records reach the file when the document is saved. A
+// result reaches its partner even when the list shows other partners
+// meanwhile (the window's progress window is modal anyway).
 
 #include <atomic>
 #include <cstdint>
@@ -45,7 +45,7 @@
 #include "core/check/partner_check_listener.h"
 #include "core/check/partner_check_result.h"
 #include "core/check/result_log.h"
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/net/internet.h"
 #include "core/settings/user_site.h"
 
@@ -53,8 +53,8 @@ namespace kestrel {
 
 // The rows a run checks.
 enum class LinkCheckMode : int {
-    kAllRows = 0,       // every partner row the grid shows
-    kSelectedRows = 1,  // the grid's selected row range
+    kAllRows = 0,       // every partner row the list shows
+    kSelectedRows = 1,  // the list's selected row range
 };
 
 // The labels of the progress window, by their number.
@@ -97,19 +97,20 @@ const std::string& LinkCheckRunWarning(LinkCheckRunResult result);
 
 // The tests the link-check commands make before a run opens its window.
 enum class LinkCheckCommandCheck : int {
-    kNoRows = 0,  // the grid shows no partner: do nothing
+    kNoRows = 0,  // the list shows no partner: do nothing
     kNoUrl = 1,   // one partner whose two URLs are 7 bytes or shorter:
                   // "リストにURLがありません！"
     kProceed = 2,
 };
-LinkCheckCommandCheck LinkCheckCommandPrecondition(const VadodedizGridRows& rows);
+LinkCheckCommandCheck LinkCheckCommandPrecondition(const VadodedizDataSource& store,
+                                                  const DisplayOrder& order);
 
-// The partners of one run as the grid showed them when it was planned, and
+// The partners of one run as the list showed them when it was planned, and
 // the user site they are checked for.
 struct LinkCheckPlan {
     LinkCheckMode mode = LinkCheckMode::kAllRows;
     UserSite site;
-    int firstRow = 1;                      // the grid row of partners[0]
+    int firstRow = 1;                      // the list row of partners[0]
     std::vector<PartnerToCheck> partners;  // the rows of the range, in order
     int Total() const { return static_cast<int>(partners.size()); }
 };
@@ -140,7 +141,8 @@ public:
 
 class LinkCheckRun final : public LinkCheckRunEvents {
 public:
-    LinkCheckRun(VadodedizGridRows& rows, const UserSite& site, Internet& internet, ResultLog& log);
+    LinkCheckRun(VadodedizDataSource& store, const DisplayOrder& order, const UserSite& site,
+                 Internet& internet, ResultLog& log);
     LinkCheckRun(const LinkCheckRun&) = delete;
     LinkCheckRun& operator=(const LinkCheckRun&) = delete;
 
@@ -213,7 +215,8 @@ private:
     void Label(ProgressLabel label, std::string_view text);
     void WriteResultToRecord(const PartnerCheckResult& result);
 
-    VadodedizGridRows& m_rows;
+    VadodedizDataSource& m_store;
+    const DisplayOrder& m_order;
     const UserSite& m_site;
     Internet& m_net;
     ResultLog& m_log;

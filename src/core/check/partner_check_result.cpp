@@ -4,24 +4,25 @@
 #include "core/check/follow_flags.h"
 #include "core/check/page_facts.h"
 #include "core/check/result_lines.h"
-#include "core/list/grid_row.h"
-#include "core/list/grid_rows.h"
 
 namespace kestrel {
 
-PartnerToCheck PartnerAtRow(const VadodedizGridRows& rows, int row) {
+PartnerToCheck PartnerAtRow(const VadodedizDataSource& store, const DisplayOrder& order, int row) {
     PartnerToCheck p;
     p.row = row;
-    p.recordIndex = rows.RecordIndexOfRow(row);
-    p.entryId = std::string(rows.Cell(kColEntryId, row));
-    p.siteName = std::string(rows.Cell(kColSiteName, row));
-    p.siteUrl = std::string(rows.Cell(kColSiteUrl, row));
-    p.linkUrl = std::string(rows.Cell(kColLinkUrl, row));
-    p.topSub = static_cast<TopSub>(rows.NumberCell(kColTopSub, row));
-    p.checkEnable = rows.NumberCell(kColCheckEnable, row) != 0;
-    p.state = static_cast<LinkState>(rows.NumberCell(kColLinkState, row));
-    p.kind = static_cast<LinkKind>(rows.NumberCell(kColLinkKind, row));
-    p.hasCompleteDate = !rows.Cell(kColCompleteDate, row).empty();
+    const std::int32_t index = order.IndexOfRow(store, row);
+    if (index < 0) return p;
+    p.id = store.IdAt(index);
+    p.entryId = std::string(store.TextAt(kSlotEntryId, index));
+    p.siteName = std::string(store.TextAt(kSlotSiteName, index));
+    p.siteUrl = std::string(store.TextAt(kSlotSiteUrl, index));
+    p.linkUrl = std::string(store.TextAt(kSlotLinkUrl, index));
+    const VadodedizNumbers& n = store.NumbersAt(index);
+    p.topSub = static_cast<TopSub>(n.TopSub);
+    p.checkEnable = n.CheckEnable != 0;
+    p.state = static_cast<LinkState>(n.LinkState);
+    p.kind = static_cast<LinkKind>(n.LinkKind);
+    p.hasCompleteDate = !store.TextAt(kSlotCompleteDate, index).empty();
     return p;
 }
 

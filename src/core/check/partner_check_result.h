@@ -7,7 +7,7 @@
 // place, appends its lines to the result log and hands it to its listeners
 // (the check history stores it).
 //
-//     PartnerCheckResult r = engine.Check(PartnerAtRow(rows, row), internet);
+//     PartnerCheckResult r = engine.Check(PartnerAtRow(store, order, row), internet);
 //     r.outcome, r.stateBefore -> r.stateAfter, r.kindAfter, r.readCode,
 //     r.httpStatus, r.links, r.followFlags, r.lines ...
 
@@ -20,17 +20,16 @@
 #include "core/check/found_links.h"
 #include "core/check/page_renderer.h"
 #include "core/check/robots_txt.h"
+#include "core/list/display_order.h"
 #include "core/list/vadodediz_data_set.h"
 #include "core/net/page_source.h"
 
 namespace kestrel {
 
-class VadodedizGridRows;
-
 // The partner fields the check reads, with where the partner is.
 struct PartnerToCheck {
-    int row = 0;                    // the grid row of the run (1-based)
-    std::int32_t recordIndex = -1;  // the partner's record in the store
+    int row = 0;     // the list row of the run (1-based)
+    PartnerId id;    // the partner's record in the store
     std::string entryId;
     std::string siteName;
     std::string siteUrl;
@@ -42,8 +41,9 @@ struct PartnerToCheck {
     bool hasCompleteDate = false;  // CompleteDate is not empty
 };
 
-// The partner of grid row `row` as the grid shows it (the owner thread only).
-PartnerToCheck PartnerAtRow(const VadodedizGridRows& rows, int row);
+// The partner shown at list row `row` (the owner thread only); all fields
+// empty when the row shows no record.
+PartnerToCheck PartnerAtRow(const VadodedizDataSource& store, const DisplayOrder& order, int row);
 
 // The page a partner is checked on, by its TopSub: the top page and both
 // SiteUrl, the sub page LinkUrl, anything else none (empty).

@@ -122,15 +122,14 @@ std::string PartyName(std::string_view masterName, std::string_view siteName) {
     return std::string(masterName.substr(0, cut));
 }
 
-bool TagConverter::Value(std::string_view name, const GridRow& row, std::string& out) const {
+bool TagConverter::Value(std::string_view name, const Partner& partner, std::string& out) const {
     const int index = FindTag(name);
     if (index < 0) return false;
     const auto orElse = [](std::string_view value, std::string_view fallback) {
         return value.empty() ? fallback : value;
     };
     const auto insertBox = [&](int place) -> const InsertBox& {
-        const int id = DecodeNumberCell(kColInsertBox1 + place, row.Cell(kColInsertBox1 + place));
-        int boxRow = m_insertBoxes.RowOfId(id);
+        int boxRow = m_insertBoxes.RowOfId(partner.InsertBoxId(place));
         if (boxRow < 0 || boxRow >= m_insertBoxes.RowCount()) boxRow = 0;
         return m_insertBoxes.Row(boxRow);
     };
@@ -172,16 +171,16 @@ bool TagConverter::Value(std::string_view name, const GridRow& row, std::string&
             out += m_site.SummaryS;
             break;
         case Tag::kPartyRegistNo:
-            out += row.Cell(kColEntryId);
+            out += partner.EntryId;
             break;
         case Tag::kPartySiteName:
-            out += row.Cell(kColSiteName);
+            out += partner.SiteName;
             break;
         case Tag::kPartySubTitle:
-            out += orElse(row.Cell(kColCatchCopy), row.Cell(kColSiteName));
+            out += orElse(partner.CatchCopy, partner.SiteName);
             break;
         case Tag::kPartyName:
-            out += PartyName(row.Cell(kColMasterName), row.Cell(kColSiteName));
+            out += PartyName(partner.MasterName, partner.SiteName);
             break;
         case Tag::kPartyInsertName1:
         case Tag::kPartyInsertName2:
@@ -194,17 +193,15 @@ bool TagConverter::Value(std::string_view name, const GridRow& row, std::string&
         case Tag::kPartyInsertUrl3:
         case Tag::kPartyInsertUrl4: {
             const int place = index - static_cast<int>(Tag::kPartyInsertUrl1);
-            const int id =
-                DecodeNumberCell(kColInsertBox1 + place, row.Cell(kColInsertBox1 + place));
             // A partner without a box in that place ("なし") has no URL.
-            if (id > 0) out += insertBox(place).Url;
+            if (partner.InsertBoxId(place) > 0) out += insertBox(place).Url;
             break;
         }
     }
     return true;
 }
 
-std::string TagConverter::Convert(std::string_view body, const GridRow& row) const {
+std::string TagConverter::Convert(std::string_view body, const Partner& partner) const {
     std::string out;
     out.reserve(body.size() + body.size() / 4);
     std::size_t i = 0;
@@ -224,7 +221,7 @@ std::string TagConverter::Convert(std::string_view body, const GridRow& row) con
         while (j < limit && body[j] != '#') ++j;
         const std::string_view name = body.substr(nameStart, j - nameStart);
         if (j < limit) {
-            if (Value(name, row, out)) {
+            if (Value(name, partner, out)) {
                 i = j + 1;
             } else {
                 // Not a tag: the text stays as it was, and the closing sign

@@ -1,12 +1,12 @@
 #pragma once
 // The conversion tags of fixed documents (#user_sitename#, #party_name# ...):
 // each tag in a body is replaced by a field of the user site or of the
-// partner's row in the main list.
+// partner.
 
 #include <string>
 #include <string_view>
 
-#include "core/list/grid_row.h"
+#include "core/list/partner.h"
 #include "core/settings/insert_box_list.h"
 #include "core/settings/user_site.h"
 
@@ -29,13 +29,13 @@ public:
     TagConverter(const UserSite& site, const InsertBoxList& insertBoxes)
         : m_site(site), m_insertBoxes(insertBoxes) {}
 
-    // convert(body, row): the body with every tag replaced by its value for
-    // the partner whose row texts are row. Values are not scanned again.
-    std::string Convert(std::string_view body, const GridRow& row) const;
+    // The body with every tag replaced by its value for the partner. Values
+    // are not scanned again.
+    std::string Convert(std::string_view body, const Partner& partner) const;
 
 private:
     // The value of tag name (without the number signs); false when name is no tag.
-    bool Value(std::string_view name, const GridRow& row, std::string& out) const;
+    bool Value(std::string_view name, const Partner& partner, std::string& out) const;
 
     const UserSite& m_site;
     const InsertBoxList& m_insertBoxes;

@@ -17,12 +17,12 @@ SmtpAccount MailAccountOf(const DocumentSettings& settings) {
 }
 
 MailMessage PartnerMailMessage(const DocumentSettings& settings, const UserSite& site,
-                               const GridRow& row, std::string_view subject,
+                               const Partner& partner, std::string_view subject,
                                std::string_view body) {
     MailMessage message;
     message.SenderAddress = settings.SmtpMailAddress;
     message.SenderName = site.UserName;
-    message.Recipient = row.Cell(kColMailAddress);
+    message.Recipient = partner.MailAddress;
     message.Subject = subject;
     message.Body = body;
     return message;
@@ -30,9 +30,9 @@ MailMessage PartnerMailMessage(const DocumentSettings& settings, const UserSite&
 
 FilledMessage FillForPartner(const std::vector<FixedDocument>& documents, int choice,
                              const DocumentSettings& settings, const TagConverter& converter,
-                             const GridRow& row) {
+                             const Partner& partner) {
     return FillFixedDocument(documents, choice, settings.SignatureLines,
-                             [&](std::string_view body) { return converter.Convert(body, row); });
+                             [&](std::string_view body) { return converter.Convert(body, partner); });
 }
 
 }  // namespace kestrel

@@ -2,20 +2,22 @@
 
 #include <algorithm>
 
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/url/url_utils.h"
 
 namespace kestrel {
-std::vector<WriteTarget> BuildWriteSequence(const VadodedizGridRows& rows, int first, int last) {
+std::vector<WriteTarget> BuildWriteSequence(const VadodedizDataSource& store,
+                                           const DisplayOrder& order, int first, int last) {
     std::vector<WriteTarget> targets;
     first = std::max(first, 1);
-    last = std::min(last, rows.ShownRecordCount());
+    last = std::min(last, order.Count());
     for (int row = first; row <= last; ++row) {
-        if (!rows.Cell(kColMailAddress, row).empty()) continue;
-        std::string_view url = rows.Cell(kColContactForm, row);
-        if (IsUrlUnset(url)) url = rows.Cell(kColSiteUrl, row);
+        const std::int32_t index = order.IndexOfRow(store, row);
+        if (index < 0 || !store.TextAt(kSlotMailAddress, index).empty()) continue;
+        std::string_view url = store.TextAt(kSlotContactForm, index);
+        if (IsUrlUnset(url)) url = store.TextAt(kSlotSiteUrl, index);
         if (IsUrlUnset(url) || !IsBrowsableUrl(url)) continue;
-        targets.push_back({row, std::string(rows.Cell(kColSiteName, row)), std::string(url)});
+        targets.push_back({row, std::string(store.TextAt(kSlotSiteName, index)), std::string(url)});
     }
     return targets;
 }

@@ -12,9 +12,10 @@
 
 namespace kestrel {
 
-class VadodedizGridRows;
+class DisplayOrder;
+class VadodedizDataSource;
 
-// One partner of the sequence: its grid row, and for display its site name
+// One partner of the sequence: its list row, and for display its site name
 // and the URL the browser opens (Shift_JIS, as the grid shows them).
 struct WriteTarget {
     int Row = 0;
@@ -24,12 +25,13 @@ struct WriteTarget {
     friend bool operator==(const WriteTarget&, const WriteTarget&) = default;
 };
 
-// The partners of grid rows first..last (inclusive, data rows only) that
+// The partners of list rows first..last (inclusive, data rows only) that
 // are reached through their site rather than by mail: a partner with a mail
 // address is left out; the URL is the BBS/form URL, or the top page when
 // that is not set; a partner with neither (or whose URL the browser may not
 // open) is left out.
-std::vector<WriteTarget> BuildWriteSequence(const VadodedizGridRows& rows, int first, int last);
+std::vector<WriteTarget> BuildWriteSequence(const VadodedizDataSource& store,
+                                           const DisplayOrder& order, int first, int last);
 
 // A position in a sequence, stepped by the "次のサイト" / "前のサイト" buttons.
 class WriteSequence final {

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/list/grid_row.h"
-#include "core/list/grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/text/sjis.h"
 
@@ -16,10 +14,6 @@ namespace {
 
 constexpr int kSortPumpInterval = 10000;
 constexpr int kStorePumpInterval = 1000;
-constexpr int kGridPumpInterval = 10000;
-
-constexpr std::array<int, 4> kInsertBoxColumns = {kColInsertBox1, kColInsertBox2, kColInsertBox3,
-                                                  kColInsertBox4};
 
 // The document keeps at most this many bytes of a name or URL.
 constexpr std::size_t kMaxBoxTextBytes = 255;
@@ -49,18 +43,6 @@ void ClearIdInStore(VadodedizDataSource& store, int id, const EventPump& pump) {
             store.WriteRecord(i);
         }
         if ((i + 1) % kStorePumpInterval == 0) RunPendingEvents(pump);
-    }
-}
-
-// Empties every insert-box cell of the grid's data rows that shows id.
-void ClearIdInGrid(VadodedizGridRows& grid, int id, const EventPump& pump) {
-    const std::string cell = EncodeNumberCell(kColInsertBox1, id);
-    const int rows = grid.ShownRecordCount();
-    for (int row = 1; row <= rows; ++row) {
-        for (const int column : kInsertBoxColumns) {
-            if (grid.Cell(column, row) == cell) grid.SetCell(column, row, {});
-        }
-        if (row % kGridPumpInterval == 0) RunPendingEvents(pump);
     }
 }
 
@@ -136,7 +118,7 @@ InsertBoxDeleteCheck CheckInsertBoxDeletion(const InsertBoxList& boxes, int top)
 }
 
 int DeleteInsertBoxes(InsertBoxList& boxes, int top, int bottom, VadodedizDataSource* store,
-                      VadodedizGridRows* grid, const EventPump& pump) {
+                      const std::function<void(int id)>& idFreed, const EventPump& pump) {
     if (CheckInsertBoxDeletion(boxes, top) != InsertBoxDeleteCheck::kOk || bottom < top) return 0;
     const int count = std::min(bottom, boxes.RowCount() - 1) - top + 1;
     const int row = top;  // the rows below move up into it
@@ -145,7 +127,7 @@ int DeleteInsertBoxes(InsertBoxList& boxes, int top, int bottom, VadodedizDataSo
         if (id >= 1) {
             boxes.SetIdEntry(id, 0);
             if (store) ClearIdInStore(*store, id, pump);
-            if (grid) ClearIdInGrid(*grid, id, pump);
+            if (idFreed) idFreed(id);
         }
         for (int other = 1; other < InsertBoxList::kIdCount; ++other) {
             const int entry = boxes.Ids()[static_cast<std::size_t>(other)];

@@ -2,8 +2,9 @@
 // The changes of the insert-box list made in the other-settings window: add,
 // edit, sort and delete. Records refer to boxes by ID, so every change keeps
 // each ID on its box; deleting a box also clears its ID in every record of
-// the store and every row of the main grid.
+// the store (and the caller clears it wherever else it is shown).
 
+#include <functional>
 #include <string>
 
 #include "core/settings/insert_box_list.h"
@@ -12,7 +13,6 @@
 namespace kestrel {
 
 class VadodedizDataSource;
-class VadodedizGridRows;
 
 enum class InsertBoxAddResult : int {
     kAdded = 0,
@@ -63,11 +63,11 @@ InsertBoxDeleteCheck CheckInsertBoxDeletion(const InsertBoxList& boxes, int top)
 // Deletes the boxes of rows top..bottom (a range that passed
 // CheckInsertBoxDeletion; a bottom beyond the last row is taken as the last
 // row). For each box: its ID is freed and cleared in every record of store
-// (written back; events run every 1000 records) and in the four insert-box
-// cells of every data row of grid (events run every 10000 rows), the table
-// entries of the rows below move up one, and the row goes. store and grid
-// may be null. Returns the number of boxes deleted.
+// (written back; events run every 1000 records), idFreed hears the ID (may
+// be empty), the table entries of the rows below move up one, and the row
+// goes. store may be null. Returns the number of boxes deleted.
 int DeleteInsertBoxes(InsertBoxList& boxes, int top, int bottom, VadodedizDataSource* store,
-                      VadodedizGridRows* grid, const EventPump& pump = {});
+                      const std::function<void(int id)>& idFreed = {},
+                      const EventPump& pump = {});
 
 }  // namespace kestrel

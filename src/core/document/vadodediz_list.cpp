@@ -20,7 +20,6 @@ std::string DocumentOutcome::Describe() const {
 VadodedizList::VadodedizList(CredentialStore* credentials)
     : m_credentials(credentials),
       m_store(std::make_unique<VadodedizDataSource>()),
-      m_rows(std::make_unique<VadodedizGridRows>(*m_store)),
       m_history(std::make_unique<UndoHistory>(Parts())) {}
 
 VadodedizList::~VadodedizList() = default;
@@ -113,8 +112,7 @@ void VadodedizList::AfterStepApplied() {
 }
 
 void VadodedizList::EmptyRows() {
-    m_rows->ResetGrid();
-    m_rows->InitConsistencyArray();
+    m_order.Reset();
 }
 
 DocumentOutcome VadodedizList::Open(const std::filesystem::path& path) {
@@ -185,9 +183,8 @@ void VadodedizList::Reset() {
     EmptyRows();
     m_modified = false;
     // Settings (the work directory keeps its value), insert boxes, store and
-    // user site back to a new document's; the rows' record table too.
+    // user site back to a new document's.
     Unrecorded([&] { ResetVadodedizDocument(Parts()); });
-    m_rows->InitConsistencyArray();
     Notify([](VadodedizListListener& l) { l.DocumentReset(); });
 }
 

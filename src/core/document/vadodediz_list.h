@@ -1,6 +1,6 @@
 #pragma once
 // The open Vadodediz list: everything that belongs to one list document (the
-// partner store, the grid rows that show it, the per-document settings, the
+// partner store, the display order that says what the list shows, the per-document settings, the
 // insert boxes, the user site), its path and its modified flag. It opens,
 // saves, saves as and starts afresh, and tells its listeners what happened.
 // The main window, the other windows, the link-check run and the command-line
@@ -14,7 +14,7 @@
 
 #include "core/document/undo_history.h"
 #include "core/document/vadodediz_document.h"
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/credential_store.h"
 #include "core/settings/document_settings.h"
@@ -49,8 +49,8 @@ public:
     virtual void DocumentSaved() {}
     // A command's step changed the document (it is now on the undo history).
     virtual void DocumentStepRecorded(const UndoStepName& /*name*/) {}
-    // Undo or redo changed the document. The grid rows were emptied: show
-    // the records anew.
+    // Undo or redo changed the document. The display order was emptied:
+    // show the records anew.
     virtual void DocumentStepApplied() {}
 };
 
@@ -64,8 +64,9 @@ public:
 
     VadodedizDataSource& Store() { return *m_store; }
     const VadodedizDataSource& Store() const { return *m_store; }
-    VadodedizGridRows& Rows() { return *m_rows; }
-    const VadodedizGridRows& Rows() const { return *m_rows; }
+    // Which partners the list shows, in which order, and the selection.
+    DisplayOrder& Order() { return m_order; }
+    const DisplayOrder& Order() const { return m_order; }
     DocumentSettings& Settings() { return m_settings; }
     const DocumentSettings& Settings() const { return m_settings; }
     InsertBoxList& InsertBoxes() { return m_insertBoxes; }
@@ -92,7 +93,7 @@ public:
     void MarkModified();
     void SetModified(bool modified);
 
-    // Empties the grid rows and reads the document at path (extension ".vaz")
+    // Empties the display order and reads the document at path (extension ".vaz")
     // into the holders. On success the path is set; on failure the document
     // is reset (InitializeAllData) and the path cleared. The flag is cleared
     // either way.
@@ -106,7 +107,7 @@ public:
     DocumentOutcome Save();
     // Writes to path and, on success, makes it the document's path.
     DocumentOutcome SaveAs(const std::filesystem::path& path);
-    // The state of a new document: grid rows empty, store, settings (the work
+    // The state of a new document: nothing shown, store, settings (the work
     // directory kept), insert boxes and user site back to their defaults,
     // flag cleared. The path is the caller's.
     void Reset();
@@ -121,7 +122,7 @@ public:
     const UndoHistory& History() const { return *m_history; }
     UndoHistory& History() { return *m_history; }
     // Takes the last step back / makes the step taken back last again; the
-    // grid rows are emptied, the modified flag says whether the document
+    // display order is emptied, the modified flag says whether the document
     // differs from its file, and listeners hear DocumentStepApplied. False
     // (nothing done) inside a step or with nothing to undo or redo.
     bool Undo();
@@ -144,7 +145,7 @@ private:
 
     CredentialStore* m_credentials = nullptr;
     std::unique_ptr<VadodedizDataSource> m_store;
-    std::unique_ptr<VadodedizGridRows> m_rows;
+    DisplayOrder m_order;
     DocumentSettings m_settings;
     InsertBoxList m_insertBoxes;
     UserSite m_site;

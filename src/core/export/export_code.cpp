@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/export/link_code_expander.h"
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/settings/insert_box_list.h"
 
 namespace kestrel {
@@ -14,17 +14,18 @@ constexpr int kRowsBetweenEvents = 1024;
 
 }  // namespace
 
-ExportRows ChooseExportRows(const VadodedizGridRows& rows, ExportRange range) {
-    const int shown = rows.ShownRecordCount();
+ExportRows ChooseExportRows(const DisplayOrder& order, ExportRange range) {
+    const int shown = order.Count();
     if (shown <= 0) return {};
     if (range == ExportRange::kWhole) return {1, shown};
-    return {std::max(1, rows.Selection.StartRow), std::min(shown, rows.Selection.EndRow)};
+    const auto [first, last] = order.SelectedRows();
+    return {first, last};
 }
 
-std::string GenerateExportCode(const VadodedizGridRows& rows, const InsertBoxList& boxes,
-                               ExportRange range, const ExportStyle& style,
-                               const EventPump& events) {
-    const ExportRows chosen = ChooseExportRows(rows, range);
+std::string GenerateExportCode(const VadodedizDataSource& store, const DisplayOrder& order,
+                               const InsertBoxList& boxes, ExportRange range,
+                               const ExportStyle& style, const EventPump& events) {
+    const ExportRows chosen = ChooseExportRows(order, range);
     std::string code;
     const std::size_t count =
         chosen.Last >= chosen.First ? static_cast<std::size_t>(chosen.Last - chosen.First + 1) : 0;
@@ -33,8 +34,9 @@ std::string GenerateExportCode(const VadodedizGridRows& rows, const InsertBoxLis
     code += style.Header;
     code += kCrLf;
     for (int row = chosen.First; row <= chosen.Last; ++row) {
-        AppendExpandedLinkCode(code, style.LinkCode,
-                               ExportRecordTexts::FromRow(rows.Row(row), boxes));
+        AppendExpandedLinkCode(
+            code, style.LinkCode,
+            ExportRecordTexts::FromRecord(store, order.IndexOfRow(store, row), boxes));
         code += kCrLf;
         if ((row - chosen.First + 1) % kRowsBetweenEvents == 0) RunPendingEvents(events);
     }

@@ -12,8 +12,9 @@
 
 namespace kestrel {
 
+class DisplayOrder;
 class InsertBoxList;
-class VadodedizGridRows;
+class VadodedizDataSource;
 
 // The range choice of the export window ("出力範囲"), by item index.
 enum class ExportRange : int {
@@ -28,19 +29,19 @@ inline constexpr std::string_view kPreviewFoot = "</body>\r\n</html>\r\n";
 // The preview file's name, in the program's data folder.
 inline constexpr std::string_view kPreviewFileName = "___linktemp.html";
 
-// The first and last grid row of a range (first > last: no rows).
+// The first and last list row of a range (first > last: no rows).
 struct ExportRows {
     int First = 1;
     int Last = 0;
 };
-ExportRows ChooseExportRows(const VadodedizGridRows& rows, ExportRange range);
+ExportRows ChooseExportRows(const DisplayOrder& order, ExportRange range);
 
 // The code text: header, one expanded link code per chosen row, footer, each
 // followed by CR LF, with lone CR and LF made CR LF. style.Name is unused.
 // Lets events run every 1024 rows.
-std::string GenerateExportCode(const VadodedizGridRows& rows, const InsertBoxList& boxes,
-                               ExportRange range, const ExportStyle& style,
-                               const EventPump& events = {});
+std::string GenerateExportCode(const VadodedizDataSource& store, const DisplayOrder& order,
+                               const InsertBoxList& boxes, ExportRange range,
+                               const ExportStyle& style, const EventPump& events = {});
 
 // Every lone CR and lone LF becomes CR LF.
 std::string NormalizeLineBreaks(std::string_view text);

@@ -1,26 +1,29 @@
 #include "core/export/link_code_expander.h"
 
-#include "core/list/grid_row.h"
+#include "core/list/vadodediz_data_source.h"
 #include "core/settings/insert_box_list.h"
 #include "core/text/sjis.h"
 #include "core/url/url_utils.h"
 
 namespace kestrel {
 
-ExportRecordTexts ExportRecordTexts::FromRow(const GridRow& row, const InsertBoxList& boxes) {
+ExportRecordTexts ExportRecordTexts::FromRecord(const VadodedizDataSource& store,
+                                                std::int32_t index, const InsertBoxList& boxes) {
     ExportRecordTexts t;
-    t.SiteName = row.Cell(kColSiteName);
-    t.CatchCopy = row.Cell(kColCatchCopy);
-    t.MasterName = row.Cell(kColMasterName);
-    t.SiteUrl = row.Cell(kColSiteUrl);
-    t.BannerUrl = row.Cell(kColBannerUrl);
-    t.Summary = row.Cell(kColSummary);
-    t.LinkUrl = row.Cell(kColLinkUrl);
-    t.MailAddress = row.Cell(kColMailAddress);
-    t.EntryDate = row.Cell(kColEntryDate);
     t.InsertBoxName = InsertBoxList::kNoneName;
     t.InsertBoxUrl = {};
-    const int boxRow = boxes.RowOfId(DecodeNumberCell(kColInsertBox1, row.Cell(kColInsertBox1)));
+    if (index < 0 || index >= store.RecordCount()) return t;
+    t.SiteName = store.TextAt(kSlotSiteName, index);
+    t.CatchCopy = store.TextAt(kSlotCatchCopy, index);
+    t.MasterName = store.TextAt(kSlotMasterName, index);
+    t.SiteUrl = store.TextAt(kSlotSiteUrl, index);
+    t.BannerUrl = store.TextAt(kSlotBannerUrl, index);
+    t.Summary = store.TextAt(kSlotSummary, index);
+    t.LinkUrl = store.TextAt(kSlotLinkUrl, index);
+    t.MailAddress = store.TextAt(kSlotMailAddress, index);
+    t.EntryDate = store.TextAt(kSlotEntryDate, index);
+    const std::int32_t box = store.NumbersAt(index).InsertBox[0];
+    const int boxRow = boxes.RowOfId(box > 0 ? box : 0);
     if (boxRow > 0 && boxRow < boxes.RowCount()) {
         t.InsertBoxName = boxes.Row(boxRow).Name;
         t.InsertBoxUrl = boxes.Row(boxRow).Url;

@@ -18,13 +18,14 @@
 // percent-encoded and '&' is written "&amp;" (so that a character reference
 // cannot hide a scheme: the browser reads the value exactly as checked).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kestrel {
 
-class GridRow;
 class InsertBoxList;
+class VadodedizDataSource;
 
 // The texts of one partner as the main list shows them (Shift_JIS).
 struct ExportRecordTexts {
@@ -40,9 +41,11 @@ struct ExportRecordTexts {
     std::string_view InsertBoxName;  // "なし" when the partner has no first box
     std::string_view InsertBoxUrl;   // empty when it has none
 
-    // The texts of a grid row; the first insert box is looked up in boxes.
-    // The views point into row and boxes.
-    static ExportRecordTexts FromRow(const GridRow& row, const InsertBoxList& boxes);
+    // The texts of record index of the store (index -1: a row that shows no
+    // record, every text empty); the first insert box is looked up in boxes.
+    // The views point into the store and boxes.
+    static ExportRecordTexts FromRecord(const VadodedizDataSource& store, std::int32_t index,
+                                        const InsertBoxList& boxes);
 };
 
 // Appends the template expanded for one partner to out.

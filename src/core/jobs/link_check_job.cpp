@@ -45,7 +45,7 @@ LinkCheckJob::LinkCheckJob(VadodedizList& document, Internet& internet, ResultLo
                            LinkCheckJobOptions options)
     : m_document(document),
       m_options(std::move(options)),
-      m_run(document.Rows(), document.Site(), internet, log),
+      m_run(document.Store(), document.Order(), document.Site(), internet, log),
       m_history(std::make_unique<CheckHistorySession>(std::filesystem::path(), false)),
       m_alive(std::make_shared<LinkCheckJob*>(this)) {
     m_run.SetJobs(m_options.jobs);
@@ -67,7 +67,7 @@ LinkCheckJob::~LinkCheckJob() {
 }
 
 LinkCheckCommandCheck LinkCheckJob::Precondition() const {
-    return LinkCheckCommandPrecondition(m_document.Rows());
+    return LinkCheckCommandPrecondition(m_document.Store(), m_document.Order());
 }
 
 void LinkCheckJob::Start(JobPoster& poster) {

@@ -14,17 +14,17 @@
 //     // finished: job.Result(), job.EndReason(), job.History() notices,
 //     // job.ShouldSave()
 //
-// Threads: Start reads the partners of the range from the grid (the plan)
+// Threads: Start reads the partners of the range from the list (the plan)
 // and opens the history on the calling thread, the owning thread, then the
 // checks run on a worker thread that touches only the plan, the Internet
 // object and the engine. Every step of the run comes back to the owning
 // thread through the poster (core/jobs/job_poster.h): the progress to the
-// observer, each result applied to the grid row and its record, appended to
+// observer, each result applied to its partner's record, appended to
 // the log and handed to the history and the listeners, and at last the end,
 // after which the worker is joined and the finished handler runs. The
 // document, the log, the observer and the listeners are thus only ever used
 // on the owning thread; the Internet object belongs to the worker until the
-// job finished. The grid's display must not change meanwhile.
+// job finished.
 
 #include <functional>
 #include <memory>

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/list/partner.h"
 #include "core/list/text_column.h"
 #include "core/list/vadodediz_data_set.h"
 
@@ -20,6 +21,7 @@ struct RecordBlock {
     // Empty while the block names places only.
     std::array<TextColumn, VadodedizDataSet::kTextCount> texts;
     std::vector<VadodedizNumbers> numbers;
+    std::vector<PartnerId> ids;  // the records' ids, put back with them
 
     bool HoldsRecords() const { return !numbers.empty(); }
     // Drops the records, keeps the indices.

@@ -87,6 +87,8 @@ void VadodedizDataSource::Initialize() {
 void VadodedizDataSource::ClearRecords() {
     for (auto& column : m_texts) column.Clear();
     m_numbers = std::vector<VadodedizNumbers>();
+    m_ids = std::vector<PartnerId>();
+    m_idsSorted = true;
 }
 
 void VadodedizDataSource::ReserveLists() {
@@ -95,6 +97,7 @@ void VadodedizDataSource::ReserveLists() {
     // costs address space only.
     for (auto& column : m_texts) column.Reserve(kMaxRecords);
     m_numbers.reserve(kMaxRecords);
+    m_ids.reserve(kMaxRecords);
 }
 
 void VadodedizDataSource::InitializeDataSet() {
@@ -121,6 +124,7 @@ void VadodedizDataSource::ReserveForLoad(
         m_texts[slot].ReserveBytes(textBytes[static_cast<std::size_t>(slot)]);
     }
     m_numbers.reserve(static_cast<std::size_t>(count));
+    m_ids.reserve(static_cast<std::size_t>(count));
 }
 
 int VadodedizDataSource::AppendLoadedRecord(const RecordTexts& texts,
@@ -137,12 +141,19 @@ int VadodedizDataSource::AppendLoadedRecord(const RecordTexts& texts,
             ++appended;
         }
         m_numbers.push_back(numbers);
+        try {
+            m_ids.push_back(PartnerId{m_nextId});
+        } catch (const std::bad_alloc&) {
+            m_numbers.pop_back();
+            throw;
+        }
     } catch (const std::bad_alloc&) {
         // Append leaves a column unchanged when it throws; undo the others
         // so that every list keeps RecordCount elements.
         for (int slot = 0; slot < appended; ++slot) m_texts[slot].Erase(m_texts[slot].Size() - 1);
         return kAddOutOfMemory;
     }
+    ++m_nextId;
     m_currentIndex = m_recordCount;
     ++m_recordCount;
     if (m_observer) m_observer->RecordAdded(*this, m_currentIndex);
@@ -165,11 +176,12 @@ bool VadodedizDataSource::ReadSiteUrl(std::int32_t index) {
     return true;
 }
 
-bool VadodedizDataSource::WriteRecord(std::int32_t index) {
-    if (index < 0 || index >= m_recordCount) return false;
+template <typename TextOf>
+void VadodedizDataSource::WriteFields(std::int32_t index, TextOf&& textOf,
+                                      const VadodedizNumbers& numbers) {
     if (m_observer) m_observer->RecordWriting(*this, index);
     for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) {
-        const std::string& text = DataSet.Text(slot);
+        const std::string& text = textOf(slot);
         // The document file cannot keep more; cut here so that the store and
         // a saved and reopened document agree.
         if (text.size() > kMaxTextBytes)
@@ -177,9 +189,16 @@ bool VadodedizDataSource::WriteRecord(std::int32_t index) {
         else
             m_texts[slot].Set(index, text);
     }
-    m_numbers[index] = NumbersOf(DataSet);
-    m_currentIndex = index;
+    m_numbers[index] = numbers;
     if (m_observer) m_observer->RecordWritten(*this, index);
+}
+
+bool VadodedizDataSource::WriteRecord(std::int32_t index) {
+    if (index < 0 || index >= m_recordCount) return false;
+    WriteFields(
+        index, [this](int slot) -> const std::string& { return DataSet.Text(slot); },
+        NumbersOf(DataSet));
+    m_currentIndex = index;
     return true;
 }
 
@@ -188,6 +207,7 @@ bool VadodedizDataSource::DeleteRecord(std::int32_t index) {
     if (m_observer) m_observer->RecordsDeleting(*this, std::span(&index, 1));
     for (auto& column : m_texts) column.Erase(index);
     m_numbers.erase(m_numbers.begin() + index);
+    m_ids.erase(m_ids.begin() + index);
     m_currentIndex = index;
     --m_recordCount;
     return true;
@@ -215,6 +235,7 @@ std::int32_t VadodedizDataSource::DeleteRecords(std::vector<std::int32_t> indice
     };
     for (auto& column : m_texts) column.EraseSorted(indices);
     compact(m_numbers);
+    compact(m_ids);
 
     const auto removed = static_cast<std::int32_t>(indices.size());
     m_recordCount -= removed;
@@ -233,6 +254,9 @@ void VadodedizDataSource::CopyRecords(RecordBlock& block) const {
     block.numbers.clear();
     block.numbers.reserve(count);
     for (std::int32_t index : block.indices) block.numbers.push_back(m_numbers[index]);
+    block.ids.clear();
+    block.ids.reserve(count);
+    for (std::int32_t index : block.indices) block.ids.push_back(m_ids[index]);
 }
 
 void VadodedizDataSource::TakeRecords(RecordBlock& block) {
@@ -246,9 +270,11 @@ void VadodedizDataSource::TakeRecords(RecordBlock& block) {
             ++next;
             continue;
         }
+        m_ids[out] = m_ids[i];
         m_numbers[out++] = m_numbers[i];
     }
     m_numbers.resize(out);
+    m_ids.resize(out);
     m_recordCount -= static_cast<std::int32_t>(block.indices.size());
     m_currentIndex = block.indices.front();
 }
@@ -264,18 +290,104 @@ bool VadodedizDataSource::PutRecords(RecordBlock& block) {
     for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
         m_texts[slot].InsertSorted(indices, block.texts[slot]);
     m_numbers.resize(static_cast<std::size_t>(count));
+    m_ids.resize(static_cast<std::size_t>(count));
+    // A block without ids (made by hand) gets fresh ones.
+    if (block.ids.size() != indices.size()) {
+        block.ids.clear();
+        for (std::size_t k = 0; k < indices.size(); ++k) block.ids.push_back(PartnerId{m_nextId++});
+    }
     std::size_t next = indices.size();
     std::size_t old = static_cast<std::size_t>(m_recordCount);
     for (std::size_t i = static_cast<std::size_t>(count); i-- > 0;) {
-        if (next > 0 && static_cast<std::size_t>(indices[next - 1]) == i)
-            m_numbers[i] = block.numbers[--next];
-        else
-            m_numbers[i] = m_numbers[--old];
+        if (next > 0 && static_cast<std::size_t>(indices[next - 1]) == i) {
+            --next;
+            m_numbers[i] = block.numbers[next];
+            m_ids[i] = block.ids[next];
+        } else {
+            --old;
+            m_numbers[i] = m_numbers[old];
+            m_ids[i] = m_ids[old];
+        }
+    }
+    for (std::int32_t index : indices) {
+        const auto i = static_cast<std::size_t>(index);
+        if ((i > 0 && !(m_ids[i - 1] < m_ids[i])) || (i + 1 < m_ids.size() && !(m_ids[i] < m_ids[i + 1])))
+            m_idsSorted = false;
     }
     m_recordCount = static_cast<std::int32_t>(count);
     m_currentIndex = indices.front();
     block.DropRecords();
     return true;
+}
+
+PartnerId VadodedizDataSource::IdAt(std::int32_t index) const {
+    if (index < 0 || index >= m_recordCount) return kNoPartner;
+    return m_ids[static_cast<std::size_t>(index)];
+}
+
+std::int32_t VadodedizDataSource::IndexOf(PartnerId id) const {
+    if (!id) return -1;
+    if (m_idsSorted) {
+        const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+        return it != m_ids.end() && *it == id ? static_cast<std::int32_t>(it - m_ids.begin()) : -1;
+    }
+    const auto it = std::find(m_ids.begin(), m_ids.end(), id);
+    return it != m_ids.end() ? static_cast<std::int32_t>(it - m_ids.begin()) : -1;
+}
+
+Partner VadodedizDataSource::PartnerAt(std::int32_t index) const {
+    Partner p;
+    const VadodedizNumbers& n = NumbersAt(index);
+    std::string* texts[VadodedizDataSet::kTextCount] = {
+        &p.EntryId,     &p.EntryDate, &p.SiteName,  &p.CatchCopy,    &p.MasterName,
+        &p.SiteUrl,     &p.LinkUrl,   &p.MailAddress, &p.ContactForm, &p.BannerUrl,
+        &p.Summary,     &p.CompleteDate, &p.Note,   &p.HailDate};
+    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
+        *texts[slot] = m_texts[slot].At(index);
+    p.State = static_cast<LinkState>(n.LinkState);
+    p.Kind = static_cast<LinkKind>(n.LinkKind);
+    p.Page = static_cast<TopSub>(n.TopSub);
+    p.CheckEnable = n.CheckEnable;
+    p.ThankMail = n.ThankMail;
+    p.WhichHail = n.WhichHail;
+    p.InsertBox = n.InsertBox;
+    return p;
+}
+
+std::optional<Partner> VadodedizDataSource::Get(PartnerId id) const {
+    const std::int32_t index = IndexOf(id);
+    if (index < 0) return std::nullopt;
+    return PartnerAt(index);
+}
+
+bool VadodedizDataSource::Update(PartnerId id, const Partner& partner) {
+    const std::int32_t index = IndexOf(id);
+    if (index < 0) return false;
+    const VadodedizDataSet record = ToDataSet(partner);
+    WriteFields(
+        index, [&record](int slot) -> const std::string& { return record.Text(slot); },
+        NumbersOf(partner));
+    return true;
+}
+
+VadodedizDataSource::Added VadodedizDataSource::Add(const Partner& partner) {
+    if (m_recordCount >= kMaxRecords) return {kAddStoreFull, kNoPartner};
+    try {
+        if (m_numbers.capacity() < static_cast<std::size_t>(kMaxRecords)) ReserveLists();
+    } catch (const std::bad_alloc&) {
+        return {kAddOutOfMemory, kNoPartner};
+    }
+    const VadodedizDataSet record = ToDataSet(partner);
+    RecordTexts texts;
+    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
+        texts[static_cast<std::size_t>(slot)] = record.Text(slot);
+    const int result = AppendLoadedRecord(texts, NumbersOf(partner));
+    if (result != kAddDone) return {result, kNoPartner};
+    return {kAddDone, m_ids.back()};
+}
+
+bool VadodedizDataSource::Remove(PartnerId id) {
+    return DeleteRecord(IndexOf(id));
 }
 
 void VadodedizDataSource::SetText(int slot, std::int32_t index, std::string_view text) {

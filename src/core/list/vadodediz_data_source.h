@@ -6,6 +6,9 @@
 //
 // Access goes through the current-record buffer DataSet: read record i into
 // it, change it, write it back to record i. Searches leave their hit there.
+// Beside that, partners are values reached by their PartnerId (Get, Update,
+// Add, Remove): a record keeps its id while it is in the store, and ids are
+// never given out twice by one store.
 
 #include <array>
 #include <cstddef>
@@ -14,6 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include <optional>
+
+#include "core/list/partner.h"
 #include "core/list/record_block.h"
 #include "core/list/record_change_observer.h"
 #include "core/list/text_column.h"
@@ -95,6 +101,25 @@ public:
                         const std::array<std::size_t, VadodedizDataSet::kTextCount>& textBytes);
     int AppendLoadedRecord(const RecordTexts& texts, const VadodedizNumbers& numbers);
 
+    // ---- partners by id ----
+    // The id of record index (kNoPartner outside the store) and back (-1
+    // when the id names no record of the store).
+    PartnerId IdAt(std::int32_t index) const;
+    std::int32_t IndexOf(PartnerId id) const;
+    bool Contains(PartnerId id) const { return IndexOf(id) >= 0; }
+    Partner PartnerAt(std::int32_t index) const;
+    std::optional<Partner> Get(PartnerId id) const;
+    // Writes the partner into its record (texts cut as WriteRecord cuts
+    // them); false when the id names no record. The DataSet is not used.
+    bool Update(PartnerId id, const Partner& partner);
+    // Appends a record: result as AddRecord, and the new record's id.
+    struct Added {
+        int result = kAddDone;
+        PartnerId id;
+    };
+    Added Add(const Partner& partner);
+    bool Remove(PartnerId id);
+
     // ---- restoring, for taking changes back ----
     // Copies the records at block.indices (ascending, distinct, in range)
     // into block; the store is unchanged.
@@ -132,6 +157,9 @@ public:
 private:
     void ClearRecords();
     void ReserveLists();
+    // Writes the texts and numbers of record index, as WriteRecord does.
+    template <typename TextOf>
+    void WriteFields(std::int32_t index, TextOf&& textOf, const VadodedizNumbers& numbers);
     struct PreparedCondition;
     PreparedCondition PrepareCondition() const;
     bool MatchCondition(const PreparedCondition& condition, std::int32_t index) const;
@@ -144,6 +172,12 @@ private:
     std::int32_t m_currentIndex = 0;
     TextColumn m_texts[VadodedizDataSet::kTextCount];
     std::vector<VadodedizNumbers> m_numbers;
+    // The record ids, ascending with the index (records are only appended at
+    // the end and put back where they were). m_idsSorted falls to false if
+    // a restore ever broke that, and IndexOf then searches.
+    std::vector<PartnerId> m_ids;
+    std::uint32_t m_nextId = 1;
+    bool m_idsSorted = true;
     std::string m_searchUrl;
     EventPump m_events;
     RecordChangeObserver* m_observer = nullptr;

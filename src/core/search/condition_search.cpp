@@ -1,53 +1,43 @@
 #include "core/search/condition_search.h"
 
 namespace kestrel {
-namespace {
 
-// A row for the record just read into the store's DataSet (store index).
-int AppendDataSetRow(VadodedizGridRows& rows, std::int32_t index) {
-    return rows.AppendRecordRow(index);
+void ClearGridView(DisplayOrder& order) {
+    order.Reset();
+    order.Selection.Release();
+    order.Selection.Reset(1, order.Selection.AnchorColumn);
+    order.Selection.CursorRow = 1;
 }
 
-}  // namespace
-
-void ClearGridView(VadodedizGridRows& rows) {
-    rows.ResetGrid();
-    rows.InitConsistencyArray();
-    rows.Selection.Release();
-    rows.Selection.Reset(1, rows.Selection.AnchorColumn);
-    rows.Selection.CursorRow = 1;
-}
-
-int AppendStoreRecordRow(VadodedizGridRows& rows, std::int32_t index) {
-    VadodedizDataSource& store = rows.Store();
+int AppendStoreRecordRow(VadodedizDataSource& store, DisplayOrder& order, std::int32_t index) {
     if (!store.ReadRecord(index)) return -1;
-    return AppendDataSetRow(rows, index);
+    if (!order.Append(store.IdAt(index))) return -1;
+    return order.Count();
 }
 
-int FillConditionMatches(VadodedizGridRows& rows, const VadodedizSearchCondition& condition) {
-    VadodedizDataSource& store = rows.Store();
+int FillConditionMatches(VadodedizDataSource& store, DisplayOrder& order,
+                         const VadodedizSearchCondition& condition, const EventPump& pump) {
     store.InitializeSearchCondition();
     store.SearchCondition = condition;
     int added = 0;
     for (int found = store.FindByConditionFirst(); found == kFound;
          found = store.FindByConditionNext()) {
-        if (AppendDataSetRow(rows, store.CurrentIndex()) < 0) break;
+        if (!order.Append(store.IdAt(store.CurrentIndex()))) break;
         ++added;
     }
     if (added > 0) {
-        rows.Selection.CursorRow = 1;
-        rows.Selection.Reset(1, rows.Selection.AnchorColumn);
-        rows.SortByEntryId();
+        order.SelectFirstRow();
+        SortByEntryId(store, order, pump);
     }
     return added;
 }
 
-bool SortShownRows(VadodedizGridRows& rows) {
-    if (rows.ShownRecordCount() < 2) return false;
-    rows.SortByEntryId();
-    rows.Selection.CursorRow = 1;
-    rows.Selection.CurrentRow = 1;
-    rows.Selection.Reset(1, rows.Selection.AnchorColumn);
+bool SortShownRows(const VadodedizDataSource& store, DisplayOrder& order, const EventPump& pump) {
+    if (order.Count() < 2) return false;
+    SortByEntryId(store, order, pump);
+    order.Selection.CursorRow = 1;
+    order.Selection.CurrentRow = 1;
+    order.Selection.Reset(1, order.Selection.AnchorColumn);
     return true;
 }
 

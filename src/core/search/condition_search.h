@@ -1,33 +1,35 @@
 #pragma once
-// The grid views built by the search commands: the condition search (the
+// The list views built by the search commands: the condition search (the
 // records that satisfy a condition, sorted by entry ID) and the entry-ID
-// sort of whatever the grid shows. The store is never changed.
+// sort of whatever the list shows. The store is never changed.
 
 #include <cstdint>
 
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/list/vadodediz_search_condition.h"
 
 namespace kestrel {
 
-// Empties the grid before a search fills it: grid reset, consistency array
-// cleared, selection released and set to row 1.
-void ClearGridView(VadodedizGridRows& rows);
+// Empties the list before a search fills it: list reset, selection released
+// and set to row 1.
+void ClearGridView(DisplayOrder& order);
 
-// Adds a row to the grid for store record index (read through the store's
-// DataSet) and ties the row to it. Returns the new row, -1 when the grid is full.
-int AppendStoreRecordRow(VadodedizGridRows& rows, std::int32_t index);
+// Shows store record index (read through the store's DataSet) after what is
+// shown. Returns its row, -1 when the list is full or there is no such record.
+int AppendStoreRecordRow(VadodedizDataSource& store, DisplayOrder& order, std::int32_t index);
 
-// The search's work on a grid emptied by ClearGridView: the condition goes
-// into the store's SearchCondition, every matching record gets a row in
-// store order and, when any matched, row 1 is selected and the rows are
-// sorted by entry ID. Returns the number of rows added (0 when the
-// condition holds no criterion).
-int FillConditionMatches(VadodedizGridRows& rows, const VadodedizSearchCondition& condition);
+// The search's work on a list emptied by ClearGridView: the condition goes
+// into the store's SearchCondition, every matching record is shown in store
+// order and, when any matched, row 1 is selected and the list is sorted by
+// entry ID. Returns the number of rows added (0 when the condition holds no
+// criterion).
+int FillConditionMatches(VadodedizDataSource& store, DisplayOrder& order,
+                         const VadodedizSearchCondition& condition, const EventPump& pump = {});
 
 // The sort command's work: sorts the shown rows by entry ID and selects row
-// 1 (cursor and current row 1). False, with nothing changed, when the grid
+// 1 (cursor and current row 1). False, with nothing changed, when the list
 // shows fewer than two rows.
-bool SortShownRows(VadodedizGridRows& rows);
+bool SortShownRows(const VadodedizDataSource& store, DisplayOrder& order,
+                   const EventPump& pump = {});
 
 }  // namespace kestrel

@@ -76,11 +76,11 @@ DuplicateGroups FindDuplicateGroupsBySearch(VadodedizDataSource& store) {
     return groups;
 }
 
-void ShowDuplicateGroups(VadodedizGridRows& rows, const DuplicateGroups& groups) {
+void ShowDuplicateGroups(VadodedizDataSource& store, DisplayOrder& order,
+                         const DuplicateGroups& groups) {
     for (const auto& group : groups)
-        for (const std::int32_t index : group) AppendStoreRecordRow(rows, index);
-    rows.Selection.CursorRow = 1;
-    rows.Selection.Reset(1, rows.Selection.AnchorColumn);
+        for (const std::int32_t index : group) AppendStoreRecordRow(store, order, index);
+    order.SelectFirstRow();
 }
 
 }  // namespace kestrel

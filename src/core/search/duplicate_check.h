@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/list/vadodediz_data_source.h"
 
 namespace kestrel {
@@ -30,8 +30,9 @@ DuplicateGroups FindDuplicateGroups(const VadodedizDataSource& store,
 // most. Quadratic; kept as the reference the one-pass check is held to.
 DuplicateGroups FindDuplicateGroupsBySearch(VadodedizDataSource& store);
 
-// The duplicate view: a grid emptied by ClearGridView gets one row per
-// record of each group, in order, and row 1 is selected. Not sorted.
-void ShowDuplicateGroups(VadodedizGridRows& rows, const DuplicateGroups& groups);
+// The duplicate view: a list emptied by ClearGridView shows each record of
+// each group, in order, and row 1 is selected. Not sorted.
+void ShowDuplicateGroups(VadodedizDataSource& store, DisplayOrder& order,
+                         const DuplicateGroups& groups);
 
 }  // namespace kestrel

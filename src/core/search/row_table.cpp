@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/list/grid_labels.h"
+#include "core/list/cell_labels.h"
 #include "core/text/codec.h"
 #include "core/text/sjis.h"
 
@@ -93,15 +93,16 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 
 // Builds the table in Shift_JIS and hands it to flush in pieces of whole rows
 // (flush empties the text it gets).
-void ShiftJisTable(const VadodedizGridRows& rows, const InsertBoxList& boxes, TableFormat format,
+void ShiftJisTable(const VadodedizDataSource& store, const DisplayOrder& order,
+                            const InsertBoxList& boxes, TableFormat format,
                    const std::function<void(std::string&)>& flush) {
     const auto& headers = GridHeaderTexts();
     const auto& names = GridFieldNames();
-    const int shown = rows.ShownRecordCount();
+    const int shown = order.Count();
     std::string out;
     out.reserve(kPieceBytes + 4096);
     const char* const lineEnd = format == TableFormat::kCsv ? "\r\n" : "\n";
-    const GridTextReader reader(boxes);
+    const PartnerCellTexts cells(boxes);
 
     if (format == TableFormat::kJson) {
         out += shown > 0 ? "[\n" : "[";
@@ -118,8 +119,9 @@ void ShiftJisTable(const VadodedizGridRows& rows, const InsertBoxList& boxes, Ta
 
     for (int row = 1; row <= shown; ++row) {
         if (format == TableFormat::kJson) out += row > 1 ? ",\n{" : "{";
+        const std::int32_t index = order.IndexOfRow(store, row);
         for (int c = 0; c < kGridColumnCount; ++c) {
-            const std::string_view text = reader.Text(rows, c, row);
+            const std::string_view text = index >= 0 ? cells.Text(store, index, c) : std::string_view();
             switch (format) {
                 case TableFormat::kTsv:
                     if (c > 0) out += '\t';
@@ -165,11 +167,12 @@ const std::array<std::string_view, kGridColumnCount>& GridFieldNames() {
     return kNames;
 }
 
-void WriteShownRows(const VadodedizGridRows& rows, const InsertBoxList& boxes, TableFormat format,
+void WriteShownRows(const VadodedizDataSource& store, const DisplayOrder& order,
+                            const InsertBoxList& boxes, TableFormat format,
                     const std::function<void(std::string_view)>& write) {
     // csv stays Shift_JIS; tsv and json are UTF-8. A piece ends with a whole
     // row, so it never splits a character.
-    ShiftJisTable(rows, boxes, format, [&](std::string& piece) {
+    ShiftJisTable(store, order, boxes, format, [&](std::string& piece) {
         if (format == TableFormat::kCsv)
             write(piece);
         else
@@ -178,10 +181,11 @@ void WriteShownRows(const VadodedizGridRows& rows, const InsertBoxList& boxes, T
     });
 }
 
-std::string FormatShownRows(const VadodedizGridRows& rows, const InsertBoxList& boxes,
+std::string FormatShownRows(const VadodedizDataSource& store, const DisplayOrder& order,
+                            const InsertBoxList& boxes,
                             TableFormat format) {
     std::string table;
-    WriteShownRows(rows, boxes, format, [&table](std::string_view piece) { table += piece; });
+    WriteShownRows(store, order, boxes, format, [&table](std::string_view piece) { table += piece; });
     return table;
 }
 

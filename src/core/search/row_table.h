@@ -18,7 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
+#include "core/list/list_columns.h"
 #include "core/search/duplicate_check.h"
 #include "core/settings/insert_box_list.h"
 
@@ -33,11 +34,13 @@ std::optional<TableFormat> TableFormatNamed(std::string_view name);
 const std::array<std::string_view, kGridColumnCount>& GridFieldNames();
 
 // The shown rows of the grid, in its order.
-std::string FormatShownRows(const VadodedizGridRows& rows, const InsertBoxList& boxes,
+std::string FormatShownRows(const VadodedizDataSource& store, const DisplayOrder& order,
+                            const InsertBoxList& boxes,
                             TableFormat format);
 // The same text handed to write in pieces of whole rows (about 64 KiB each),
 // so that a table of any length takes little memory on its way out.
-void WriteShownRows(const VadodedizGridRows& rows, const InsertBoxList& boxes, TableFormat format,
+void WriteShownRows(const VadodedizDataSource& store, const DisplayOrder& order,
+                            const InsertBoxList& boxes, TableFormat format,
                     const std::function<void(std::string_view)>& write);
 
 // The duplicate view as lines "GROUP<TAB>ENTRY_ID<TAB>SITE_URL<TAB>SITE_NAME"

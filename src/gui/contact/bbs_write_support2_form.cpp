@@ -9,7 +9,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/contact/write_sequence_model.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"

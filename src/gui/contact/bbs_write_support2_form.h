@@ -6,7 +6,7 @@
 // first partner.
 
 #include "core/contact/write_support.h"
-#include "core/list/grid_row.h"
+#include "gui/grid/grid_row.h"
 #include "gui/contact/contact_support_form.h"
 
 class QTreeView;

@@ -6,7 +6,7 @@
 
 #include "core/contact/write_support.h"
 #include "core/document/vadodediz_list.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/settings/basic_settings.h"
 #include "core/util/function_id.h"
 #include "gui/contact/bbs_write_support2_form.h"
@@ -106,28 +106,28 @@ BBSWriteSupportForm* ContactCommands::WriteSupport() {
 BBSWriteSupport2Form* ContactCommands::WriteSupport2() {
     if (!m_writeSupport2)
         m_writeSupport2 =
-            new BBSWriteSupport2Form(MailDocumentOf(m_host), m_host.Document().Rows(),
+            new BBSWriteSupport2Form(MailDocumentOf(m_host), m_host.Rows(),
                                      *m_host.Context().prompts, Services(), m_host.HostWindow());
     return m_writeSupport2;
 }
 
 WebMailForm* ContactCommands::WebMail() {
     if (!m_webMail)
-        m_webMail = new WebMailForm(MailDocumentOf(m_host), m_host.Document().Rows(), Services(),
+        m_webMail = new WebMailForm(MailDocumentOf(m_host), m_host.Rows(), Services(),
                                     m_host.HostWindow());
     return m_webMail;
 }
 
 BBSUserForm* ContactCommands::UserBBS() {
     if (!m_userBBS)
-        m_userBBS = new BBSUserForm(MailDocumentOf(m_host), m_host.Document().Rows(), Services(),
+        m_userBBS = new BBSUserForm(MailDocumentOf(m_host), m_host.Rows(), Services(),
                                     m_host.HostWindow());
     return m_userBBS;
 }
 
 void ContactCommands::MailButtonClick() {
     CommandScope scope(m_host, kFnMainFormMailButtonClick);
-    const VadodedizGridRows& rows = m_host.Document().Rows();
+    const VadodedizGridRows& rows = m_host.Rows();
     Prompts& prompts = *m_host.Context().prompts;
     const int partners = rows.ShownRecordCount();
     const std::string_view address =
@@ -186,7 +186,7 @@ void ContactCommands::MailButtonClick() {
 
 void ContactCommands::ContactButtonClick() {
     CommandScope scope(m_host, kFnMainFormContactButtonClick);
-    const VadodedizGridRows& rows = m_host.Document().Rows();
+    const VadodedizGridRows& rows = m_host.Rows();
     Prompts& prompts = *m_host.Context().prompts;
     if (SelectedRowCount(rows) > 1) {
         prompts.Information(m_host.HostWindow(), kOneRowOnly);
@@ -207,7 +207,7 @@ void ContactCommands::ContactButtonClick() {
 
 void ContactCommands::RunSequence(int first, int last, const QString& status,
                                   const QString& caption) {
-    const VadodedizGridRows& rows = m_host.Document().Rows();
+    const VadodedizGridRows& rows = m_host.Rows();
     Prompts& prompts = *m_host.Context().prompts;
     if (rows.ShownRecordCount() < 1) {
         prompts.Information(m_host.HostWindow(), kNoData);
@@ -216,7 +216,7 @@ void ContactCommands::RunSequence(int first, int last, const QString& status,
     std::vector<WriteTarget> targets;
     {
         WaitCursor wait;
-        targets = BuildWriteSequence(rows, first, last);
+        targets = BuildWriteSequence(rows.Store(), rows.Order(), first, last);
     }
     if (targets.empty()) {
         prompts.Information(m_host.HostWindow(), QStringLiteral("URLが見付かりません！"));
@@ -231,14 +231,14 @@ void ContactCommands::RunSequence(int first, int last, const QString& status,
 
 void ContactCommands::MenuOptionSequenceWriteBBSClick() {
     CommandScope scope(m_host, kFnMainFormMenuOptionSequenceWriteBBSClick);
-    RunSequence(1, m_host.Document().Rows().ShownRecordCount(),
+    RunSequence(1, m_host.Rows().ShownRecordCount(),
                 QStringLiteral("BBS・メールフォーム連続書き込み（全体）．"),
                 QStringLiteral("BBS・メールフォーム連続書き込み（全体）"));
 }
 
 void ContactCommands::MenuOptionSelectWriteBBSClick() {
     CommandScope scope(m_host, kFnMainFormMenuOptionSelectWriteBBSClick);
-    const GridSelection& selection = m_host.Document().Rows().Selection;
+    const GridSelection& selection = m_host.Rows().Selection;
     RunSequence(selection.StartRow, selection.EndRow,
                 QStringLiteral("BBS・メールフォーム連続書き込み（選択範囲）．"),
                 QStringLiteral("BBS・メールフォーム連続書き込み（選択範囲）"));

@@ -33,7 +33,7 @@ class QSplitter;
 namespace kestrel {
 
 class Clipboard;
-struct GridRow;
+class GridRow;
 
 // The services the contact windows use.
 struct ContactServices {

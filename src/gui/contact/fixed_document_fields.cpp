@@ -6,6 +6,7 @@
 
 #include "core/contact/partner_mail.h"
 #include "core/document/basic_settings_file.h"
+#include "gui/grid/grid_row.h"
 #include "gui/settings/memo_text.h"
 #include "gui/util/fonts.h"
 #include "gui/util/sjis_byte_validator.h"
@@ -45,7 +46,8 @@ void ShowFixedDocument(const MailDocument& document, int choice, const GridRow* 
     FilledMessage filled;
     if (row) {
         const TagConverter converter(document.site, document.insertBoxes);
-        filled = FillForPartner(documents, choice, document.settings, converter, *row);
+        filled = FillForPartner(documents, choice, document.settings, converter,
+                                ToPartner(row->ToRecord()));
     } else {
         filled = FillFixedDocument(documents, choice, document.settings.SignatureLines,
                                    [](std::string_view text) { return std::string(text); });

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace kestrel {
 
-struct GridRow;
+class GridRow;
 
 QComboBox* NewTitleComboBox(QWidget* parent);
 QLineEdit* NewSubjectEdit(QWidget* parent);

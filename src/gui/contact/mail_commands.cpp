@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "core/document/vadodediz_list.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/settings/basic_settings.h"
 #include "core/util/function_id.h"
 #include "gui/contact/mail_document.h"
@@ -73,7 +73,7 @@ void MailCommands::MenuSettingMailFixedDocumentClick() {
 void MailCommands::MenuOptionSendMailClick() {
     SetCurrentFunctionId(kFnMainFormMenuOptionSendMailClick);
     m_host.SetStatusText({});
-    VadodedizGridRows& rows = m_host.Document().Rows();
+    VadodedizGridRows& rows = m_host.Rows();
     Prompts& prompts = *m_host.Context().prompts;
     if (rows.ShownRecordCount() < 1 || m_host.Document().Store().RecordCount() < 1) {
         prompts.Information(m_host.HostWindow(), QStringLiteral("zevoリストにデータがありません！"));

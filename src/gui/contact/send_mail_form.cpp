@@ -130,7 +130,8 @@ void SendMailForm::SendButtonClick() {
         return;
     }
     const MailMessage message =
-        PartnerMailMessage(settings, m_document.site, m_row, QStringToSjis(m_subjectEdit->text()),
+        PartnerMailMessage(settings, m_document.site, ToPartner(m_row.ToRecord()),
+                           QStringToSjis(m_subjectEdit->text()),
                            MemoToSjis(m_documentMemo->toPlainText()));
     m_sendButton->setEnabled(false);
     m_returnButton->setEnabled(false);

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/list/grid_row.h"
+#include "gui/grid/grid_row.h"
 #include "gui/contact/mail_document.h"
 #include "gui/contact/mail_sending_dialog.h"
 #include "gui/contact/remembered_choice.h"

@@ -1,6 +1,6 @@
 #include "gui/contact/user_page_form.h"
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/util/sjis_qstring.h"
 
 namespace kestrel {

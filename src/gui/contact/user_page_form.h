@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/list/grid_row.h"
+#include "gui/grid/grid_row.h"
 #include "gui/contact/contact_support_form.h"
 #include "gui/contact/user_site_copy_panel.h"
 

@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "core/document/vadodediz_list.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/settings/basic_settings.h"
 #include "core/util/function_id.h"
 #include "gui/export/export_create_html_form.h"
@@ -46,7 +46,7 @@ StyleSettingForm* ExportCommands::StyleSetting() {
 
 ExportForm* ExportCommands::Export() {
     if (!m_exportForm) {
-        m_exportForm = new ExportForm(m_host.Basic().CustomStyles, m_host.Document().Rows(),
+        m_exportForm = new ExportForm(m_host.Basic().CustomStyles, m_host.Rows(),
                                       m_host.Document().InsertBoxes(), *m_host.Context().prompts,
                                       m_host.HostWindow());
         m_exportForm->SetCodeWindow([this] { return CreateHtml(); });
@@ -57,7 +57,7 @@ ExportForm* ExportCommands::Export() {
 ExportCreateHtmlForm* ExportCommands::CreateHtml() {
     if (!m_createHtmlForm) {
         ExportOutputHooks hooks;
-        hooks.hasRecords = [this] { return m_host.Document().Rows().ShownRecordCount() > 0; };
+        hooks.hasRecords = [this] { return m_host.Rows().ShownRecordCount() > 0; };
         hooks.workDirectory = [this] {
             return SjisToQString(m_host.Document().Settings().WorkDirectory);
         };

@@ -10,6 +10,7 @@
 #include "gui/app/window_positions.h"
 #include "gui/export/export_create_html_form.h"
 #include "gui/export/style_texts_panel.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/util/fonts.h"
 #include "gui/util/prompts.h"
 #include "gui/util/radio_group.h"
@@ -110,7 +111,7 @@ void ExportForm::StyleComboBoxChange() {
 }
 
 std::string ExportForm::GenerateCode() const {
-    return GenerateExportCode(m_rows, m_boxes, Range(), m_texts->Texts());
+    return GenerateExportCode(m_rows.Store(), m_rows.Order(), m_boxes, Range(), m_texts->Texts());
 }
 
 void ExportForm::CreateCodeButtonClick() {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/list/grid_labels.h"
+#include "core/list/cell_labels.h"
 #include "gui/util/sjis_qstring.h"
 
 namespace kestrel {

@@ -10,7 +10,7 @@ class QFont;
 #include <array>
 #include <cstdint>
 
-#include "core/list/grid_row.h"
+#include "gui/grid/grid_row.h"
 
 namespace kestrel {
 

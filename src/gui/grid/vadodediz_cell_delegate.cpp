@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/list/grid_row.h"
+#include "gui/grid/grid_row.h"
 #include "core/util/function_id.h"
 #include "gui/grid/cell_style.h"
 #include "gui/grid/vadodediz_grid_model.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 
 namespace kestrel {
 

@@ -11,7 +11,7 @@
 
 #include <QTableView>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/grid_columns.h"
 
 class QTimer;

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "core/document/vadodediz_list.h"
-#include "core/list/grid_row.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/grid_row.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/settings/basic_settings.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/history/check_history_form.h"
@@ -56,7 +56,7 @@ void HistoryCommands::MenuViewCheckHistoryClick() {
 }
 
 void HistoryCommands::ShowHistory(int row) {
-    const VadodedizGridRows& rows = m_host.Document().Rows();
+    const VadodedizGridRows& rows = m_host.Rows();
     std::string entryId;
     std::string siteName;
     if (row >= 1 && row <= rows.ShownRecordCount()) {

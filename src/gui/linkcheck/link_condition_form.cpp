@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/app/window_positions.h"
 #include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"

@@ -48,7 +48,8 @@ MainForm::MainForm(AppContext& context, VadodedizList* document, QWidget* parent
       m_context(context),
       m_ui(std::make_unique<Ui::MainForm>()),
       m_ownedDocument(document ? nullptr : std::make_unique<VadodedizList>(context.credentials)),
-      m_document(document ? *document : *m_ownedDocument) {
+      m_document(document ? *document : *m_ownedDocument),
+      m_rows(m_document.Store(), m_document.Order()) {
     setFont(UiFont());
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("MainForm"));

@@ -31,6 +31,7 @@
 #include "gui/app/app_context.h"
 #include "gui/app/window_positions.h"
 #include "gui/grid/grid_document.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/main/main_form_grid_commands.h"
 #include "gui/main/main_form_hooks.h"
 #include "gui/main/main_host.h"
@@ -135,6 +136,7 @@ public:
     void SetGridWidget(QWidget* grid);
 
     // The grid's model and its view.
+    VadodedizGridRows& Rows() override { return m_rows; }
     VadodedizGridModel& GridModel() override { return *m_gridModel; }
     VadodedizStringGrid* StringGrid() const override { return m_stringGrid; }
     // The loading window of the display command.
@@ -357,6 +359,7 @@ private:
     std::unique_ptr<VadodedizList> m_ownedDocument;
     std::unique_ptr<DocumentEventRelay> m_documentEvents;
     VadodedizList& m_document;
+    VadodedizGridRows m_rows;
     BasicSettings m_basic;
     MailCommands* m_mailCommands = nullptr;
     ContactCommands* m_contactCommands = nullptr;

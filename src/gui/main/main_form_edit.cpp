@@ -8,7 +8,7 @@
 
 #include <new>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/settings/entry_ids.h"
 #include "core/url/url_utils.h"
 #include "core/util/function_id.h"
@@ -68,7 +68,7 @@ int MainForm::VadodedizInsertFreshRecord() {
         WithEntryIds(m_document.Settings(), [&](EntryIdCounter& ids) {
             m_gridModel->Reset([&] {
                 result =
-                    m_document.Rows().VadodedizInsertFreshRecordSub(ids, m_context.Today().year());
+                    m_rows.VadodedizInsertFreshRecordSub(ids, m_context.Today().year());
             });
         });
     } catch (const std::bad_alloc&) {
@@ -94,8 +94,8 @@ int MainForm::VadodedizInsertFreshRecord() {
         SetStatusText(QStringLiteral("新規レコードを作成できませんでした"));
         return result;
     }
-    const int last = m_document.Rows().GetVadodedizSGRowCount() - 1;
-    m_document.Rows().Selection.CurrentRow = last;
+    const int last = m_rows.GetVadodedizSGRowCount() - 1;
+    m_rows.Selection.CurrentRow = last;
     m_stringGrid->SetCursorRow(last);
     m_stringGrid->AdjustVadodedizSGTopRow();
     m_document.MarkModified();
@@ -133,7 +133,7 @@ void MainForm::MenuEditNewInsertClick() {
 void MainForm::VadodedizDelete() {
     SetCurrentFunctionId(kFnMainFormVadodedizDelete);
     SetStatusText(QString());
-    VadodedizGridRows& rows = m_document.Rows();
+    VadodedizGridRows& rows = m_rows;
     if (rows.ShownRecordCount() <= 0) {
         SetFocusForVisibleList();
         return;
@@ -257,7 +257,7 @@ void MainForm::MenuEditPasteClick() {
 void MainForm::VadodedizBrowser() {
     SetCurrentFunctionId(kFnMainFormVadodedizBrowser);
     SetStatusText(QString());
-    VadodedizGridRows& rows = m_document.Rows();
+    VadodedizGridRows& rows = m_rows;
     if (rows.Selection.SelectedRowCount() > 1) {
         m_context.prompts->Information(this, kOneRowOnly);
         SetFocusForVisibleList();

@@ -88,7 +88,7 @@ void MainForm::ConnectFileCommands() {
 }
 
 void MainForm::ResetGridAround(const std::function<void()>& work) {
-    VadodedizGridRows& rows = m_document.Rows();
+    VadodedizGridRows& rows = m_rows;
     m_gridModel->Reset([&] {
         work();
         m_stringGrid->ReleaseVadodedizSGSelect();

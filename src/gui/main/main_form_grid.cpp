@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
@@ -29,8 +29,8 @@ void RunWindowEvents() {
 
 void MainForm::BuildGrid() {
     m_document.Store().SetEventPump(RunWindowEvents);
-    m_document.Rows().SetEventPump(RunWindowEvents);
-    m_gridModel = new VadodedizGridModel(m_document.Rows(), this);
+    m_rows.SetEventPump(RunWindowEvents);
+    m_gridModel = new VadodedizGridModel(m_rows, this);
     m_gridModel->SetInsertBoxNames([this](int id) { return m_gridDocument.InsertBoxNameOfId(id); });
     m_stringGrid = new VadodedizStringGrid(*m_gridModel);
     SetGridWidget(m_stringGrid);
@@ -99,7 +99,7 @@ void MainForm::VadodedizDispButtonClick() {
     {
         WaitCursor wait;
         ApplyGridColumnWidths();
-        VadodedizGridRows& rows = m_document.Rows();
+        VadodedizGridRows& rows = m_rows;
         m_gridModel->Reset([&] {
             rows.ResetGrid();
             rows.InitConsistencyArray();

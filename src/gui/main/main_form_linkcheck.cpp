@@ -11,7 +11,7 @@
 #include "core/check/spawned_page_renderer.h"
 #include "core/history/run_changes.h"
 #include "core/jobs/link_check_job.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/history/history_commands.h"
@@ -55,7 +55,7 @@ LinkCheckForm* MainForm::LinkCheckWindow() {
 }
 
 LinkConditionForm* MainForm::LinkCondition() {
-    if (!m_linkConditionForm) m_linkConditionForm = new LinkConditionForm(m_document.Rows(), this);
+    if (!m_linkConditionForm) m_linkConditionForm = new LinkConditionForm(m_rows, this);
     return m_linkConditionForm;
 }
 
@@ -101,7 +101,7 @@ void MainForm::RunLinkCheckCommand(LinkCheckMode mode) {
     // The window starts the job, shows its progress and closes when it
     // finished; the run works on the job's thread meanwhile.
     LinkCheckForm* form = LinkCheckWindow();
-    const VadodedizGridRows& rows = m_document.Rows();
+    const VadodedizGridRows& rows = m_rows;
     const int firstRow =
         mode == LinkCheckMode::kSelectedRows ? std::max(1, rows.Selection.StartRow) : 1;
     job.SetObserver(form);

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/main/main_form.h"
@@ -28,7 +28,7 @@ void MainForm::ConnectRecordCommands() {
 
 RecordInputForm* MainForm::RecordInput() {
     if (!m_recordInputForm)
-        m_recordInputForm = new RecordInputForm(m_context, m_positions, m_document.Rows(),
+        m_recordInputForm = new RecordInputForm(m_context, m_positions, m_rows,
                                                 m_document.InsertBoxes(), this);
     return m_recordInputForm;
 }
@@ -42,7 +42,7 @@ ResetNumberForm* MainForm::ResetNumber() {
 void MainForm::RecordEditButtonClick() {
     SetCurrentFunctionId(kFnMainFormRecordEditButtonClick);
     SetStatusText(QString());
-    VadodedizGridRows& rows = m_document.Rows();
+    VadodedizGridRows& rows = m_rows;
     if (rows.Selection.EndRow > rows.Selection.StartRow) {
         m_context.prompts->Information(this, QStringLiteral("1行だけ選択してください！"));
     } else if (rows.GetVadodedizSGRowCount() >= 2) {

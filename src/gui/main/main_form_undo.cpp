@@ -52,7 +52,7 @@ void MainForm::ApplyHistoryStep(bool undo) {
     const std::optional<UndoStepName> name = undo ? history.UndoName() : history.RedoName();
     if (!name) return;
     SetStatusText(QString());
-    VadodedizGridRows& rows = m_document.Rows();
+    VadodedizGridRows& rows = m_rows;
     const int cursor = rows.Selection.CurrentRow;
     const int top = m_stringGrid->TopRow();
     const int filter = DisplayFilter()->currentIndex();

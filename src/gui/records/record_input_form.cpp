@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/list/grid_row.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/grid_row.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/record_text_limits.h"
 #include "core/settings/insert_box_list.h"
 #include "gui/app/app_context.h"

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "core/document/vadodediz_list.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/search/condition_search.h"
 #include "core/search/duplicate_check.h"
 #include "core/search/row_table.h"
@@ -43,7 +43,7 @@ SearchCommands::SearchCommands(MainHost& host) : QObject(host.HostWindow()), m_h
 }
 
 VadodedizGridRows& SearchCommands::Rows() {
-    return m_host.Document().Rows();
+    return m_host.Rows();
 }
 
 const InsertBoxList& SearchCommands::InsertBoxes() {
@@ -97,7 +97,7 @@ DuplicateSearchForm* SearchCommands::DuplicateSearch() {
 
 void SearchCommands::EmptyGrid() {
     VadodedizGridRows& rows = Rows();
-    m_host.GridModel().Reset([&rows] { ClearGridView(rows); });
+    m_host.GridModel().Reset([&rows] { ClearGridView(rows.Order()); });
     m_host.StringGrid()->ReleaseVadodedizSGSelect();
     SelectFirstRow();
 }
@@ -137,7 +137,11 @@ void SearchCommands::RunSearch(const VadodedizSearchCondition& condition) {
     EmptyGrid();
     VadodedizGridRows& rows = Rows();
     Searching2()->Run(
-        [&] { m_host.GridModel().Reset([&] { FillConditionMatches(rows, condition); }); });
+        [&] {
+        m_host.GridModel().Reset([&] {
+            FillConditionMatches(rows.Store(), rows.Order(), condition, rows.EventPumpOf());
+        });
+    });
     SelectFirstRow();
     DeselectDisplayFilter();
 }
@@ -152,7 +156,10 @@ void SearchCommands::MenuViewSortClick() {
         m_host.SetStatusText(QString());
         return;
     }
-    Sorting()->Run([&] { m_host.GridModel().Reset([&] { SortShownRows(rows); }); });
+    Sorting()->Run([&] {
+        m_host.GridModel().Reset(
+            [&] { SortShownRows(rows.Store(), rows.Order(), rows.EventPumpOf()); });
+    });
     SelectFirstRow();
     ShowRebuiltGrid();
     m_host.SetStatusText(QStringLiteral("並べ替えました．"));
@@ -181,7 +188,7 @@ void SearchCommands::MenuViewDuplicateClick() {
             DeselectDisplayFilter();
             return;
         }
-        m_host.GridModel().Reset([&] { ShowDuplicateGroups(rows, groups); });
+        m_host.GridModel().Reset([&] { ShowDuplicateGroups(rows.Store(), rows.Order(), groups); });
         form.SetProgress(n);
         SelectFirstRow();
         DeselectDisplayFilter();
@@ -216,7 +223,8 @@ void SearchCommands::MenuFileExportCsvClick() {
         return;
     }
 
-    const std::string csv = FormatShownRows(Rows(), InsertBoxes(), TableFormat::kCsv);
+    const std::string csv =
+        FormatShownRows(Rows().Store(), Rows().Order(), InsertBoxes(), TableFormat::kCsv);
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) &&
                          file.write(csv.data(), static_cast<qint64>(csv.size())) ==

@@ -1,29 +1,32 @@
 #pragma once
 // The rows of the main list grid, without any drawing: the header row, one
-// row of 24 cell texts per shown record, the consistency array that maps
+// row of 24 cell texts per shown partner, the consistency array that maps
 // each row to its record in the store, and the selection. The window's
-// table model presents this class; the link check, the searches and the
-// imports work on it directly.
+// table model presents this class.
 //
-// A row that shows a record holds no texts of its own: its cells are read
-// from the store when asked for, so a grid of 100000 rows costs a few bytes
-// a row. Only a row whose cells were set and not yet written back (or that
-// shows no record) keeps its own 24 texts.
+// Which partners show and in which order is the document's DisplayOrder;
+// the consistency array is that order seen as store indices. A row that
+// shows a record holds no texts of its own: its cells are the record's
+// cells, read from the store when asked for. Only a row whose cells were set
+// and not yet written back keeps its own 24 texts. When the order changes
+// under the grid (a search, the display command, a link check), such texts
+// are dropped and every row shows its record again.
 //
 // Row 0 is the header. Grid row r shows store record ConsistencyEntry(r - 1).
 // An empty grid still has two rows, row 1 hidden; GetVadodedizSGRowCount then
 // gives 1, otherwise the number of rows (header included).
 
 #include <cstdint>
-#include <memory>
+#include <algorithm>
+#include <map>
 #include <optional>
-#include <vector>
 
+#include "core/list/display_order.h"
 #include "core/list/entry_id.h"
-#include "core/list/grid_row.h"
 #include "core/list/grid_selection.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/util/events.h"
+#include "gui/grid/grid_row.h"
 
 namespace kestrel {
 
@@ -33,12 +36,18 @@ public:
     // Header plus one row per record the store can hold.
     static constexpr int kMaxRowCount = kConsistencySize + 1;
 
-    explicit VadodedizGridRows(VadodedizDataSource& store);
+    VadodedizGridRows(VadodedizDataSource& store, DisplayOrder& order);
+    VadodedizGridRows(const VadodedizGridRows&) = delete;
+    VadodedizGridRows& operator=(const VadodedizGridRows&) = delete;
 
     // Called at the fixed points where long work lets window events run.
     void SetEventPump(EventPump pump) { m_events = std::move(pump); }
+    const EventPump& EventPumpOf() const { return m_events; }
 
     VadodedizDataSource& Store() { return m_store; }
+    const VadodedizDataSource& Store() const { return m_store; }
+    DisplayOrder& Order() { return m_order; }
+    const DisplayOrder& Order() const { return m_order; }
 
     // ---- row count ----
     // n <= 0: nothing; 1: two rows, row 1 hidden and emptied; n >= 2: n rows
@@ -47,8 +56,8 @@ public:
     // 1 for the empty grid, else the number of rows.
     int GetVadodedizSGRowCount() const;
     // Rows held, the hidden row of an empty grid included.
-    int PhysicalRowCount() const { return static_cast<int>(m_source.size()); }
-    bool IsRowHidden(int row) const { return row == 1 && m_row1Hidden; }
+    int PhysicalRowCount() const { return std::max(2, m_order.Count() + 1); }
+    bool IsRowHidden(int row) const { return row == 1 && m_order.Empty(); }
     // The number of records shown (GetVadodedizSGRowCount() - 1).
     int ShownRecordCount() const { return RowCount() - 1; }
     // Adds one empty row at the end (the hidden row of an empty grid becomes
@@ -127,31 +136,29 @@ public:
     // (1 full, 3 out of memory) with grid and store unchanged.
     int VadodedizInsertFreshRecordSub(EntryIdCounter& counter, int year);
 
-    GridSelection Selection;
+    // The order's selection.
+    GridSelection& Selection;
 
 private:
-    // What a row's cells are.
-    enum class RowSource : std::uint8_t {
-        kEmpty,   // every cell empty
-        kRecord,  // the cells of the record its consistency entry names
-        kOwn,     // texts of its own (m_own)
-    };
-
     int RowCount() const;  // GetVadodedizSGRowCount without tracing
     void CheckRow(int row) const;
     // The row's own texts, made from what it shows when it has none.
     GridRow& MutableRow(int row);
-    // The store index a kRecord row shows, or -1 when its entry names no record.
+    // The store index a row shows, or -1 when it shows no record.
     std::int32_t ShownRecord(int row) const;
     bool IsDataRow(int row) const { return row >= 1 && row < PhysicalRowCount(); }
-    void ResizeRows(std::size_t count);
-    void SetRowEmpty(int row);
+    // Drops the rows' own texts when the order changed under the grid.
+    void Follow() const;
+    // After the grid changed the order itself.
+    void Followed() const { m_seenRevision = m_order.Revision(); }
+    void DropOwnRowsFrom(int row);
 
     VadodedizDataSource& m_store;
-    std::vector<RowSource> m_source;              // per row, header included
-    std::vector<std::unique_ptr<GridRow>> m_own;  // per row; set for kOwn rows
-    bool m_row1Hidden = true;
-    std::vector<std::int32_t> m_consistency;
+    DisplayOrder& m_order;
+    // The rows with texts of their own, by row.
+    mutable std::map<int, GridRow> m_own;
+    mutable std::uint64_t m_seenRevision = 0;
+    GridRow m_header;
     EventPump m_events;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// One row of the main list grid: the 24 cell texts of a partner record, and
-// the encodings that hold the record's numbers as cell texts.
+// The 24 columns of the partner list, and the encodings that hold a record's
+// numbers as cell texts.
 
 #include <array>
 #include <cstdint>
@@ -71,31 +71,9 @@ std::int32_t NumberOfColumn(const VadodedizNumbers& numbers, int column);
 // valid until the calling thread's next call.
 std::string_view NumberCellText(int column, std::int32_t value);
 
-// The 24 cell texts, kept in one buffer.
-class GridRow final {
-public:
-    GridRow() = default;
-
-    std::string_view Cell(int column) const;
-    void SetCell(int column, std::string_view text);
-    // Every cell empty.
-    void Clear();
-
-    // The cells for a record (texts and encoded numbers).
-    static GridRow FromRecord(const VadodedizDataSet& record);
-    // The cells for record index of the store, read without the DataSet.
-    static GridRow FromStoreRecord(const VadodedizDataSource& store, std::int32_t index);
-    // The record the cells stand for (numbers decoded).
-    VadodedizDataSet ToRecord() const;
-
-    friend bool operator==(const GridRow&, const GridRow&) = default;
-
-private:
-    // texts: the 14 texts in slot order.
-    static GridRow FromFields(const std::string_view* texts, const VadodedizNumbers& numbers);
-
-    std::string m_text;                                    // the cells one after another
-    std::array<std::uint32_t, kGridColumnCount> m_ends{};  // end offset of each cell
-};
+// A record's cell as the list keeps it: the text of a text column, the
+// encoded number of a number column. index must name a record of the store;
+// the text stays valid until the store next changes.
+std::string_view PartnerCell(const VadodedizDataSource& store, std::int32_t index, int column);
 
 }  // namespace kestrel

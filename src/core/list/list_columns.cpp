@@ -1,4 +1,4 @@
-#include "core/list/grid_row.h"
+#include "core/list/list_columns.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -30,7 +30,7 @@ constexpr int kSlotOfColumn[kGridColumnCount] = {
 
 void CheckColumn(int column) {
     if (column < 0 || column >= kGridColumnCount)
-        throw std::out_of_range("GridRow: column out of range");
+        throw std::out_of_range("list column out of range");
 }
 
 // The value an empty (or unreadable) cell of a number column stands for.
@@ -202,85 +202,10 @@ std::string_view NumberCellText(int column, std::int32_t value) {
     return other;
 }
 
-std::string_view GridRow::Cell(int column) const {
-    CheckColumn(column);
-    const std::uint32_t begin = column == 0 ? 0 : m_ends[column - 1];
-    return std::string_view(m_text).substr(begin, m_ends[column] - begin);
-}
-
-void GridRow::SetCell(int column, std::string_view text) {
-    CheckColumn(column);
-    const std::uint32_t begin = column == 0 ? 0 : m_ends[column - 1];
-    const std::uint32_t oldSize = m_ends[column] - begin;
-    m_text.replace(begin, oldSize, text);
-    const auto newSize = static_cast<std::uint32_t>(text.size());
-    for (int c = column; c < kGridColumnCount; ++c) m_ends[c] = m_ends[c] - oldSize + newSize;
-}
-
-void GridRow::Clear() {
-    m_text.clear();
-    m_ends.fill(0);
-}
-
-GridRow GridRow::FromFields(const std::string_view* texts, const VadodedizNumbers& numbers) {
-    const std::int32_t values[kGridColumnCount] = {
-        0,
-        0,
-        numbers.CheckEnable,
-        numbers.LinkState,
-        numbers.TopSub,
-        numbers.LinkKind,
-        numbers.ThankMail,
-        numbers.WhichHail,
-        numbers.InsertBox[0],
-        numbers.InsertBox[1],
-        numbers.InsertBox[2],
-        numbers.InsertBox[3],
-    };
-    std::size_t total = 10 * 3;  // room for the number cells
-    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) total += texts[slot].size();
-
-    GridRow row;
-    row.m_text.reserve(total);
-    for (int c = 0; c < kGridColumnCount; ++c) {
-        if (kSlotOfColumn[c] >= 0)
-            row.m_text += texts[kSlotOfColumn[c]];
-        else
-            AppendNumberCell(row.m_text, c, values[c]);
-        row.m_ends[c] = static_cast<std::uint32_t>(row.m_text.size());
-    }
-    return row;
-}
-
-GridRow GridRow::FromRecord(const VadodedizDataSet& record) {
-    std::string_view texts[VadodedizDataSet::kTextCount];
-    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) texts[slot] = record.Text(slot);
-    return FromFields(texts, NumbersOf(record));
-}
-
-GridRow GridRow::FromStoreRecord(const VadodedizDataSource& store, std::int32_t index) {
-    std::string_view texts[VadodedizDataSet::kTextCount];
-    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
-        texts[slot] = store.TextAt(slot, index);
-    return FromFields(texts, store.NumbersAt(index));
-}
-
-VadodedizDataSet GridRow::ToRecord() const {
-    VadodedizDataSet record;
-    for (int c = 0; c < kGridColumnCount; ++c)
-        if (kSlotOfColumn[c] >= 0) record.Text(kSlotOfColumn[c]) = std::string(Cell(c));
-    record.CheckEnable = DecodeNumberCell(kColCheckEnable, Cell(kColCheckEnable));
-    record.LinkState = DecodeNumberCell(kColLinkState, Cell(kColLinkState));
-    record.TopSub = DecodeNumberCell(kColTopSub, Cell(kColTopSub));
-    record.LinkKind = DecodeNumberCell(kColLinkKind, Cell(kColLinkKind));
-    record.ThankMail =
-        static_cast<std::uint8_t>(DecodeNumberCell(kColThankMail, Cell(kColThankMail)));
-    record.WhichHail = DecodeNumberCell(kColWhichHail, Cell(kColWhichHail));
-    record.InsertBox1 = DecodeNumberCell(kColInsertBox1, Cell(kColInsertBox1));
-    record.InsertBox2 = DecodeNumberCell(kColInsertBox2, Cell(kColInsertBox2));
-    record.InsertBox3 = DecodeNumberCell(kColInsertBox3, Cell(kColInsertBox3));
-    record.InsertBox4 = DecodeNumberCell(kColInsertBox4, Cell(kColInsertBox4));
-    return record;
+std::string_view PartnerCell(const VadodedizDataSource& store, std::int32_t index, int column) {
+    const int slot = TextSlotOfColumn(column);
+    if (slot >= 0) return store.TextAt(slot, index);
+    return NumberCellText(column, NumberOfColumn(store.NumbersAt(index), column));
 }
 
 }  // namespace kestrel

@@ -1,13 +1,14 @@
 #pragma once
-// The texts the main list grid shows for its number columns, and the shown
-// text of any cell. Shift_JIS.
+// The texts the partner list shows for its number columns, and the shown
+// text of any cell of a record. Shift_JIS.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/list/grid_rows.h"
+#include "core/list/list_columns.h"
+#include "core/list/vadodediz_data_source.h"
 #include "core/settings/insert_box_list.h"
 
 namespace kestrel {
@@ -18,15 +19,18 @@ namespace kestrel {
 // (the insert-box columns show the box's name instead).
 const std::string& GridNumberLabel(int column, std::int32_t value);
 
-// Reads the texts the grid's data rows show: the cell text itself, a number
+// The text a record's cell is shown as: the cell text itself, a number
 // label, or for an insert-box column the name of the box (empty for none).
 // The box names are taken from the list once, at construction.
-class GridTextReader final {
+class PartnerCellTexts final {
 public:
-    explicit GridTextReader(const InsertBoxList& boxes);
+    explicit PartnerCellTexts(const InsertBoxList& boxes);
 
-    // Valid until the rows or the reader change.
-    std::string_view Text(const VadodedizGridRows& rows, int column, int row) const;
+    // The text of a cell of a number column with this value.
+    std::string_view NumberText(int column, std::int32_t value) const;
+    // index names a record of the store; valid until the store or the
+    // reader change.
+    std::string_view Text(const VadodedizDataSource& store, std::int32_t index, int column) const;
 
 private:
     std::vector<std::string> m_boxNames;  // by ID

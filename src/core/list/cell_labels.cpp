@@ -1,4 +1,4 @@
-#include "core/list/grid_labels.h"
+#include "core/list/cell_labels.h"
 
 #include <array>
 
@@ -42,15 +42,19 @@ const std::string& GridNumberLabel(int column, std::int32_t value) {
     return labels[static_cast<std::size_t>(value)];
 }
 
-GridTextReader::GridTextReader(const InsertBoxList& boxes)
+PartnerCellTexts::PartnerCellTexts(const InsertBoxList& boxes)
     : m_boxNames(static_cast<std::size_t>(InsertBoxList::kIdCount)) {
     for (int id = 1; id < InsertBoxList::kIdCount; ++id)
         m_boxNames[static_cast<std::size_t>(id)] = boxes.NameOfId(id);
 }
 
-std::string_view GridTextReader::Text(const VadodedizGridRows& rows, int column, int row) const {
-    if (!IsNumberColumn(column)) return rows.Cell(column, row);
-    const std::int32_t value = rows.NumberCell(column, row);
+std::string_view PartnerCellTexts::Text(const VadodedizDataSource& store, std::int32_t index,
+                                        int column) const {
+    if (!IsNumberColumn(column)) return PartnerCell(store, index, column);
+    return NumberText(column, NumberOfColumn(store.NumbersAt(index), column));
+}
+
+std::string_view PartnerCellTexts::NumberText(int column, std::int32_t value) const {
     if (column < kColInsertBox1) return GridNumberLabel(column, value);
     if (value <= 0 || value >= static_cast<std::int32_t>(m_boxNames.size())) return {};
     return m_boxNames[static_cast<std::size_t>(value)];
