@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/list/grid_labels.h"
+#include "core/list/cell_labels.h"
 #include "core/search/condition_search.h"
 #include "core/search/search_fixture.h"
 
