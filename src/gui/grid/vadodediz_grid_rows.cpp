@@ -129,7 +129,9 @@ void VadodedizGridRows::SetNumberCell(int column, int row, std::int32_t value) {
 
 // ---- consistency array ----
 // The array is the display order: entry p is the store index of the partner
-// at position p. Positions beyond the rows read as 0, as a fresh array does.
+// at position p. An entry that names no record, and a position beyond the
+// rows, reads as 0, as a fresh array does; RecordIndexOfRow says -1 there, so
+// that nothing is ever written into record 0 for a row that shows none.
 
 void VadodedizGridRows::InitConsistencyArray() {
     SetCurrentFunctionId(kFnMainFormSubInitConsistencyArray);
@@ -156,8 +158,7 @@ bool VadodedizGridRows::DeleteConsistencyArray(std::int32_t position) {
 std::int32_t VadodedizGridRows::ConsistencyEntry(std::int32_t position) const {
     if (position < 0 || position >= kConsistencySize)
         throw std::out_of_range("consistency position out of range");
-    if (position >= m_order.Count()) return 0;
-    return m_order.IndexAt(m_store, position);
+    return std::max(m_order.IndexAt(m_store, position), 0);
 }
 
 void VadodedizGridRows::SetConsistencyEntry(std::int32_t position, std::int32_t recordIndex) {

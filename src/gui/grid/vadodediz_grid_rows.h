@@ -79,10 +79,12 @@ public:
     // above the deleted index go down by one and the entries after p move
     // down one place. False when p is outside 0..99999.
     bool DeleteConsistencyArray(std::int32_t position);
+    // The store index shown at position; 0 where no record is shown.
     std::int32_t ConsistencyEntry(std::int32_t position) const;
     void SetConsistencyEntry(std::int32_t position, std::int32_t recordIndex);
     // The store index of the record of a data row.
-    std::int32_t RecordIndexOfRow(int row) const { return ConsistencyEntry(row - 1); }
+    // The store index of the record of a data row; -1 when it shows none.
+    std::int32_t RecordIndexOfRow(int row) const { return m_order.IndexOfRow(m_store, row); }
 
     // ---- rows and records ----
     // Writes the cells of row into its record. False for the header, a row at

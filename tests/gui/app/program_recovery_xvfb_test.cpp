@@ -19,6 +19,7 @@
 #include "core/document/recovery_file.h"
 #include "core/document/vadodediz_list.h"
 #include "core/settings/entry_ids.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "fakes/private_home.h"
 
 using namespace kestrel;
@@ -111,9 +112,9 @@ void ProgramRecoveryTest::AnEditSurvivesAKillAndIsRestored() {
     {
         VadodedizList document;
         QVERIFY(document.Open(FsPath(list)).Ok());
+        VadodedizGridRows rows(document.Store(), document.Order());
         WithEntryIds(document.Settings(), [&](EntryIdCounter& ids) {
-            QCOMPARE(
-                document.Rows().VadodedizInsertFreshRecordSub(ids, QDate::currentDate().year()), 0);
+            QCOMPARE(rows.VadodedizInsertFreshRecordSub(ids, QDate::currentDate().year()), 0);
         });
         expected = EncodeVadodedizDocument(document.Parts());
     }

@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "core/document/vadodediz_list.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/support/sjis_literal.h"
 #include "fakes/fake_contact_browser.h"
 #include "fakes/test_context.h"
@@ -73,7 +73,7 @@ struct MainWindow {
             {false, S("依頼"), S("相互リンクのお願い"), S("#party_sitename# 様\r\nよろしく")});
     }
     void Select(int start, int end) {
-        GridSelection& s = form.Document().Rows().Selection;
+        GridSelection& s = form.Rows().Selection;
         s.StartRow = start;
         s.EndRow = end;
         s.CurrentRow = start;
@@ -303,7 +303,7 @@ void ContactWindowsTest::SteppingThroughTheSequence() {
                   {"犬", "", "http://dog.example/"},
                   {"鳥", "", "http://bird.example/"}});
     BBSWriteSupport2Form* form = w.form.Contact().WriteSupport2();
-    form->SetSequence(WriteSequence(BuildWriteSequence(w.form.Document().Rows(), 1, 3)));
+    form->SetSequence(WriteSequence(BuildWriteSequence(w.form.Document().Store(), w.form.Document().Order(), 1, 3)));
     form->show();
     QVERIFY(!form->BeforeButton()->isEnabled());
     FakeContactBrowser& browser = *w.browsers.last;
@@ -547,7 +547,7 @@ void ContactWindowsTest::TheSequenceListIsAsWideAsTheWindow() {
     MainWindow w({{"猫", "", "http://cat.example/a-rather-long/path/to/the/bbs.cgi?mode=write"},
                   {"犬", "", "http://dog.example/"}});
     BBSWriteSupport2Form* form = w.form.Contact().WriteSupport2();
-    form->SetSequence(WriteSequence(BuildWriteSequence(w.form.Document().Rows(), 1, 2)));
+    form->SetSequence(WriteSequence(BuildWriteSequence(w.form.Document().Store(), w.form.Document().Order(), 1, 2)));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     for (const QSize size : {QSize(960, 720), form->minimumSize(), QSize(1200, 800)}) {

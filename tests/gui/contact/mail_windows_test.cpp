@@ -16,7 +16,7 @@
 
 #include "core/contact/iso2022jp.h"
 #include "core/document/vadodediz_list.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/support/local_smtp_server.h"
 #include "core/support/sjis_literal.h"
@@ -418,8 +418,8 @@ void MailWindowsTest::MainWindowCommandsAndTheBasicSettingsFile() {
         }
         form.DisplayFilter()->setCurrentIndex(0);
         form.DisplayButton()->click();
-        QCOMPARE(form.Document().Rows().ShownRecordCount(), 2);
-        GridSelection& s = form.Document().Rows().Selection;
+        QCOMPARE(form.Rows().ShownRecordCount(), 2);
+        GridSelection& s = form.Rows().Selection;
         s.StartRow = 1;
         s.EndRow = 2;
         form.Mail().MenuOptionSendMailClick();

@@ -7,7 +7,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/support/local_http_server.h"
 #include "core/support/sjis_literal.h"
 #include "fakes/page_script.h"
@@ -45,14 +45,18 @@ void WriteSupportXvfbTest::StepsThroughThePartnersPages() {
 
     TestContext t;
     VadodedizDataSource store;
-    VadodedizGridRows rows(store);
-    rows.SetVadodedizSGRowCount(4);
+    DisplayOrder order;
+    VadodedizGridRows rows(store, order);
     const char* names[] = {"猫", "犬", "鳥"};
     const char* paths[] = {"/cat", "/dog", "/bird"};
-    for (int row = 1; row <= 3; ++row) {
-        rows.SetCell(kColSiteName, row, S(names[row - 1]));
-        rows.SetCell(kColContactForm, row, server.Url(paths[row - 1]));
+    for (int i = 0; i < 3; ++i) {
+        Partner partner;
+        partner.EntryId = std::to_string(i + 1);
+        partner.SiteName = S(names[i]);
+        partner.ContactForm = server.Url(paths[i]);
+        QCOMPARE(store.Add(partner).result, int(kAddDone));
     }
+    DisplayPartners(store, order, std::nullopt);
     BasicSettings basic;
     DocumentSettings settings;
     UserSite site;
@@ -71,7 +75,7 @@ void WriteSupportXvfbTest::StepsThroughThePartnersPages() {
             kWaitMs);
     };
 
-    form.SetSequence(WriteSequence(BuildWriteSequence(rows, 1, 3)));
+    form.SetSequence(WriteSequence(BuildWriteSequence(store, order, 1, 3)));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(shows("/cat"));

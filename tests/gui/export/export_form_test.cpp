@@ -157,8 +157,8 @@ void ExportFormTest::CodeForTheWholeListAndTheSelectedRows() {
         WithCodeWindow(w, form,
                        [&](ExportCreateHtmlForm* code) { whole = code->Memo1()->toPlainText(); });
         form->SelectRadioGroup()->SetItemIndex(1);
-        w.form.Document().Rows().Selection.StartRow = 1;
-        w.form.Document().Rows().Selection.EndRow = 2;
+        w.form.Rows().Selection.StartRow = 1;
+        w.form.Rows().Selection.EndRow = 2;
         WithCodeWindow(
             w, form, [&](ExportCreateHtmlForm* code) { selected = code->Memo1()->toPlainText(); });
     });

@@ -12,7 +12,7 @@
 #include <QWebEngineView>
 
 #include "core/export/export_code.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/settings/insert_box_list.h"
 #include "core/support/sjis_literal.h"
 #include "fakes/page_script.h"
@@ -57,9 +57,10 @@ void ExportPreviewXvfbTest::ShowsTheCodeAsAPage() {
     store.DataSet = r;
     store.AddRecord();
     store.WriteRecord(store.CurrentIndex());
-    VadodedizGridRows rows(store);
+    DisplayOrder order;
+    VadodedizGridRows rows(store, order);
     rows.DisplayRecords(std::nullopt);
-    form.SetCode(GenerateExportCode(rows, InsertBoxList(), ExportRange::kWhole, styles.At(1)));
+    form.SetCode(GenerateExportCode(store, order, InsertBoxList(), ExportRange::kWhole, styles.At(1)));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/support/sjis_literal.h"
 #include "fakes/test_context.h"
@@ -63,7 +63,7 @@ struct ExportWindow {
             store.AddRecord();
             store.WriteRecord(store.CurrentIndex());
         }
-        form.Document().Rows().DisplayRecords(std::nullopt);
+        form.Rows().DisplayRecords(std::nullopt);
     }
 };
 

@@ -20,7 +20,7 @@
 #include <functional>
 
 #include "core/contact/write_support.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/support/local_http_server.h"
 #include "core/support/sjis_literal.h"
 #include "fakes/test_context.h"
@@ -83,7 +83,7 @@ struct Program {
             store.AddRecord();
             store.WriteRecord(store.CurrentIndex());
         }
-        form.Document().Rows().DisplayRecords(std::nullopt);
+        form.Rows().DisplayRecords(std::nullopt);
         form.show();
     }
 
@@ -130,9 +130,9 @@ struct Program {
         ContactSupportForm* windows[] = {contacts->WriteSupport(), contacts->WriteSupport2(),
                                          contacts->WebMail(), contacts->UserBBS()};
         for (ContactSupportForm* window : windows) WhenShown<ContactSupportForm>(window, close);
-        contacts->WriteSupport()->ShowModal(form.Document().Rows().Row(1));
+        contacts->WriteSupport()->ShowModal(form.Rows().Row(1));
         contacts->WriteSupport2()->ShowModal(
-            WriteSequence(BuildWriteSequence(form.Document().Rows(), 1, 3)));
+            WriteSequence(BuildWriteSequence(form.Document().Store(), form.Document().Order(), 1, 3)));
         contacts->WebMail()->ShowModal();
         contacts->UserBBS()->ShowModal();
         return shown;

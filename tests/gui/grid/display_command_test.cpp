@@ -65,7 +65,7 @@ struct Window {
     }
     QStringList EntryIds() {
         QStringList ids;
-        VadodedizGridRows& rows = form.Document().Rows();
+        VadodedizGridRows& rows = form.Rows();
         for (int r = 1; r < rows.GetVadodedizSGRowCount(); ++r)
             ids << SjisToQString(rows.Cell(kColEntryId, r));
         return ids;
@@ -111,11 +111,11 @@ void DisplayCommandTest::AllRecordsSortedByEntryId() {
     QCOMPARE(w.form.GridModel().rowCount(), 3);
     QCOMPARE(w.form.StatusText(), QStringLiteral("検索しました"));
     QCOMPARE(w.form.StringGrid()->CursorRow(), 1);
-    QCOMPARE(w.form.Document().Rows().Selection.CurrentRow, 1);
+    QCOMPARE(w.form.Rows().Selection.CurrentRow, 1);
     QVERIFY(!w.form.Searching1()->isVisible());
 
     // Every row writes back into its own record.
-    VadodedizGridRows& rows = w.form.Document().Rows();
+    VadodedizGridRows& rows = w.form.Rows();
     for (int r = 1; r <= 3; ++r) {
         rows.SetCell(kColNote, r, "note" + std::to_string(r));
         QVERIFY(rows.WriteVadodedizRecordToDataSource(r));
@@ -161,7 +161,7 @@ void DisplayCommandTest::NoneShowsRecordsWithAnEmptyBox() {
     store.Initialize();
     w.Display(0);
     QCOMPARE(w.form.GridModel().rowCount(), 0);
-    QCOMPARE(w.form.Document().Rows().GetVadodedizSGRowCount(), 1);
+    QCOMPARE(w.form.Rows().GetVadodedizSGRowCount(), 1);
     QCOMPARE(w.form.StatusText(), QStringLiteral("検索しました"));
 }
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/grid/vadodediz_string_grid.h"
@@ -26,14 +26,14 @@ inline std::string Sjis(const char* utf8) {
     return QStringToSjis(QString::fromUtf8(utf8));
 }
 
-struct Partner {
+struct GridPartner {
     const char* siteName = "サイト";
     const char* entryId = "08AB00001";
     std::int32_t linkState = -1;
     std::array<std::int32_t, 4> insertBoxes{0, 0, 0, 0};
 };
 
-inline VadodedizDataSet Record(const Partner& p) {
+inline VadodedizDataSet Record(const GridPartner& p) {
     VadodedizDataSet r;
     r.SiteName = Sjis(p.siteName);
     r.EntryId = Sjis(p.entryId);
@@ -70,7 +70,8 @@ struct ShownGrid {
     static constexpr int kVisibleRows = 10;
 
     VadodedizDataSource store;
-    VadodedizGridRows rows{store};
+    DisplayOrder order;
+    VadodedizGridRows rows{store, order};
     VadodedizGridModel model{rows};
     VadodedizStringGrid grid{model};
 

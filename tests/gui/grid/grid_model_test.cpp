@@ -30,7 +30,8 @@ private slots:
 
 void GridModelTest::HasTheHeadersAndNoRowForAnEmptyGrid() {
     VadodedizDataSource store;
-    VadodedizGridRows rows(store);
+    DisplayOrder order;
+    VadodedizGridRows rows(store, order);
     VadodedizGridModel model(rows);
     QCOMPARE(model.columnCount(), 24);
     QCOMPARE(model.rowCount(), 0);
@@ -94,7 +95,8 @@ void GridModelTest::ShowsCellsDecoded() {
     QFETCH(QString, shown);
     VadodedizDataSource store;
     AddNumberedRecords(store, 1);
-    VadodedizGridRows rows(store);
+    DisplayOrder order;
+    VadodedizGridRows rows(store, order);
     rows.DisplayRecords(std::nullopt);
     VadodedizGridModel model(rows);
     model.SetInsertBoxNames([](int id) {
@@ -109,7 +111,8 @@ void GridModelTest::ShowsCellsDecoded() {
 void GridModelTest::GivesNumbersAndRawCells() {
     VadodedizDataSource store;
     AddRecord(store, Record({.siteName = "ｻｲﾄ", .linkState = 3, .insertBoxes = {4, 0, 0, 0}}));
-    VadodedizGridRows rows(store);
+    DisplayOrder order;
+    VadodedizGridRows rows(store, order);
     rows.DisplayRecords(std::nullopt);
     VadodedizGridModel model(rows);
     QCOMPARE(model.data(model.index(0, kColLinkState), VadodedizGridModel::NumberRole).toInt(), 3);
@@ -125,7 +128,8 @@ void GridModelTest::GivesNumbersAndRawCells() {
 void GridModelTest::BulkWorkIsOneReset() {
     VadodedizDataSource store;
     AddNumberedRecords(store, 500);
-    VadodedizGridRows rows(store);
+    DisplayOrder order;
+    VadodedizGridRows rows(store, order);
     VadodedizGridModel model(rows);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
@@ -148,7 +152,8 @@ void GridModelTest::BulkWorkIsOneReset() {
 void GridModelTest::ReportsChangedRows() {
     VadodedizDataSource store;
     AddNumberedRecords(store, 5);
-    VadodedizGridRows rows(store);
+    DisplayOrder order;
+    VadodedizGridRows rows(store, order);
     rows.DisplayRecords(std::nullopt);
     VadodedizGridModel model(rows);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);

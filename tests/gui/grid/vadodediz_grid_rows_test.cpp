@@ -1,4 +1,4 @@
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,8 @@ TEST(GridRow, HeaderTexts) {
 
 TEST(VadodedizGridRows, EmptyGridIsTwoRowsWithRow1Hidden) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     EXPECT_EQ(grid.PhysicalRowCount(), 2);
     EXPECT_TRUE(grid.IsRowHidden(1));
     EXPECT_EQ(grid.GetVadodedizSGRowCount(), 1);
@@ -129,7 +130,8 @@ TEST(VadodedizGridRows, EmptyGridIsTwoRowsWithRow1Hidden) {
 
 TEST(VadodedizGridRows, RowAndRecordRoundTrip) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     VadodedizDataSet full;
     for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
         full.Text(slot) = S("テキスト") + std::to_string(slot);
@@ -177,7 +179,8 @@ TEST(VadodedizGridRows, RowAndRecordRoundTrip) {
 
 TEST(VadodedizGridRows, TransferRefusesRowsOutsideTheData) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     Append(store, Record("A"));
     EXPECT_FALSE(grid.ReadVadodedizRecordFromDataSet(1));  // empty grid: row 1 is hidden
     EXPECT_FALSE(grid.WriteVadodedizRecordToDataSource(1));
@@ -194,7 +197,8 @@ TEST(VadodedizGridRows, TransferRefusesRowsOutsideTheData) {
 
 TEST(VadodedizGridRows, ClearAndCopyRecord) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     grid.SetVadodedizSGRowCount(3);
     grid.SetCell(kColSiteName, 1, "one");
     grid.SetCell(kColNote, 1, "note");
@@ -215,7 +219,8 @@ TEST(VadodedizGridRows, ClearAndCopyRecord) {
 
 TEST(VadodedizGridRows, DisplayAllSortsByEntryId) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     for (const char* id : {"08AB00003", "08AB00001", "08AB00002"}) Append(store, Record(id));
     grid.DisplayRecords(std::nullopt);
     EXPECT_EQ(EntryIdColumn(grid),
@@ -241,22 +246,24 @@ TEST(VadodedizGridRows, DisplayAllSortsByEntryId) {
 
 TEST(VadodedizGridRows, EqualEntryIdsKeepStoreOrder) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     const char* ids[] = {"B", "A", "B", "A", "", "B", "A"};
     for (const char* id : ids) Append(store, Record(id));
     int pumps = 0;
     grid.SetEventPump([&pumps] { ++pumps; });
     grid.DisplayRecords(std::nullopt);
-    std::vector<std::int32_t> order;
+    std::vector<std::int32_t> shown;
     for (int row = 1; row < grid.GetVadodedizSGRowCount(); ++row)
-        order.push_back(grid.RecordIndexOfRow(row));
-    EXPECT_EQ(order, (std::vector<std::int32_t>{4, 1, 3, 6, 0, 2, 5}));
+        shown.push_back(grid.RecordIndexOfRow(row));
+    EXPECT_EQ(shown, (std::vector<std::int32_t>{4, 1, 3, 6, 0, 2, 5}));
     ExpectRowsMatchRecords(grid, store);
 }
 
 TEST(VadodedizGridRows, SortLetsEventsRunOnLongLists) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     std::mt19937 random(3);
     for (int i = 0; i < 3000; ++i) Append(store, Record(std::to_string(random() % 100000)));
     int pumps = 0;
@@ -270,7 +277,8 @@ TEST(VadodedizGridRows, SortLetsEventsRunOnLongLists) {
 
 TEST(VadodedizGridRows, InsertBoxFilter) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     Append(store, Record("5", {1, 3, 0, 0}));
     Append(store, Record("4", {1, 2, 3, 4}));
     Append(store, Record("3", {0, 0, 0, 0}));
@@ -292,11 +300,14 @@ TEST(VadodedizGridRows, InsertBoxFilter) {
 
 TEST(VadodedizGridRows, DeleteConsistencyArrayLowersLaterIndicesAndShifts) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
+    for (int i = 0; i < 8; ++i) Append(store, Record(std::to_string(i)));
     const std::int32_t entries[] = {5, 3, 0, 7, 4, 1};
     grid.SetVadodedizSGRowCount(7);
     for (std::int32_t p = 0; p < 6; ++p) grid.SetConsistencyEntry(p, entries[p]);
-    // Store index 3 was shown in row 2 (position 1).
+    // Store index 3 was shown in row 2 (position 1); its record has just gone.
+    ASSERT_TRUE(store.DeleteRecord(3));
     ASSERT_TRUE(grid.DeleteConsistencyArray(1));
     const std::int32_t expected[] = {4, 0, 6, 3, 1};
     for (std::int32_t p = 0; p < 5; ++p) EXPECT_EQ(grid.ConsistencyEntry(p), expected[p]) << p;
@@ -311,7 +322,8 @@ TEST(VadodedizGridRows, DeleteConsistencyArrayLowersLaterIndicesAndShifts) {
 
 TEST(VadodedizGridRows, DeleteRowsMovesLaterRowsUp) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     for (int i = 1; i <= 10; ++i) Append(store, Record(std::string(1, char('A' + i - 1))));
     grid.DisplayRecords(std::nullopt);
 
@@ -344,7 +356,8 @@ TEST(VadodedizGridRows, DeleteRangeEqualsOneByOneDeletion) {
     std::mt19937 random(11);
     for (int round = 0; round < 30; ++round) {
         VadodedizDataSource store, reference;
-        VadodedizGridRows grid(store), referenceGrid(reference);
+        DisplayOrder order, referenceOrder;
+        VadodedizGridRows grid(store, order), referenceGrid(reference, referenceOrder);
         const int count = 2 + static_cast<int>(random() % 60);
         for (int i = 0; i < count; ++i) {
             const auto record =
@@ -386,7 +399,8 @@ TEST(VadodedizGridRows, DeleteRangeEqualsOneByOneDeletion) {
 
 TEST(VadodedizGridRows, DeleteAllShownKeepsRecordsOutsideTheFilter) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     Append(store, Record("a", {1, 0, 0, 0}));
     Append(store, Record("b", {2, 0, 0, 0}));
     Append(store, Record("c", {1, 2, 0, 0}));
@@ -403,7 +417,8 @@ TEST(VadodedizGridRows, DeleteAllShownKeepsRecordsOutsideTheFilter) {
 
 TEST(VadodedizGridRows, DeleteDBSourceRecordChecksItsRange) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     for (const char* id : {"a", "b", "c"}) Append(store, Record(id));
     grid.DisplayRecords(std::nullopt);
     EXPECT_FALSE(grid.DeleteDBSourceRecord(1, 0));
@@ -425,7 +440,8 @@ TEST(VadodedizGridRows, DeleteDBSourceRecordChecksItsRange) {
 
 TEST(VadodedizGridRows, FreshRecordGetsAnIdAndTheStateNew) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     Append(store, Record("08AB00001"));
     grid.DisplayRecords(std::nullopt);
     EntryIdCounter counter;
@@ -458,7 +474,8 @@ TEST(VadodedizGridRows, FreshRecordGetsAnIdAndTheStateNew) {
 
 TEST(VadodedizGridRows, FreshRecordInAFullStoreChangesNothing) {
     VadodedizDataSource store;
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
+    VadodedizGridRows grid(store, order);
     while (store.RecordCount() < VadodedizDataSource::kMaxRecords) store.AddRecord();
     grid.DisplayRecords(7);  // shows nothing
     EntryIdCounter counter;

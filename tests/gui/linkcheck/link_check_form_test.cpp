@@ -242,7 +242,7 @@ void LinkCheckFormTest::SelectedRowsThreeToFive() {
             res.set_content(S(kLinkBack), "text/html; charset=Shift_JIS");
         });
     }
-    GridSelection& selection = w.form.Document().Rows().Selection;
+    GridSelection& selection = w.form.Rows().Selection;
     selection.StartRow = 3;
     selection.EndRow = 5;
     QStringList counts;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/check/check_texts.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/support/link_check_fixture.h"
 #include "fakes/test_context.h"
@@ -94,7 +94,7 @@ struct LinkCheckWindow {
         Display(std::nullopt);
     }
     void Display(std::optional<std::int32_t> insertBox) {
-        form.GridModel().Reset([&] { form.Document().Rows().DisplayRecords(insertBox); });
+        form.GridModel().Reset([&] { form.Rows().DisplayRecords(insertBox); });
     }
 
     LinkCheckForm* Progress() { return form.LinkCheckWindow(); }
@@ -129,7 +129,7 @@ struct LinkCheckWindow {
             lines.push_back(line.toStdString());
         return lines;
     }
-    std::int32_t State(int row) { return form.Document().Rows().NumberCell(kColLinkState, row); }
+    std::int32_t State(int row) { return form.Rows().NumberCell(kColLinkState, row); }
 };
 
 }  // namespace kestrel::test

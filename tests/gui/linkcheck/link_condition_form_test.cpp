@@ -61,7 +61,7 @@ void LinkConditionFormTest::WindowLayout() {
     LinkCheckWindow w;
     w.form.resize(800, 600);
     w.form.move(100, 50);
-    LinkConditionForm* form = new LinkConditionForm(w.form.Document().Rows(), &w.form);
+    LinkConditionForm* form = new LinkConditionForm(w.form.Rows(), &w.form);
     QCOMPARE(form->windowTitle(), QStringLiteral("リンクの状況"));
     QCOMPARE(form->size(), QSize(310, 191));
     QCOMPARE(form->findChild<QLabel*>(QStringLiteral("Label1"))->text(),

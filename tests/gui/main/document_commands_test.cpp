@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "fakes/test_context.h"
 #include "grid/grid_fixture.h"
@@ -129,7 +129,7 @@ void DocumentCommandsTest::SaveAsNewOpenKeepTitleAndModifiedFlag() {
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Kestrel - 相互リンク.vaz"));
     QCOMPARE(w.form.DocumentPath(), path);
     QCOMPARE(w.StoreCount(), 3);
-    QCOMPARE(w.form.Document().Rows().ShownRecordCount(), 0);
+    QCOMPARE(w.form.Rows().ShownRecordCount(), 0);
     QCOMPARE(w.form.DisplayFilter()->count(), 3);
     QCOMPARE(w.form.DisplayFilter()->itemText(2), QStringLiteral("トップ"));
     QCOMPARE(w.form.DisplayFilter()->currentIndex(), -1);

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "fakes/test_context.h"
 #include "grid/grid_fixture.h"
@@ -45,7 +45,7 @@ struct Window {
     MainForm form{t.context};
 
     Window() { QVERIFY(form.FormCreate()); }
-    VadodedizGridRows& Rows() { return form.Document().Rows(); }
+    VadodedizGridRows& Rows() { return form.Rows(); }
     // Shows every record ("全て") or those of one filter item.
     void Display(int item = 0) {
         form.DisplayFilter()->setCurrentIndex(item);
@@ -250,7 +250,7 @@ void EditCommandsTest::DeleteAllShownKeepsFilteredRecords() {
     w.form.Document().InsertBoxes().SetIdEntry(1, 1);
     w.form.FillDisplayFilter();
     for (int i = 1; i <= 6; ++i) {
-        Partner p;
+        GridPartner p;
         const std::string name = "サイト" + std::to_string(i);
         const std::string id = "08AB0000" + std::to_string(i);
         p.siteName = name.c_str();

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "fakes/test_context.h"
 #include "grid/grid_fixture.h"
 #include "gui/app/desktop_recent_files.h"

@@ -133,7 +133,7 @@ void RecoveryKeeperTest::TheOfferRestoresTheDocumentMarkedChanged() {
     QVERIFY(form.Document().IsModified());
     QCOMPARE(form.DocumentPath(), list);
     QVERIFY(form.windowTitle().endsWith(list));
-    QCOMPARE(form.Document().Rows().ShownRecordCount(), 4);
+    QCOMPARE(form.Rows().ShownRecordCount(), 4);
     QCOMPARE(form.StatusText(), QStringLiteral("保存されていない変更を復元しました．"));
     // The restored changes are kept again, with their time, until they are saved.
     QCoreApplication::processEvents();

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "core/document/vadodediz_document.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "fakes/test_context.h"
 #include "grid/grid_fixture.h"
 #include "gui/grid/vadodediz_string_grid.h"
@@ -37,7 +37,7 @@ struct Window {
 
     Window() { QVERIFY(form.FormCreate()); }
     VadodedizList& Document() { return form.Document(); }
-    VadodedizGridRows& Rows() { return Document().Rows(); }
+    VadodedizGridRows& Rows() { return form.Rows(); }
     QAction* Undo() { return form.Command(QStringLiteral("MenuEditUndo")); }
     QAction* Redo() { return form.Command(QStringLiteral("MenuEditRedo")); }
     std::string Bytes() { return EncodeVadodedizDocument(Document().Parts()); }
@@ -132,7 +132,7 @@ void UndoCommandsTest::TheDisplayFilterStays() {
     w.Document().InsertBoxes().SetIdEntry(1, 1);
     w.form.FillDisplayFilter();
     for (int i = 1; i <= 6; ++i) {
-        Partner p;
+        GridPartner p;
         const std::string name = "サイト" + std::to_string(i);
         const std::string id = "08AB0000" + std::to_string(i);
         p.siteName = name.c_str();

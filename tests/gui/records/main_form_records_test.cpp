@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "fakes/test_context.h"
 #include "gui/grid/vadodediz_grid_model.h"
@@ -40,15 +40,15 @@ struct Window {
             store.DataSet.SiteName = QStringToSjis(QStringLiteral("サイト%1").arg(i));
             store.WriteRecord(store.CurrentIndex());
         }
-        form.GridModel().Reset([&] { form.Document().Rows().DisplayRecords(std::nullopt); });
+        form.GridModel().Reset([&] { form.Rows().DisplayRecords(std::nullopt); });
     }
     void Select(int row) {
-        GridSelection& selection = form.Document().Rows().Selection;
+        GridSelection& selection = form.Rows().Selection;
         selection.CurrentRow = selection.StartRow = selection.EndRow = selection.AnchorRow = row;
     }
     std::string StoredSiteName(int row) {
         return std::string(form.Document().Store().TextAt(
-            kSlotSiteName, form.Document().Rows().RecordIndexOfRow(row)));
+            kSlotSiteName, form.Rows().RecordIndexOfRow(row)));
     }
 };
 
@@ -108,13 +108,13 @@ void MainFormRecordsTest::EditUpdatesTheRecordAndMarksTheDocument() {
     QCOMPARE(w.form.StatusText(), QStringLiteral("編集しました"));
     QVERIFY(w.form.Document().IsModified());
     // The row and its record carry the change; the other records do not.
-    QCOMPARE(SjisToQString(w.form.Document().Rows().Cell(kColSiteName, 2)), QStringLiteral("新しい名前"));
+    QCOMPARE(SjisToQString(w.form.Rows().Cell(kColSiteName, 2)), QStringLiteral("新しい名前"));
     QCOMPARE(SjisToQString(w.StoredSiteName(2)), QStringLiteral("新しい名前"));
     QCOMPARE(SjisToQString(w.StoredSiteName(1)), QStringLiteral("サイト1"));
     QCOMPARE(w.form.GridModel().data(w.form.GridModel().index(1, kColSiteName)).toString(),
              QStringLiteral("新しい名前"));
     // A record without entry date got today's.
-    QCOMPARE(std::string(w.form.Document().Store().TextAt(kSlotEntryDate, w.form.Document().Rows().RecordIndexOfRow(2))),
+    QCOMPARE(std::string(w.form.Document().Store().TextAt(kSlotEntryDate, w.form.Rows().RecordIndexOfRow(2))),
              QStringToSjis(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
 }
 
@@ -134,7 +134,7 @@ void MainFormRecordsTest::EditCancelledChangesNothing() {
     QCOMPARE(w.form.StatusText(), QString());
     QVERIFY(!w.form.Document().IsModified());
     QCOMPARE(SjisToQString(w.StoredSiteName(1)), QStringLiteral("サイト1"));
-    QCOMPARE(SjisToQString(w.form.Document().Rows().Cell(kColSiteName, 1)), QStringLiteral("サイト1"));
+    QCOMPARE(SjisToQString(w.form.Rows().Cell(kColSiteName, 1)), QStringLiteral("サイト1"));
 }
 
 void MainFormRecordsTest::EditNeedsOneRowAndARecord() {
@@ -142,7 +142,7 @@ void MainFormRecordsTest::EditNeedsOneRowAndARecord() {
         Window w;
         w.ShowRecords(3);
         w.Select(1);
-        w.form.Document().Rows().Selection.EndRow = 2;
+        w.form.Rows().Selection.EndRow = 2;
         w.form.SetStatusText(QStringLiteral("前の状態"));
         w.form.RecordEditButtonClick();
         QCOMPARE(w.t.prompts.LastText(), QStringLiteral("1行だけ選択してください！"));

@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/insert_box_list.h"
 #include "fakes/test_context.h"
@@ -34,7 +34,8 @@ struct RecordEditorFixture {
     TestContext t;
     WindowPositions positions;
     VadodedizDataSource store;
-    VadodedizGridRows rows{store};
+    DisplayOrder order;
+    VadodedizGridRows rows{store, order};
     InsertBoxList boxes;
     QWidget mainWindow;
     std::unique_ptr<RecordInputForm> form;

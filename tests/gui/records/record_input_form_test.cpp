@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "core/list/grid_row.h"
+#include "gui/grid/grid_row.h"
 #include "fakes/test_context.h"
 #include "gui/records/regist_check_form.h"
 #include "gui/util/sjis_byte_validator.h"
@@ -199,7 +199,8 @@ void RecordInputFormTest::PlacesItselfFromTheStoredPlaceOrCentred() {
         WindowPositions positions;
         positions.SetPlace(PlacedWindow::RecordInputForm, 30, 40);
         VadodedizDataSource store;
-        VadodedizGridRows rows(store);
+        DisplayOrder order;
+    VadodedizGridRows rows(store, order);
         InsertBoxList boxes;
         QWidget main;
         main.setGeometry(100, 100, 1000, 800);

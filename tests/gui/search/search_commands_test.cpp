@@ -83,7 +83,7 @@ struct Window {
     }
     QStringList EntryIds() {
         QStringList ids;
-        VadodedizGridRows& rows = form.Document().Rows();
+        VadodedizGridRows& rows = form.Rows();
         for (int r = 1; r <= rows.ShownRecordCount(); ++r) {
             ids << SjisToQString(rows.Cell(kColEntryId, r));
             // Every row still stands for its own record.
@@ -288,9 +288,9 @@ void SearchCommandsTest::SortCommand() {
     w.Add("A10", "a10", kLinkStateNew);
     w.Add("A9", "a9", kLinkStateNew);
     // The grid in store order, the cursor on the last row.
-    VadodedizGridRows& rows = w.form.Document().Rows();
+    VadodedizGridRows& rows = w.form.Rows();
     w.form.GridModel().Reset([&rows] {
-        ClearGridView(rows);
+        ClearGridView(rows.Order());
         rows.FillAllRecords();
     });
     w.form.StringGrid()->SetCursorRow(3);
@@ -302,7 +302,7 @@ void SearchCommandsTest::SortCommand() {
     sort->trigger();
     QCOMPARE(w.EntryIds(), (QStringList{"A10", "A9", "B2"}));
     QCOMPARE(w.form.StatusText(), QStringLiteral("並べ替えました．"));
-    QCOMPARE(w.form.Document().Rows().Selection.CurrentRow, 1);
+    QCOMPARE(w.form.Rows().Selection.CurrentRow, 1);
 }
 
 void SearchCommandsTest::DuplicateCheckShowsGroupsOfTheWholeStore() {
@@ -333,7 +333,7 @@ void SearchCommandsTest::DuplicateCheckShowsGroupsOfTheWholeStore() {
     QCOMPARE(dialog->ProgressBar1()->value(), 3);
     QCOMPARE(w.form.StatusText(), QStringLiteral("重複検査しました．"));
     QCOMPARE(w.form.DisplayFilter()->currentIndex(), -1);
-    QCOMPARE(w.form.Document().Rows().Selection.CurrentRow, 1);
+    QCOMPARE(w.form.Rows().Selection.CurrentRow, 1);
 }
 
 void SearchCommandsTest::DuplicateCheckOfOneRecordEmptiesTheGrid() {

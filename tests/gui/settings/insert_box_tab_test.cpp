@@ -13,7 +13,7 @@
 #include <array>
 #include <optional>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
@@ -36,7 +36,7 @@ struct Fixture {
     DocumentSettings& settings = document.Settings();
     InsertBoxList& boxes = document.InsertBoxes();
     VadodedizDataSource& store = document.Store();
-    VadodedizGridRows& grid = document.Rows();
+    VadodedizGridRows grid{document.Store(), document.Order()};
     WindowPositions positions;
     OtherSettingForm form{document, prompts, positions, nullptr};
     QSignalSpy changed{&form, &OtherSettingForm::DocumentChanged};

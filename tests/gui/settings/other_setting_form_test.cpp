@@ -21,7 +21,7 @@
 #include <QTimer>
 
 #include "core/document/vadodediz_list.h"
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
@@ -141,7 +141,7 @@ void OtherSettingFormTest::GridFollowsTheSettingsAndTheDeletion() {
     command->trigger();
     QVERIFY(main.Document().IsModified());
     QCOMPARE(store.NumbersAt(0).InsertBox, (std::array<std::int32_t, 4>{links, 0, 0, 0}));
-    QCOMPARE(main.Document().Rows().Cell(kColInsertBox2, 1), std::string_view());
+    QCOMPARE(main.Rows().Cell(kColInsertBox2, 1), std::string_view());
     QCOMPARE(main.GridModel().DisplayText(1, kColInsertBox1), QStringLiteral("リンク集"));
     QCOMPARE(main.DisplayFilter()->count(), 3);
     QCOMPARE(main.DisplayFilter()->itemText(2), QStringLiteral("リンク集"));
