@@ -74,6 +74,19 @@ void VadodedizList::Unrecorded(F&& work) {
     work();
 }
 
+int VadodedizList::InsertFreshRecord(int year) {
+    // The grid rows take a counter of their own: it starts at the document's
+    // number, and the number it reached is the document's afterwards, also
+    // when the insertion throws.
+    struct TakeBack {
+        std::int32_t& number;
+        EntryIdCounter counter;
+        ~TakeBack() { number = counter.NextNumber; }
+    } ids{m_settings.NextEntryNumber,
+          {m_settings.EntryIdSymbol, m_settings.EntryIdDigits, m_settings.NextEntryNumber}};
+    return m_rows->VadodedizInsertFreshRecordSub(ids.counter, year);
+}
+
 void VadodedizList::BeginStep(UndoStepName name) {
     m_history->Begin(name);
 }

@@ -14,6 +14,7 @@
 
 #include "core/document/undo_history.h"
 #include "core/document/vadodediz_document.h"
+#include "core/list/entry_id.h"
 #include "core/list/grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/credential_store.h"
@@ -73,6 +74,24 @@ public:
     UserSite& Site() { return m_site; }
     const UserSite& Site() const { return m_site; }
     VadodedizDocumentParts Parts() { return {*m_store, m_settings, m_insertBoxes, m_site}; }
+
+    // ---- entry IDs ----
+    // The document gives out its entry IDs itself, by the rule and from the
+    // counter of its settings; every ID advances the counter. Work that adds
+    // records issues their IDs inside its step, so that undo takes the
+    // counter back together with the records.
+    EntryIdIssuer EntryIds() {
+        return {m_settings.EntryIdSymbol, m_settings.EntryIdDigits, m_settings.NextEntryNumber};
+    }
+    // False when a further ID would repeat one already given out.
+    bool CanIssueEntryId() const {
+        return CanIssueEntryNumber(m_settings.EntryIdDigits, m_settings.NextEntryNumber);
+    }
+    // The next ID with the last two digits of year; the counter advances.
+    std::string IssueEntryId(int year) { return EntryIds().Issue(year); }
+    // A new record with the next ID at the end of the grid rows
+    // (VadodedizGridRows::VadodedizInsertFreshRecordSub): kAddDone, or why not.
+    int InsertFreshRecord(int year);
 
     void SetCredentials(CredentialStore* credentials) { m_credentials = credentials; }
     CredentialStore* Credentials() const { return m_credentials; }

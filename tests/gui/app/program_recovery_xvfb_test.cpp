@@ -18,7 +18,6 @@
 
 #include "core/document/recovery_file.h"
 #include "core/document/vadodediz_list.h"
-#include "core/settings/entry_ids.h"
 #include "fakes/private_home.h"
 
 using namespace kestrel;
@@ -111,10 +110,7 @@ void ProgramRecoveryTest::AnEditSurvivesAKillAndIsRestored() {
     {
         VadodedizList document;
         QVERIFY(document.Open(FsPath(list)).Ok());
-        WithEntryIds(document.Settings(), [&](EntryIdCounter& ids) {
-            QCOMPARE(
-                document.Rows().VadodedizInsertFreshRecordSub(ids, QDate::currentDate().year()), 0);
-        });
+        QCOMPARE(document.InsertFreshRecord(QDate::currentDate().year()), 0);
         expected = EncodeVadodedizDocument(document.Parts());
     }
 
