@@ -1,7 +1,9 @@
-// Speed of the imports: a CSV file of 100000 partners into an empty list, a
-// CSV file of 10000 partners into a list of 90000 that holds half of them
-// (the known ones are found by directory), and the block listing of a 1 MB
-// link page (charset detection, conversion, lexer and block search).
+// Speed of the imports: a CSV file of 100000 partners into an empty list, the
+// part of that pass that only reads and splits the file (what a worker
+// thread could take off the thread that owns the store), a CSV file of 10000
+// partners into a list of 90000 that holds half of them (the known ones are
+// found by directory), and the block listing of a 1 MB link page (charset
+// detection, conversion, lexer and block search).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "core/import/csv_import.h"
+#include "core/import/csv_line.h"
 #include "core/import/html_link_import.h"
 #include "core/text/codec.h"
 #include "support/realistic_records.h"
@@ -64,11 +67,15 @@ void BM_CsvIntoEmptyList(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<VadodedizDataSource>();
-        EntryIdCounter counter;
+        // Five digits give out 99999 IDs: 100000 partners need six.
+        EntryIdCounter counter{.Digits = 6};
         state.ResumeTiming();
         const ImportOutcome out =
             ImportCsvFile(file, true, {*store, boxes, counter, kToday}, kChoices, ImportSettings{});
-        if (out.counts.added != 100000) state.SkipWithError("not every line was added");
+        if (out.counts.added != 100000) {
+            state.SkipWithError("not every line was added");
+            break;
+        }
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
@@ -76,6 +83,23 @@ void BM_CsvIntoEmptyList(benchmark::State& state) {
     fs::remove(file);
 }
 BENCHMARK(BM_CsvIntoEmptyList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CsvReadAndSplitOnly(benchmark::State& state) {
+    const fs::path file = ScratchFile("100k_split.csv");
+    WriteFile(file, CsvOf(0, 100000));
+    for (auto _ : state) {
+        std::string text;
+        if (!ReadImportFile(file, text)) state.SkipWithError("the file was not read");
+        TextLines lines(text);
+        std::string_view line;
+        lines.Next(line);  // the header
+        std::size_t cells = 0;
+        while (lines.Next(line)) cells += SplitCsvLine(line).size();
+        if (cells != 700000) state.SkipWithError("not every cell was split");
+    }
+    fs::remove(file);
+}
+BENCHMARK(BM_CsvReadAndSplitOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CsvIntoHalfKnownList(benchmark::State& state) {
     // The list holds partners 0..89999; the file 85000..94999.

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/contact/convert_tags.h"
-#include "core/list/grid_row.h"
+#include "core/list/partner.h"
 #include "core/settings/insert_box_list.h"
 #include "core/settings/user_site.h"
 
@@ -44,7 +44,7 @@ const std::set<std::string, std::less<>>& TagNames() {
 // The conversion read straight from its rules; the value of a tag comes from
 // converting the tag alone.
 std::string Reference(std::string_view body, const kestrel::TagConverter& converter,
-                      const kestrel::GridRow& row) {
+                      const kestrel::Partner& row) {
     std::string out;
     std::string name;
     bool inName = false;
@@ -101,8 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           &site.SummaryL, &site.SummaryM, &site.SummaryS}) {
         *field = value();
     }
-    GridRow row;
-    for (int column = 0; column < kGridColumnCount; ++column) row.SetCell(column, value());
+    Partner row;
+    for (std::string* field :
+         {&row.EntryId, &row.EntryDate, &row.SiteName, &row.CatchCopy, &row.MasterName,
+          &row.SiteUrl, &row.LinkUrl, &row.MailAddress, &row.ContactForm, &row.BannerUrl,
+          &row.Summary, &row.CompleteDate, &row.Note, &row.HailDate}) {
+        *field = value();
+    }
+    // Insert-box IDs: none, the one box, and IDs of no box.
+    for (std::int32_t& id : row.InsertBox) id = static_cast<std::int32_t>(value().size() % 4) - 1;
     InsertBoxList boxes;
     boxes.AppendRow({"box", "http://box.example/"});
     boxes.SetIdEntry(1, 1);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/list/grid_rows.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/text/sjis.h"
 
 namespace {
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input in(data, size);
     // One store and grid for the whole run, as in the program; emptied per input.
     static VadodedizDataSource store;
-    static VadodedizGridRows grid(store);
+    static DisplayOrder order;
+    static VadodedizGridRows grid(store, order);
     store.Initialize();
     grid.ResetGrid();
     grid.InitConsistencyArray();

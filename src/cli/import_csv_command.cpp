@@ -73,11 +73,10 @@ int RunImportCsv(std::span<char* const> args) {
         return kExitFailed;
     }
     std::string reason;
-    const ImportOutcome outcome = document.Import([&](const ImportTarget& target) {
-        return ImportCsvFile(a.file, a.header, target, *a.choices, a.options.settings, {}, &reason);
-    });
+    ImportJob job = document.Job();
+    job.ImportCsv(a.file, a.header, *a.choices, a.options.settings, &reason);
     if (!reason.empty()) reason = a.file + ": " + reason;
-    return FinishImport(outcome, document, import_texts::kCsvFailed, reason);
+    return FinishImport(job, document, import_texts::kCsvFailed, reason);
 }
 
 }  // namespace kestrel::cli

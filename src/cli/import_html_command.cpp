@@ -206,10 +206,9 @@ int RunImportHtml(std::span<char* const> args) {
         PrintImportMessage(import_texts::kNoRows);
         return kExitFailed;
     }
-    const ImportOutcome outcome = document.Import([&](const ImportTarget& target) {
-        return ImportRows(target, import.Grid().ImportRows(), *a.choices, a.options.settings);
-    });
-    return FinishImport(outcome, document, import_texts::kHtmlFailed);
+    ImportJob job = document.Job();
+    job.ImportRows(import.Grid().ImportRows(), *a.choices, a.options.settings);
+    return FinishImport(job, document, import_texts::kHtmlFailed);
 }
 
 }  // namespace kestrel::cli

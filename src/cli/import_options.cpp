@@ -1,7 +1,6 @@
 #include "cli/import_options.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "cli/command.h"
 #include "cli/list_document.h"
@@ -42,15 +41,6 @@ std::optional<int> ColumnIndex(std::string_view name, ColumnNames names) {
     const std::optional<int> n = ParseInt(name);
     if (!n || *n < 1 || *n > kImportColumns) return std::nullopt;
     return *n - 1;
-}
-
-std::chrono::year_month_day Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
-                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
 }  // namespace
@@ -147,13 +137,6 @@ bool ImportDocument::Writable() const {
     return CheckListDocumentWritable(m_list);
 }
 
-ImportOutcome ImportDocument::Import(
-    const std::function<ImportOutcome(const ImportTarget&)>& pass) {
-    return WithEntryIds(m_list.Settings(), [&](EntryIdCounter& ids) {
-        return pass(ImportTarget{m_list.Store(), m_list.InsertBoxes(), ids, Today()});
-    });
-}
-
 int ImportDocument::Write() {
     // The tool has no keyring: passwords the file itself holds would be lost
     // by writing it (the writer never puts them into the file).
@@ -196,8 +179,9 @@ bool RefuseImportChoices(const ImportChoices& choices) {
     return false;
 }
 
-int FinishImport(const ImportOutcome& outcome, ImportDocument& document,
-                 std::string_view failedMessage, const std::string& reason) {
+int FinishImport(const ImportJob& job, ImportDocument& document, std::string_view failedMessage,
+                 const std::string& reason) {
+    const ImportOutcome& outcome = job.Outcome();
     if (outcome.result == ImportResult::kFailed) {
         std::string line(failedMessage);
         if (!reason.empty()) line += " (" + reason + ")";
@@ -209,19 +193,19 @@ int FinishImport(const ImportOutcome& outcome, ImportDocument& document,
     if (outcome.result == ImportResult::kFull)
         std::printf("stopped: the list is full (%d partners)\n", VadodedizDataSource::kMaxRecords);
     std::fflush(stdout);
-    const bool changed = outcome.counts.added + outcome.counts.completed > 0;
-    const int saved = changed ? document.Write() : kExitOk;
+    const bool changed = job.Changed();
+    const int saved = job.ShouldSave() ? document.Write() : kExitOk;
     if (outcome.result != ImportResult::kEntryIdsExhausted) return saved;
 
     // The rows before the stop are saved; the next one would have repeated an
     // entry ID already given out.
     PrintImportMessage(import_texts::kEntryIdsExhausted);
-    const EntryIdCounter counter = document.EntryIds();
+    const EntryIdIssuer counter = document.List().EntryIds();
     std::fprintf(stderr,
                  "kestrel-cli: stopped: the entry IDs of %d digits are used up (the largest number "
                  "is %lld); %d new and %d completed partners %s, the rows after them were not "
                  "imported\n",
-                 counter.Digits, static_cast<long long>(counter.LargestNumber()),
+                 counter.Digits(), static_cast<long long>(counter.LargestNumber()),
                  outcome.counts.added, outcome.counts.completed,
                  !changed ? "(nothing to save)" : saved == kExitOk ? "saved" : "not saved");
     return saved == kExitOk ? kExitFailed : saved;

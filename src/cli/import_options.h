@@ -4,7 +4,6 @@
 // the report of an import pass.
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,8 +12,8 @@
 #include "core/document/vadodediz_list.h"
 #include "core/import/import_fields.h"
 #include "core/import/row_import.h"
+#include "core/jobs/import_job.h"
 #include "core/settings/credential_store.h"
-#include "core/settings/entry_ids.h"
 
 namespace kestrel::cli {
 
@@ -55,11 +54,9 @@ public:
     // (with a message on stderr).
     int Write();
 
-    // Runs an import pass on the document; the entry IDs it gave out are
-    // the document's afterwards.
-    ImportOutcome Import(const std::function<ImportOutcome(const ImportTarget&)>& pass);
-    // The document's entry-ID rule and counter.
-    EntryIdCounter EntryIds() const { return EntryIdsOf(m_list.Settings()); }
+    // The import job of the tool: the document is saved when a pass changed it.
+    ImportJob Job() { return ImportJob(m_list, {.save = ImportSave::kWhenChanged}); }
+    VadodedizList& List() { return m_list; }
     const InsertBoxList& InsertBoxes() const { return m_list.InsertBoxes(); }
     const UserSite& Site() const { return m_list.Site(); }
 
@@ -78,11 +75,11 @@ void PrintImportMessage(std::string_view utf8, const std::filesystem::path& file
 // stderr) when they overlap or choose nothing.
 bool RefuseImportChoices(const ImportChoices& choices);
 
-// Reports a pass (counts on stdout, a stop or failure on stderr), saves the
-// document unless the pass failed, and returns the exit code: a pass stopped
-// by the entry-ID counter saves the rows before the stop and gives
-// kExitFailed. reason: why a failed pass failed (may be empty).
-int FinishImport(const ImportOutcome& outcome, ImportDocument& document,
-                 std::string_view failedMessage, const std::string& reason = {});
+// Reports the job's pass (counts on stdout, a stop or failure on stderr),
+// saves the document as the job's save policy says, and returns the exit
+// code: a pass stopped by the entry-ID counter saves the rows before the
+// stop and gives kExitFailed. reason: why a failed pass failed (may be empty).
+int FinishImport(const ImportJob& job, ImportDocument& document, std::string_view failedMessage,
+                 const std::string& reason = {});
 
 }  // namespace kestrel::cli

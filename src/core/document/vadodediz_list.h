@@ -15,6 +15,7 @@
 #include "core/document/undo_history.h"
 #include "core/document/vadodediz_document.h"
 #include "core/list/display_order.h"
+#include "core/list/entry_id.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/credential_store.h"
 #include "core/settings/document_settings.h"
@@ -74,6 +75,21 @@ public:
     UserSite& Site() { return m_site; }
     const UserSite& Site() const { return m_site; }
     VadodedizDocumentParts Parts() { return {*m_store, m_settings, m_insertBoxes, m_site}; }
+
+    // ---- entry IDs ----
+    // The document gives out its entry IDs itself, by the rule and from the
+    // counter of its settings; every ID advances the counter. Work that adds
+    // records issues their IDs inside its step, so that undo takes the
+    // counter back together with the records.
+    EntryIdIssuer EntryIds() {
+        return {m_settings.EntryIdSymbol, m_settings.EntryIdDigits, m_settings.NextEntryNumber};
+    }
+    // False when a further ID would repeat one already given out.
+    bool CanIssueEntryId() const {
+        return CanIssueEntryNumber(m_settings.EntryIdDigits, m_settings.NextEntryNumber);
+    }
+    // The next ID with the last two digits of year; the counter advances.
+    std::string IssueEntryId(int year) { return EntryIds().Issue(year); }
 
     void SetCredentials(CredentialStore* credentials) { m_credentials = credentials; }
     CredentialStore* Credentials() const { return m_credentials; }

@@ -53,6 +53,9 @@ struct ImportCounts {
 struct ImportOutcome {
     ImportResult result = ImportResult::kAllProcessed;
     ImportCounts counts;
+
+    // The pass added or completed a record.
+    bool Changed() const { return counts.added + counts.completed > 0; }
 };
 
 // Finds known partners by the directory of their top page without a scan:
@@ -80,7 +83,7 @@ private:
 struct ImportTarget {
     VadodedizDataSource& store;
     const InsertBoxList& insertBoxes;
-    EntryIdCounter& entryIds;  // advanced by every record added
+    EntryIdIssuer entryIds;  // gives every record added its ID
     std::chrono::year_month_day today;
 };
 

@@ -26,24 +26,50 @@ std::string BuildEntryId(int year, std::string_view symbol, int digits, std::int
     return id + part;
 }
 
+std::int64_t LargestEntryNumber(std::int32_t digits) {
+    std::int64_t largest = 1;
+    for (int i = 0; i < std::clamp(digits, 0, kEntryIdMaxDigits); ++i) largest *= 10;
+    return largest - 1;
+}
+
+bool CanIssueEntryNumber(std::int32_t digits, std::int32_t number) {
+    return number >= 0 && number <= LargestEntryNumber(digits) &&
+           number != std::numeric_limits<std::int32_t>::max();
+}
+
+std::int32_t EntryNumberAfter(std::int32_t number) {
+    return number == std::numeric_limits<std::int32_t>::max() ? 0 : number + 1;
+}
+
+// ---- EntryIdCounter ----
+
 std::string EntryIdCounter::Peek(int year) const {
     return BuildEntryId(year, Symbol, Digits, NextNumber);
 }
 
 std::int64_t EntryIdCounter::LargestNumber() const {
-    std::int64_t largest = 1;
-    for (int i = 0; i < std::clamp(Digits, 0, kEntryIdMaxDigits); ++i) largest *= 10;
-    return largest - 1;
+    return LargestEntryNumber(Digits);
 }
 
 bool EntryIdCounter::CanIssue() const {
-    return NextNumber >= 0 && NextNumber <= LargestNumber() &&
-           NextNumber != std::numeric_limits<std::int32_t>::max();
+    return CanIssueEntryNumber(Digits, NextNumber);
 }
 
 std::string EntryIdCounter::Issue(int year) {
     std::string id = Peek(year);
-    NextNumber = NextNumber == std::numeric_limits<std::int32_t>::max() ? 0 : NextNumber + 1;
+    NextNumber = EntryNumberAfter(NextNumber);
+    return id;
+}
+
+// ---- EntryIdIssuer ----
+
+std::string EntryIdIssuer::Peek(int year) const {
+    return BuildEntryId(year, *m_symbol, *m_digits, *m_next);
+}
+
+std::string EntryIdIssuer::Issue(int year) {
+    std::string id = Peek(year);
+    *m_next = EntryNumberAfter(*m_next);
     return id;
 }
 

@@ -230,10 +230,10 @@ bool VadodedizGridRows::DeleteDBSourceRecord(std::int32_t start, std::int32_t en
     return true;
 }
 
-void VadodedizGridRows::CreateEntryId(int row, EntryIdCounter& counter, int year) {
+void VadodedizGridRows::CreateEntryId(int row, EntryIdIssuer ids, int year) {
     SetCurrentFunctionId(kFnMainFormSubCreateEntryId);
     if (!IsDataRow(row)) return;
-    MutableRow(row).SetCell(kColEntryId, counter.Issue(year));
+    MutableRow(row).SetCell(kColEntryId, ids.Issue(year));
 }
 
 // ---- whole-grid operations ----
@@ -309,17 +309,17 @@ void VadodedizGridRows::DeleteAllShown() {
     Selection.CursorRow = 1;
 }
 
-int VadodedizGridRows::VadodedizInsertFreshRecordSub(EntryIdCounter& counter, int year) {
+int VadodedizGridRows::VadodedizInsertFreshRecordSub(EntryIdIssuer ids, int year) {
     SetCurrentFunctionId(kFnMainFormSubVadodedizInsertFreshRecordSub);
     // Every row maps to its own record, so a full grid means a full store.
     if (ShownRecordCount() >= kConsistencySize) return kAddStoreFull;
-    if (!counter.CanIssue()) return kAddEntryIdsExhausted;
+    if (!ids.CanIssue()) return kAddEntryIdsExhausted;
     const int added = m_store.AddRecord();
     if (added != kAddDone) return added;
 
     const int row = AddRow();
     ClearRecord(row);
-    CreateEntryId(row, counter, year);
+    CreateEntryId(row, ids, year);
     MutableRow(row).SetCell(kColLinkState, "0");
 
     // The record holds the ID, the state 新規 and the values of a reset

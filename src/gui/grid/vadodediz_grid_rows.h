@@ -103,7 +103,7 @@ public:
     // end >= row count - 1.
     bool DeleteDBSourceRecord(std::int32_t start, std::int32_t end);
     // Puts a fresh entry ID into column 1 of a data row and advances the counter.
-    void CreateEntryId(int row, EntryIdCounter& counter, int year);
+    void CreateEntryId(int row, EntryIdIssuer ids, int year);
     // Adds a row that shows store record recordIndex. Returns the row, or -1
     // when the grid is full.
     int AppendRecordRow(std::int32_t recordIndex);
@@ -136,7 +136,7 @@ public:
     // New record: appends a record to the store and a row to the grid, with
     // a fresh entry ID and the state 新規. Returns 0, or the store's result
     // (1 full, 3 out of memory) with grid and store unchanged.
-    int VadodedizInsertFreshRecordSub(EntryIdCounter& counter, int year);
+    int VadodedizInsertFreshRecordSub(EntryIdIssuer ids, int year);
 
     // The order's selection.
     GridSelection& Selection;

@@ -23,20 +23,15 @@ ImportCommands::ImportCommands(MainHost& host) : QObject(host.HostWindow()), m_h
     connect(html, &QAction::triggered, this, &ImportCommands::MenuFileImportHtmlClick);
 }
 
-ImportDocumentParts ImportCommands::Parts() {
-    VadodedizList& document = m_host.Document();
-    return {document.Store(), document.InsertBoxes(), document.Settings()};
-}
-
 ImportCSVForm* ImportCommands::CsvForm() {
-    if (!m_csvForm) m_csvForm = new ImportCSVForm(m_host.Context(), Parts(), m_host.HostWindow());
+    if (!m_csvForm)
+        m_csvForm = new ImportCSVForm(m_host.Context(), m_host.Document(), m_host.HostWindow());
     return m_csvForm;
 }
 
 ImportHtmlForm* ImportCommands::HtmlForm() {
     if (!m_htmlForm)
-        m_htmlForm = new ImportHtmlForm(m_host.Context(), Parts(), m_host.Document().Site(),
-                                        m_host.HostWindow());
+        m_htmlForm = new ImportHtmlForm(m_host.Context(), m_host.Document(), m_host.HostWindow());
     return m_htmlForm;
 }
 

@@ -33,7 +33,6 @@ public slots:
     void MenuFileImportHtmlClick();
 
 private:
-    ImportDocumentParts Parts();
     // The main window's reaction to a closed import window.
     void AfterImport(bool ok, bool changed, int displayRow);
 

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "core/document/vadodediz_list.h"
 #include "core/import/csv_import.h"
 #include "core/import/import_texts.h"
 #include "gui/app/app_context.h"
@@ -24,10 +25,10 @@ QString Text(const char* utf8) {
 
 }  // namespace
 
-ImportCSVForm::ImportCSVForm(AppContext& context, ImportDocumentParts parts, QWidget* mainWindow)
+ImportCSVForm::ImportCSVForm(AppContext& context, VadodedizList& document, QWidget* mainWindow)
     : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kCloseBox)),
       m_context(context),
-      m_parts(parts) {
+      m_document(document) {
     setObjectName(QStringLiteral("ImportCSVForm"));
     setWindowTitle(QStringLiteral("インポートＣＳＶ"));
     setFont(UiFont());
@@ -80,7 +81,7 @@ void ImportCSVForm::showEvent(QShowEvent* event) {
     m_imported = false;
     m_changed = false;
     m_displayRow = 0;
-    m_columns->FillInsertBoxes(m_parts.insertBoxes);
+    m_columns->FillInsertBoxes(m_document.InsertBoxes());
 }
 
 void ImportCSVForm::DisplayCSVFileButtonClick() {
@@ -136,13 +137,11 @@ void ImportCSVForm::StartImportCSVButtonClick() {
     const bool header = m_header->isChecked();
     const std::filesystem::path file = m_file;
     const ImportOutcome outcome =
-        RunImportPass(m_context, m_parts, ImportLoading::kCsv, this,
-                      [&](ImportTarget target, const EventPump& pump) {
-                          return ImportCsvFile(file, header, target, choices, settings, pump);
-                      });
+        RunImportPass(m_context, m_document, ImportLoading::kCsv, this,
+                      [&](ImportJob& job) { job.ImportCsv(file, header, choices, settings); });
     m_imported = outcome.result != ImportResult::kFailed;
-    if (outcome.counts.added + outcome.counts.completed > 0) m_changed = true;
-    m_displayRow = ImportDisplayRow(settings, m_parts.insertBoxes);
+    if (outcome.Changed()) m_changed = true;
+    m_displayRow = ImportDisplayRow(settings, m_document.InsertBoxes());
     ReportImportOutcome(m_context, this, outcome.result, import_texts::kCsvDone,
                         import_texts::kCsvFailed);
     m_startButton->setEnabled(true);

@@ -24,7 +24,7 @@ public:
     static constexpr int kOk = 1;
     static constexpr int kNo = 2;
 
-    ImportCSVForm(AppContext& context, ImportDocumentParts parts, QWidget* mainWindow);
+    ImportCSVForm(AppContext& context, VadodedizList& document, QWidget* mainWindow);
 
     // Whether a pass of this opening added or completed a record.
     bool ChangedDocument() const { return m_changed; }
@@ -53,7 +53,7 @@ protected:
 
 private:
     AppContext& m_context;
-    ImportDocumentParts m_parts;
+    VadodedizList& m_document;
     ImportColumnsPanel* m_columns = nullptr;
     QCheckBox* m_header = nullptr;
     QLabel* m_fileLabel = nullptr;

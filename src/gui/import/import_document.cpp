@@ -3,18 +3,17 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <utility>
 
 #include "core/import/import_texts.h"
-#include "core/settings/entry_ids.h"
 #include "gui/app/app_context.h"
 #include "gui/util/prompts.h"
 #include "gui/util/waiting_form.h"
 
 namespace kestrel {
 
-ImportOutcome RunImportPass(
-    AppContext& context, ImportDocumentParts parts, ImportLoading loading, QWidget* owner,
-    const std::function<ImportOutcome(ImportTarget, const EventPump&)>& pass) {
+ImportOutcome RunImportPass(AppContext& context, VadodedizList& document, ImportLoading loading,
+                            QWidget* owner, const std::function<void(ImportJob&)>& pass) {
     const bool csv = loading == ImportLoading::kCsv;
     WaitingForm::Look look{
         csv ? QStringLiteral("ImportLoadingCSVForm") : QStringLiteral("ImportLoadingHtmlForm"),
@@ -26,14 +25,11 @@ ImportOutcome RunImportPass(
     const std::chrono::year_month_day day{std::chrono::year{today.year()},
                                           std::chrono::month{static_cast<unsigned>(today.month())},
                                           std::chrono::day{static_cast<unsigned>(today.day())}};
-    ImportOutcome outcome{ImportResult::kFailed, {}};
-    WithEntryIds(parts.settings, [&](EntryIdCounter& ids) {
-        waiting.Run([&] {
-            outcome = pass(ImportTarget{parts.store, parts.insertBoxes, ids, day},
-                           [] { QCoreApplication::processEvents(); });
-        });
-    });
-    return outcome;
+    ImportJobOptions options{.save = ImportSave::kLeaveToUser, .today = day};
+    options.pump = [] { QCoreApplication::processEvents(); };
+    ImportJob job(document, std::move(options));
+    waiting.Run([&] { pass(job); });
+    return job.Outcome();
 }
 
 void ReportImportOutcome(AppContext& context, QWidget* parent, ImportResult result,

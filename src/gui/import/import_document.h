@@ -1,36 +1,28 @@
 #pragma once
-// The parts of the open document an import window changes, and the run of a
-// row-import pass over them under a waiting window.
+// The run of an import pass on the open document under a waiting window, and
+// the message that reports it.
 
 #include <QString>
 
 #include <functional>
 
-#include "core/import/row_import.h"
+#include "core/jobs/import_job.h"
 
 class QWidget;
 
 namespace kestrel {
 
 struct AppContext;
-struct DocumentSettings;
-class InsertBoxList;
-class VadodedizDataSource;
-
-struct ImportDocumentParts {
-    VadodedizDataSource& store;
-    const InsertBoxList& insertBoxes;
-    DocumentSettings& settings;  // the entry-ID rule and counter
-};
+class VadodedizList;
 
 // The waiting windows "CSV取り込み中" and "ＨＴＭＬ取り込み中".
 enum class ImportLoading { kCsv, kHtml };
 
-// Shows the waiting window over owner and runs pass on the document once its
-// timer fires; the entry-ID counter goes back into the settings afterwards.
-ImportOutcome RunImportPass(
-    AppContext& context, ImportDocumentParts parts, ImportLoading loading, QWidget* owner,
-    const std::function<ImportOutcome(ImportTarget, const EventPump&)>& pass);
+// Shows the waiting window over owner and, once its timer fires, runs pass
+// with an import job on the document: today is the context's, window events
+// run every few rows, saving is left to the user. The outcome of the pass.
+ImportOutcome RunImportPass(AppContext& context, VadodedizList& document, ImportLoading loading,
+                            QWidget* owner, const std::function<void(ImportJob&)>& pass);
 
 // The message box that reports a pass.
 void ReportImportOutcome(AppContext& context, QWidget* parent, ImportResult result,

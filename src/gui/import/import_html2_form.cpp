@@ -5,6 +5,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "core/document/vadodediz_list.h"
 #include "core/import/alignment_grid.h"
 #include "core/import/import_texts.h"
 #include "gui/app/app_context.h"
@@ -15,10 +16,10 @@
 
 namespace kestrel {
 
-ImportHtml2Form::ImportHtml2Form(AppContext& context, ImportDocumentParts parts, QWidget* parent)
+ImportHtml2Form::ImportHtml2Form(AppContext& context, VadodedizList& document, QWidget* parent)
     : QDialog(parent, DialogFrameFlags(DialogFrame::kCloseBox)),
       m_context(context),
-      m_parts(parts) {
+      m_document(document) {
     setObjectName(QStringLiteral("ImportHtml2Form"));
     setWindowTitle(QStringLiteral("インポートHTML"));
     setFont(UiFont());
@@ -55,7 +56,7 @@ void ImportHtml2Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     m_imported = false;
-    m_columns->FillInsertBoxes(m_parts.insertBoxes);
+    m_columns->FillInsertBoxes(m_document.InsertBoxes());
     std::vector<std::vector<std::string>> preview;
     if (m_grid) {
         for (int r = 0; r < m_grid->RowCount() && r < ImportColumnsPanel::kPreviewRows; ++r)
@@ -81,13 +82,11 @@ void ImportHtml2Form::StartImportHtmlButtonClick() {
     const std::vector<std::vector<std::string>> rows =
         m_grid ? m_grid->ImportRows() : std::vector<std::vector<std::string>>{};
     const ImportOutcome outcome =
-        RunImportPass(m_context, m_parts, ImportLoading::kHtml, this,
-                      [&](ImportTarget target, const EventPump& pump) {
-                          return ImportRows(target, rows, choices, settings, pump);
-                      });
+        RunImportPass(m_context, m_document, ImportLoading::kHtml, this,
+                      [&](ImportJob& job) { job.ImportRows(rows, choices, settings); });
     m_imported = outcome.result != ImportResult::kFailed;
-    if (outcome.counts.added + outcome.counts.completed > 0) m_changed = true;
-    m_displayRow = ImportDisplayRow(settings, m_parts.insertBoxes);
+    if (outcome.Changed()) m_changed = true;
+    m_displayRow = ImportDisplayRow(settings, m_document.InsertBoxes());
     ReportImportOutcome(m_context, this, outcome.result, import_texts::kHtmlDone,
                         import_texts::kHtmlFailed);
     m_startButton->setEnabled(true);

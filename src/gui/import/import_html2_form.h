@@ -21,7 +21,7 @@ public:
     static constexpr int kBack = 1;   // "<<前へ": the import window stays open
     static constexpr int kClose = 2;  // "閉じる": the import window closes as well
 
-    ImportHtml2Form(AppContext& context, ImportDocumentParts parts, QWidget* parent);
+    ImportHtml2Form(AppContext& context, VadodedizList& document, QWidget* parent);
 
     // The rows to preview and import (kept by the caller while the window is open).
     void SetRows(const AlignmentGrid* grid) { m_grid = grid; }
@@ -47,7 +47,7 @@ protected:
 
 private:
     AppContext& m_context;
-    ImportDocumentParts m_parts;
+    VadodedizList& m_document;
     const AlignmentGrid* m_grid = nullptr;
     ImportColumnsPanel* m_columns = nullptr;
     QPushButton* m_startButton = nullptr;

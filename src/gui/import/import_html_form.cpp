@@ -13,9 +13,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/document/vadodediz_list.h"
 #include "core/import/html_link_import.h"
 #include "core/import/import_texts.h"
-#include "core/settings/user_site.h"
 #include "gui/app/app_context.h"
 #include "gui/import/import_html2_form.h"
 #include "gui/util/dialog_frame.h"
@@ -46,12 +46,10 @@ QTableWidget* ReadOnlyGrid(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-ImportHtmlForm::ImportHtmlForm(AppContext& context, ImportDocumentParts parts, const UserSite& site,
-                               QWidget* mainWindow)
+ImportHtmlForm::ImportHtmlForm(AppContext& context, VadodedizList& document, QWidget* mainWindow)
     : QDialog(mainWindow, DialogFrameFlags(DialogFrame::kCloseBox)),
       m_context(context),
-      m_parts(parts),
-      m_site(site),
+      m_document(document),
       m_import(std::make_unique<HtmlLinkImport>([] { QCoreApplication::processEvents(); })) {
     setObjectName(QStringLiteral("ImportHtmlForm"));
     setWindowTitle(QStringLiteral("インポートHTML"));
@@ -87,7 +85,7 @@ ImportHtmlForm::ImportHtmlForm(AppContext& context, ImportDocumentParts parts, c
         connect(Button(name), &QPushButton::clicked, this, handler);
     connect(m_alignment, &QTableWidget::cellChanged, this, &ImportHtmlForm::CellEdited);
 
-    m_assignment = new ImportHtml2Form(context, parts, this);
+    m_assignment = new ImportHtml2Form(context, document, this);
     m_assignment->SetRows(&m_import->Grid());
 }
 
@@ -243,8 +241,8 @@ void ImportHtmlForm::ChooseFile(const QString& chosen) {
 }
 
 void ImportHtmlForm::DisplayBlockButtonClick() {
-    const HtmlBlockListResult result =
-        m_import->ListBlocks(m_charset->currentIndex(), m_separate->isChecked(), m_site.SiteUrl);
+    const HtmlBlockListResult result = m_import->ListBlocks(
+        m_charset->currentIndex(), m_separate->isChecked(), m_document.Site().SiteUrl);
     ShowBlocks();
     ShowGrid();
     const bool found = result == HtmlBlockListResult::kOk && !m_import->Blocks().empty();

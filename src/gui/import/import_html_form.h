@@ -22,7 +22,6 @@ namespace kestrel {
 
 class HtmlLinkImport;
 class ImportHtml2Form;
-struct UserSite;
 
 class ImportHtmlForm final : public QDialog {
     Q_OBJECT
@@ -30,8 +29,7 @@ public:
     static constexpr int kOk = 1;
     static constexpr int kNo = 2;
 
-    ImportHtmlForm(AppContext& context, ImportDocumentParts parts, const UserSite& site,
-                   QWidget* mainWindow);
+    ImportHtmlForm(AppContext& context, VadodedizList& document, QWidget* mainWindow);
     ~ImportHtmlForm() override;
 
     // Whether an import of this opening added or completed a record.
@@ -86,8 +84,7 @@ private:
     void RunCellOperation(Op op);
 
     AppContext& m_context;
-    ImportDocumentParts m_parts;
-    const UserSite& m_site;
+    VadodedizList& m_document;
     std::unique_ptr<HtmlLinkImport> m_import;
     CellClipboard m_clipboard;
     ImportHtml2Form* m_assignment = nullptr;

@@ -9,7 +9,6 @@
 #include <new>
 
 #include "gui/grid/vadodediz_grid_rows.h"
-#include "core/settings/entry_ids.h"
 #include "core/url/url_utils.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
@@ -65,11 +64,9 @@ int MainForm::VadodedizInsertFreshRecord() {
     SetCurrentFunctionId(kFnMainFormSubVadodedizInsertFreshRecord);
     int result = kAddDone;
     try {
-        WithEntryIds(m_document.Settings(), [&](EntryIdCounter& ids) {
-            m_gridModel->Reset([&] {
-                result =
-                    m_rows.VadodedizInsertFreshRecordSub(ids, m_context.Today().year());
-            });
+        m_gridModel->Reset([&] {
+            result = m_rows.VadodedizInsertFreshRecordSub(m_document.EntryIds(),
+                                                          m_context.Today().year());
         });
     } catch (const std::bad_alloc&) {
         result = kAddOutOfMemory;

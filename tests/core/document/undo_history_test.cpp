@@ -15,7 +15,6 @@
 #include "core/document/insert_box_operations.h"
 #include "core/document/vadodediz_list.h"
 #include "core/import/row_import.h"
-#include "core/settings/entry_ids.h"
 #include "core/support/document_holders.h"
 #include "core/support/partner_records.h"
 #include "core/support/sjis_literal.h"
@@ -71,9 +70,7 @@ const std::vector<StepCase>& StepCases() {
         {"edit", UndoStepKind::kEdit, [](VadodedizList& l) { EditRecord(l, 4); }},
         {"new record", UndoStepKind::kNewRecord,
          [](VadodedizList& l) {
-             WithEntryIds(l.Settings(), [&](EntryIdCounter& ids) {
-                 l.Rows().VadodedizInsertFreshRecordSub(ids, 2026);
-             });
+             l.InsertFreshRecord(2026);
              EditRecord(l, l.Store().RecordCount() - 1);
          }},
         {"delete a selection", UndoStepKind::kDelete,
@@ -90,13 +87,10 @@ const std::vector<StepCase>& StepCases() {
                                                                  {S("相手3"), "http://p3/"},
                                                                  {S("次"), "http://new2/"}};
              const ImportChoices choices = {kImportSiteName, kImportSiteUrl};
-             WithEntryIds(l.Settings(), [&](EntryIdCounter& ids) {
-                 ImportRows(
-                     {l.Store(), l.InsertBoxes(), ids,
-                      std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{12},
-                                                  std::chrono::day{15}}},
-                     rows, choices, ImportSettings{});
-             });
+             ImportRows({l.Store(), l.InsertBoxes(), l.EntryIds(),
+                         std::chrono::year_month_day{std::chrono::year{2026},
+                                                     std::chrono::month{12}, std::chrono::day{15}}},
+                        rows, choices, ImportSettings{});
          }},
         {"link-check results", UndoStepKind::kLinkCheck,
          [](VadodedizList& l) {

@@ -133,5 +133,39 @@ TEST(VadodedizList, ALeftOverBackupNeverBlocksASave) {
     EXPECT_EQ(ReadBytes(dir / kDocumentBackupName), "left over");
 }
 
+TEST(VadodedizList, IssuesEntryIdsFromItsOwnSettings) {
+    VadodedizList list;
+    list.Settings().EntryIdSymbol = "KS";
+    list.Settings().EntryIdDigits = 3;
+    list.Settings().NextEntryNumber = 998;
+    EXPECT_TRUE(list.CanIssueEntryId());
+    EXPECT_EQ(list.IssueEntryId(2026), "26KS998");
+    EXPECT_EQ(list.Settings().NextEntryNumber, 999);
+    EXPECT_EQ(list.EntryIds().Issue(2027), "27KS999");
+    EXPECT_EQ(list.Settings().NextEntryNumber, 1000);
+    EXPECT_FALSE(list.CanIssueEntryId());
+    // A longer digit count, set in the settings, counts at once.
+    list.Settings().EntryIdDigits = 4;
+    EXPECT_TRUE(list.EntryIds().CanIssue());
+    EXPECT_EQ(list.IssueEntryId(2027), "27KS1000");
+}
+
+TEST(VadodedizList, AFreshRecordTakesTheNextEntryIdOfTheDocument) {
+    VadodedizList list;
+    list.Settings().EntryIdSymbol = "KS";
+    list.Settings().EntryIdDigits = 3;
+    list.Settings().NextEntryNumber = 999;
+    list.Rows().DisplayRecords(std::nullopt);
+    ASSERT_EQ(list.InsertFreshRecord(2026), kAddDone);
+    EXPECT_EQ(list.Settings().NextEntryNumber, 1000);
+    ASSERT_EQ(list.Store().RecordCount(), 1);
+    list.Store().ReadRecord(0);
+    EXPECT_EQ(list.Store().DataSet.EntryId, "26KS999");
+    // The counter is used up: no record, the counter as it was.
+    EXPECT_EQ(list.InsertFreshRecord(2026), kAddEntryIdsExhausted);
+    EXPECT_EQ(list.Store().RecordCount(), 1);
+    EXPECT_EQ(list.Settings().NextEntryNumber, 1000);
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -63,5 +63,67 @@ TEST(EntryIdCounter, DefaultsToFiveDigitsFromOne) {
     EXPECT_EQ(counter.Issue(2008), "0800001");
 }
 
+// Whether a further ID is given out: the digit count's largest number (digit
+// counts above 7 count as 7) is the last.
+struct CanIssueCase {
+    std::int32_t digits;
+    std::int32_t number;
+    bool can;
+};
+
+void PrintTo(const CanIssueCase& c, std::ostream* os) {
+    *os << c.digits << " digits, number " << c.number;
+}
+
+class CanIssueTest : public ::testing::TestWithParam<CanIssueCase> {};
+
+TEST_P(CanIssueTest, StopsPastTheLargestNumber) {
+    const CanIssueCase& c = GetParam();
+    EntryIdCounter counter{.Symbol = "AB", .Digits = c.digits, .NextNumber = c.number};
+    EXPECT_EQ(counter.CanIssue(), c.can);
+    EXPECT_EQ(EntryIdIssuer(counter).CanIssue(), c.can);
+    EXPECT_EQ(CanIssueEntryNumber(c.digits, c.number), c.can);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, CanIssueTest,
+    ::testing::Values(CanIssueCase{3, 999, true}, CanIssueCase{3, 1000, false},
+                      CanIssueCase{5, 1, true}, CanIssueCase{5, 0, true},
+                      CanIssueCase{5, -1, false}, CanIssueCase{7, 9999999, true},
+                      CanIssueCase{7, 10000000, false}, CanIssueCase{9, 9999999, true},
+                      CanIssueCase{9, 10000000, false},
+                      CanIssueCase{7, std::numeric_limits<std::int32_t>::max(), false}));
+
+TEST(EntryIdIssuer, AdvancesTheCounterItWasMadeFrom) {
+    EntryIdCounter counter{.Symbol = "AB", .Digits = 3, .NextNumber = 998};
+    EntryIdIssuer ids = counter;
+    EXPECT_EQ(ids.Peek(2026), "26AB998");
+    EXPECT_EQ(ids.Issue(2026), "26AB998");
+    EXPECT_EQ(counter.NextNumber, 999);
+    // A copy issues from the same counter.
+    EntryIdIssuer copy = ids;
+    EXPECT_EQ(copy.Issue(2026), "26AB999");
+    EXPECT_EQ(counter.NextNumber, 1000);
+    EXPECT_EQ(ids.NextNumber(), 1000);
+    EXPECT_FALSE(ids.CanIssue());
+    EXPECT_EQ(ids.LargestNumber(), 999);
+}
+
+TEST(EntryIdIssuer, ReadsTheRuleAtEveryId) {
+    std::string symbol = "K";
+    std::int32_t digits = 3;
+    std::int32_t next = 7;
+    EntryIdIssuer ids(symbol, digits, next);
+    EXPECT_EQ(ids.Issue(2008), "08K007");
+    symbol = "ZZ";
+    digits = 5;
+    EXPECT_EQ(ids.Digits(), 5);
+    EXPECT_EQ(ids.Issue(2009), "09ZZ00008");
+    EXPECT_EQ(next, 9);
+    next = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(ids.Issue(2009), "09ZZ83647");
+    EXPECT_EQ(next, 0);
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -18,7 +18,6 @@
 
 #include "core/document/recovery_file.h"
 #include "core/document/vadodediz_list.h"
-#include "core/settings/entry_ids.h"
 #include "gui/grid/vadodediz_grid_rows.h"
 #include "fakes/private_home.h"
 
@@ -113,9 +112,8 @@ void ProgramRecoveryTest::AnEditSurvivesAKillAndIsRestored() {
         VadodedizList document;
         QVERIFY(document.Open(FsPath(list)).Ok());
         VadodedizGridRows rows(document.Store(), document.Order());
-        WithEntryIds(document.Settings(), [&](EntryIdCounter& ids) {
-            QCOMPARE(rows.VadodedizInsertFreshRecordSub(ids, QDate::currentDate().year()), 0);
-        });
+        QCOMPARE(rows.VadodedizInsertFreshRecordSub(document.EntryIds(), QDate::currentDate().year()),
+                 0);
         expected = EncodeVadodedizDocument(document.Parts());
     }
 

@@ -24,11 +24,12 @@ using namespace kestrel::test;
 
 namespace {
 
+// The open document, with its holders by name.
 struct Document {
-    VadodedizDataSource store;
-    InsertBoxList boxes;
-    DocumentSettings settings;
-    ImportDocumentParts Parts() { return {store, boxes, settings}; }
+    VadodedizList list;
+    VadodedizDataSource& store = list.Store();
+    InsertBoxList& boxes = list.InsertBoxes();
+    DocumentSettings& settings = list.Settings();
 };
 
 QString WriteFile(const QTemporaryDir& dir, const char* name, const std::string& bytes) {
@@ -60,7 +61,7 @@ private slots:
 void ImportCsvFormTest::ControlsAndResetValues() {
     TestContext t;
     Document d;
-    ImportCSVForm form(t.context, d.Parts(), nullptr);
+    ImportCSVForm form(t.context, d.list, nullptr);
     QCOMPARE(form.windowTitle(), QStringLiteral("インポートＣＳＶ"));
     QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     for (int k = 1; k <= 16; ++k) {
@@ -90,7 +91,7 @@ void ImportCsvFormTest::ShowsAFileOrRefusesIt() {
     TestContext t;
     Document d;
     QTemporaryDir dir;
-    ImportCSVForm form(t.context, d.Parts(), nullptr);
+    ImportCSVForm form(t.context, d.list, nullptr);
     t.prompts.QueueFileName(WriteFile(dir, "p.csv", kCsv));
     form.DisplayCSVFileButton()->click();
     QCOMPARE(t.prompts.FileDialogs().last().request.caption,
@@ -118,7 +119,7 @@ void ImportCsvFormTest::ChecksInOrder() {
     TestContext t;
     Document d;
     QTemporaryDir dir;
-    ImportCSVForm form(t.context, d.Parts(), nullptr);
+    ImportCSVForm form(t.context, d.list, nullptr);
     form.StartImportCSVButton()->click();
     QCOMPARE(t.prompts.LastText(), QStringLiteral("項目名を選択してください！"));
     form.Columns()->ColumnList(0)->setCurrentIndex(kImportSiteName);
@@ -145,7 +146,7 @@ void ImportCsvFormTest::ImportsAndReportsOk() {
     d.settings.EntryIdSymbol = "K";
     d.settings.EntryIdDigits = 3;
     QTemporaryDir dir;
-    ImportCSVForm form(t.context, d.Parts(), nullptr);
+    ImportCSVForm form(t.context, d.list, nullptr);
     form.show();
     t.prompts.QueueFileName(WriteFile(dir, "p.csv", kCsv));
     form.DisplayCSVFileButton()->click();
@@ -179,7 +180,7 @@ void ImportCsvFormTest::EntryIdsRunningOutKeepTheRowsBefore() {
     d.settings.EntryIdDigits = 3;
     d.settings.NextEntryNumber = 998;  // two entry IDs left
     QTemporaryDir dir;
-    ImportCSVForm form(t.context, d.Parts(), nullptr);
+    ImportCSVForm form(t.context, d.list, nullptr);
     form.show();
     t.prompts.QueueFileName(WriteFile(dir, "p.csv", kCsv));
     form.DisplayCSVFileButton()->click();
@@ -250,7 +251,7 @@ void ImportCsvFormTest::EveryColumnListCanBeReached() {
             wide += (k > 1 ? "," : "") + std::string("c") + std::to_string(k);
         wide += "\r\n";
     }
-    ImportCSVForm form(t.context, d.Parts(), nullptr);
+    ImportCSVForm form(t.context, d.list, nullptr);
     t.prompts.QueueFileName(WriteFile(dir, "wide.csv", wide));
     form.DisplayCSVFileButton()->click();
     form.show();

@@ -10,10 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/document/vadodediz_list.h"
 #include "core/list/vadodediz_data_source.h"
-#include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
-#include "core/settings/user_site.h"
 #include "core/support/sjis_literal.h"
 #include "fakes/test_context.h"
 #include "gui/import/import_columns_panel.h"
@@ -27,16 +26,13 @@ namespace {
 
 struct Fixture {
     TestContext t;
-    VadodedizDataSource store;
-    InsertBoxList boxes;
-    DocumentSettings settings;
-    UserSite site;
+    VadodedizList list;
+    VadodedizDataSource& store = list.Store();
+    InsertBoxList& boxes = list.InsertBoxes();
     QTemporaryDir dir;
     ImportHtmlForm form;
 
-    Fixture()
-        : form(t.context, {store, boxes, settings}, (site.SiteUrl = "http://me.jp/", site),
-               nullptr) {
+    Fixture() : form(t.context, (list.Site().SiteUrl = "http://me.jp/", list), nullptr) {
         form.show();
     }
 
