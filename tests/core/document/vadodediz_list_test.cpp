@@ -56,11 +56,11 @@ TEST(VadodedizList, SaveAsOpenAndResetRoundTripWithTheirSignals) {
     VadodedizList other(&credentials);
     other.AddListener(&recorder);
     AddPartner(other, "stale");
-    other.Rows().DisplayRecords(std::nullopt);
+    DisplayPartners(other.Store(), other.Order(), std::nullopt);
     const DocumentOutcome opened = other.Open(dir / "links.vaz");
     ASSERT_TRUE(opened.Ok()) << opened.Describe();
     EXPECT_EQ(other.Store().RecordCount(), 1);
-    EXPECT_EQ(other.Rows().ShownRecordCount(), 0);  // the rows no longer point into the store
+    EXPECT_EQ(other.Order().Count(), 0);  // the list no longer shows the old records
     EXPECT_EQ(other.Site().SiteName, "site");
     EXPECT_EQ(other.Settings().BBSPassword, "secret");
 
