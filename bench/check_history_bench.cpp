@@ -18,8 +18,7 @@
 #include "core/check/partner_check_result.h"
 #include "core/history/check_history_recorder.h"
 #include "core/html/html_lexer.h"
-#include "core/list/grid_row.h"
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/net/internet.h"
 #include "core/text/codec.h"
 #include "support/realistic_records.h"
@@ -52,8 +51,8 @@ std::string LinkPage() {
 void BM_RecordRunOf100kPartners(benchmark::State& state) {
     VadodedizDataSource store;
     kestrel::bench::FillStore(store, kPartners);
-    VadodedizGridRows rows(store);
-    rows.DisplayRecords(std::nullopt);
+    DisplayOrder order;
+    DisplayPartners(store, order, std::nullopt);
     UserSite site;
     site.SiteName = Utf8ToSjis("猫の森");
     site.SiteUrl = "http://neko.example.jp/";
@@ -67,14 +66,18 @@ void BM_RecordRunOf100kPartners(benchmark::State& state) {
     lexer.SetSource(net.Document());
     lexer.Analyze(false);
     // Every other partner lists the user site, so half the pages get flags.
-    for (int row = 1; row <= rows.ShownRecordCount(); ++row)
-        rows.SetNumberCell(kColLinkState, row, row % 2 ? kLinkStateListed : kLinkStateNotListed);
+    for (int row = 1; row <= order.Count(); ++row) {
+        const PartnerId id = order.At(row - 1);
+        Partner partner = *store.Get(id);
+        partner.State = row % 2 ? kLinkStateListed : kLinkStateNotListed;
+        store.Update(id, partner);
+    }
     FollowFlagsCollector follow(site);
     // The run's results as the engine leaves them (the run made them anyway).
     std::vector<PartnerCheckResult> results;
-    results.reserve(static_cast<std::size_t>(rows.ShownRecordCount()));
-    for (int row = 1; row <= rows.ShownRecordCount(); ++row) {
-        PartnerCheckResult result = PartnerCheckResult::For(PartnerAtRow(rows, row));
+    results.reserve(static_cast<std::size_t>(order.Count()));
+    for (int row = 1; row <= order.Count(); ++row) {
+        PartnerCheckResult result = PartnerCheckResult::For(PartnerAtRow(store, order, row));
         result.readCode = kReadSuccess;  // the page was not fetched: no status
         result.outcome = result.stateBefore == kLinkStateListed ? CheckOutcome::kListed
                                                                 : CheckOutcome::kNotListed;
@@ -115,7 +118,7 @@ void BM_RecordRunOf100kPartners(benchmark::State& state) {
         if (written) bytes = fs::file_size(dir / "links.history.sqlite3");
         state.ResumeTiming();
     }
-    state.counters["partners"] = static_cast<double>(rows.ShownRecordCount());
+    state.counters["partners"] = static_cast<double>(order.Count());
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     fs::remove_all(dir);
 }

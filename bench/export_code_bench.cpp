@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/export/export_code.h"
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/insert_box_list.h"
 #include "support/realistic_records.h"
@@ -18,7 +18,7 @@ constexpr std::size_t kRecords = 100000;
 
 struct ShownList {
     VadodedizDataSource store;
-    VadodedizGridRows rows{store};
+    DisplayOrder order;
     InsertBoxList boxes;
 };
 
@@ -26,7 +26,7 @@ ShownList& FullList() {
     static ShownList* list = [] {
         auto* l = new ShownList;
         bench::FillStore(l->store, kRecords);
-        l->rows.DisplayRecords(std::nullopt);
+        DisplayPartners(l->store, l->order, std::nullopt);
         return l;
     }();
     return *list;
@@ -41,7 +41,7 @@ void BM_GenerateExportCode100k(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string code =
-            GenerateExportCode(list.rows, list.boxes, ExportRange::kWhole, style);
+            GenerateExportCode(list.store, list.order, list.boxes, ExportRange::kWhole, style);
         bytes = code.size();
         benchmark::DoNotOptimize(code.data());
     }
@@ -54,7 +54,7 @@ void BM_ExportFileText100k(benchmark::State& state) {
     std::vector<CustomStyle> custom;
     const ExportStyleList styles(custom);
     const std::string code =
-        GenerateExportCode(list.rows, list.boxes, ExportRange::kWhole, styles.At(3));
+        GenerateExportCode(list.store, list.order, list.boxes, ExportRange::kWhole, styles.At(3));
     for (auto _ : state) {
         const std::string file = ExportFileText(code);
         benchmark::DoNotOptimize(file.data());

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "core/export/export_code.h"
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/insert_box_list.h"
 #include "gui/export/export_create_html_form.h"
@@ -54,11 +54,11 @@ const std::string& Code() {
     static const std::string code = [] {
         VadodedizDataSource store;
         bench::FillStore(store, kRecords);
-        VadodedizGridRows rows(store);
-        rows.DisplayRecords(std::nullopt);
+        DisplayOrder order;
+        DisplayPartners(store, order, std::nullopt);
         std::vector<CustomStyle> custom;
         const ExportStyleList styles(custom);
-        return GenerateExportCode(rows, InsertBoxList(), ExportRange::kWhole, styles.At(3));
+        return GenerateExportCode(store, order, InsertBoxList(), ExportRange::kWhole, styles.At(3));
     }();
     return code;
 }

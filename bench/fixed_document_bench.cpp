@@ -12,14 +12,14 @@ namespace {
 
 using namespace kestrel;
 
-struct Partner {
+struct PartnerMail {
     UserSite site;
     InsertBoxList boxes;
     DocumentSettings settings;
-    GridRow row;
+    Partner partner;
     std::vector<FixedDocument> documents;
 
-    Partner() {
+    PartnerMail() {
         site.SiteName = Utf8ToSjis("猫の森");
         site.UserName = Utf8ToSjis("猫田");
         site.SiteUrl = "http://neko.example.jp/";
@@ -27,10 +27,10 @@ struct Partner {
         boxes.SetIdEntry(1, 1);
         settings.SmtpMailAddress = "neko@example.jp";
         settings.SignatureLines = {"--", Utf8ToSjis("猫の森 猫田"), "http://neko.example.jp/"};
-        row.SetCell(kColSiteName, Utf8ToSjis("犬の丘"));
-        row.SetCell(kColMasterName, Utf8ToSjis("犬山(いぬやま)"));
-        row.SetCell(kColMailAddress, "inu@example.jp");
-        row.SetCell(kColInsertBox1, EncodeNumberCell(kColInsertBox1, 1));
+        partner.SiteName = Utf8ToSjis("犬の丘");
+        partner.MasterName = Utf8ToSjis("犬山(いぬやま)");
+        partner.MailAddress = "inu@example.jp";
+        partner.InsertBox[0] = 1;
         const std::string tags[] = {"#party_name#", "#user_sitename#", "#party_insertname1#",
                                     "#user_url#",   "#unknown#",       "#party_inserturl1#"};
         std::string body;
@@ -44,10 +44,10 @@ struct Partner {
 };
 
 void BM_FillFixedDocument(benchmark::State& state) {
-    const Partner p;
+    const PartnerMail p;
     const TagConverter converter(p.site, p.boxes);
     for (auto _ : state) {
-        FilledMessage filled = FillForPartner(p.documents, 1, p.settings, converter, p.row);
+        FilledMessage filled = FillForPartner(p.documents, 1, p.settings, converter, p.partner);
         benchmark::DoNotOptimize(filled.Body.data());
     }
     state.SetBytesProcessed(state.iterations() * 32000);
@@ -55,12 +55,13 @@ void BM_FillFixedDocument(benchmark::State& state) {
 BENCHMARK(BM_FillFixedDocument)->Unit(benchmark::kMicrosecond);
 
 void BM_FillAndBuildMessage(benchmark::State& state) {
-    const Partner p;
+    const PartnerMail p;
     const TagConverter converter(p.site, p.boxes);
     for (auto _ : state) {
-        const FilledMessage filled = FillForPartner(p.documents, 1, p.settings, converter, p.row);
+        const FilledMessage filled =
+            FillForPartner(p.documents, 1, p.settings, converter, p.partner);
         const MailMessage message =
-            PartnerMailMessage(p.settings, p.site, p.row, filled.Subject, filled.Body);
+            PartnerMailMessage(p.settings, p.site, p.partner, filled.Subject, filled.Body);
         std::string wire = BuildMailMessage(message, 1204693402);
         benchmark::DoNotOptimize(wire.data());
     }

@@ -14,9 +14,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/list/vadodediz_data_source.h"
 #include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "support/realistic_records.h"
 
@@ -39,7 +40,8 @@ const VadodedizDataSource& FullStore() {
 // A shown grid over its own copy of the full store.
 struct ShownGrid {
     VadodedizDataSource store = FullStore();
-    VadodedizGridRows rows{store};
+    DisplayOrder order;
+    VadodedizGridRows rows{store, order};
     VadodedizGridModel model{rows};
     VadodedizStringGrid grid{model};
 
@@ -84,7 +86,8 @@ BENCHMARK(BM_GridViewResetAndPaint100k)->Unit(benchmark::kMillisecond);
 // interactive sections) over the same model: the reference the grid avoids.
 void BM_PlainTableViewResetAndPaint100k(benchmark::State& state) {
     VadodedizDataSource store = FullStore();
-    VadodedizGridRows rows(store);
+    DisplayOrder order;
+    VadodedizGridRows rows(store, order);
     VadodedizGridModel model(rows);
     rows.DisplayRecords(std::nullopt);
     QTableView view;

@@ -1,16 +1,17 @@
 // Deleting an insert box that half of a full list uses: 100000 realistic
-// records, 50000 of them in the box (in one of their four fields), the grid
+// records, 50000 of them in the box (in one of their four fields), the list
 // showing every record. The work of "削除" for one row: the store records
-// rewritten, the grid cells cleared, the ID table and the list updated.
+// rewritten, the ID table and the list of boxes updated (the list shows the
+// records' own fields, so nothing else is cleared).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <optional>
 
-#include "core/list/grid_rows.h"
+#include "core/document/insert_box_operations.h"
+#include "core/list/display_order.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/insert_box_list.h"
-#include "core/document/insert_box_operations.h"
 #include "support/realistic_records.h"
 
 namespace {
@@ -43,15 +44,15 @@ void FillBoxes(InsertBoxList& boxes, VadodedizDataSource& store) {
 void BM_DeleteInsertBoxUsedByHalfOf100k(benchmark::State& state) {
     VadodedizDataSource store;
     bench::FillStore(store, kRecords);
-    VadodedizGridRows grid(store);
+    DisplayOrder order;
     InsertBoxList boxes;
     std::int64_t pumps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FillBoxes(boxes, store);
-        grid.DisplayRecords(std::nullopt);
+        DisplayPartners(store, order, std::nullopt);
         state.ResumeTiming();
-        DeleteInsertBoxes(boxes, 5, 5, &store, &grid, [&] { ++pumps; });
+        DeleteInsertBoxes(boxes, 5, 5, &store, {}, [&] { ++pumps; });
     }
     state.counters["pumps_per_run"] =
         benchmark::Counter(static_cast<double>(pumps), benchmark::Counter::kAvgIterations);

@@ -22,7 +22,7 @@
 #include "core/check/robots_txt_cache.h"
 #include "core/document/vadodediz_list.h"
 #include "core/jobs/link_check_job.h"
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/net/internet.h"
 #include "core/text/codec.h"
 
@@ -112,7 +112,7 @@ struct PartnersRun {
                          const FetchLimits& limits = {})
         : net(limits) {
         addPartners(store);
-        rows.DisplayRecords(std::nullopt);
+        DisplayPartners(store, order, std::nullopt);
     }
 
     // Runs over all rows once an iteration; a run that does not take place
@@ -128,11 +128,11 @@ struct PartnersRun {
     }
 
     VadodedizDataSource store;
-    VadodedizGridRows rows{store};
+    DisplayOrder order;
     const UserSite site = BenchUserSite();
     ResultLog log;
     Internet net;
-    LinkCheckRun run{rows, site, net, log};
+    LinkCheckRun run{store, order, site, net, log};
 };
 
 // A page source that holds one page, already in Shift_JIS: no network.
@@ -150,14 +150,14 @@ private:
 
 // Everything of one partner's check but the network: tokenise, search,
 // decide, the follow flags, the result lines, and the result applied to the
-// grid row, its record and the log.
+// partner's record and the log.
 void BM_LinkCheckEngineOnePage100KB(benchmark::State& state) {
     PartnersRun b([](VadodedizDataSource& store) {
         AddPartner(store, 1, "http://www.partner.example.jp/link.html");
     });
     LoadedPage page(Page());
     LinkCheckEngine engine(b.site);
-    const PartnerToCheck partner = PartnerAtRow(b.rows, 1);
+    const PartnerToCheck partner = PartnerAtRow(b.store, b.order, 1);
     std::int32_t links = 0;
     for (auto _ : state) {
         const PartnerCheckResult result = engine.Check(partner, page);
@@ -189,7 +189,7 @@ void BM_LinkCheckEngineOnePage100KBWithRobotsTxt(benchmark::State& state) {
     });
     LinkCheckEngine engine(b.site);
     engine.SetRobotsTxt(&robots);
-    const PartnerToCheck partner = PartnerAtRow(b.rows, 1);
+    const PartnerToCheck partner = PartnerAtRow(b.store, b.order, 1);
     engine.Check(partner, page);  // the site's file, once
     for (auto _ : state) {
         const PartnerCheckResult result = engine.Check(partner, page);
@@ -235,7 +235,7 @@ void BM_LinkCheckRun300PartnersLocalAsTheWindow(benchmark::State& state) {
     test::LocalHttpServer server;
     VadodedizList document;
     AddLocalPartners(server, document.Store());
-    document.Rows().DisplayRecords(std::nullopt);
+    DisplayPartners(document.Store(), document.Order(), std::nullopt);
     document.Site() = BenchUserSite();
     ResultLog log;
     Internet net;

@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "core/document/vadodediz_document.h"
-#include "core/list/grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "gui/app/app_context.h"
 #include "gui/app/session_credential_store.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
 #include "gui/util/prompts.h"
@@ -98,7 +98,7 @@ void BM_MainFormOpenAndDisplayAll100k(benchmark::State& state) {
         b.DisplayAll();
         b.Paint();
     }
-    state.counters["rows"] = b.form->Document().Rows().ShownRecordCount();
+    state.counters["rows"] = b.form->Rows().ShownRecordCount();
 }
 BENCHMARK(BM_MainFormOpenAndDisplayAll100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -121,7 +121,7 @@ void BM_MainFormDisplayAll100k(benchmark::State& state) {
         b.DisplayAll();
         b.Paint();
     }
-    state.counters["rows"] = b.form->Document().Rows().ShownRecordCount();
+    state.counters["rows"] = b.form->Rows().ShownRecordCount();
 }
 BENCHMARK(BM_MainFormDisplayAll100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -136,7 +136,7 @@ void BM_MainFormDelete1000Selected(benchmark::State& state) {
         grid.SetCursorRow(50000);
         grid.AdjustVadodedizSGTopRow();
         grid.ResetVadodedizSGSelect();
-        VadodedizGridRows& rows = b.form->Document().Rows();
+        VadodedizGridRows& rows = b.form->Rows();
         rows.Selection.SetSelect(50999, rows.GetVadodedizSGRowCount());
         rows.Selection.CurrentRow = 50000;
         b.Paint();
@@ -145,7 +145,7 @@ void BM_MainFormDelete1000Selected(benchmark::State& state) {
         b.form->VadodedizDelete();
         b.Paint();
     }
-    state.counters["rows"] = b.form->Document().Rows().ShownRecordCount();
+    state.counters["rows"] = b.form->Rows().ShownRecordCount();
 }
 BENCHMARK(BM_MainFormDelete1000Selected)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -56,7 +56,7 @@ void Check(benchmark::State& state, bool render) {
     LinkCheckEngine engine(f.Site);
     if (render) engine.SetRenderer(&renderer);
     for (auto _ : state) {
-        const PartnerCheckResult r = engine.Check(PartnerAtRow(f.Rows, 1), f.Net);
+        const PartnerCheckResult r = engine.Check(PartnerAtRow(f.Store, f.Order, 1), f.Net);
         if (r.FoundLinkBack() != render) state.SkipWithError("unexpected decision");
     }
     state.SetLabel(kPaths[state.range(0)]);

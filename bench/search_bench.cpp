@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/document/vadodediz_document.h"
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/search/condition_search.h"
 #include "core/search/duplicate_check.h"
 #include "core/search/row_table.h"
@@ -66,13 +66,14 @@ void BM_ConditionScan100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ConditionScan100k)->Unit(benchmark::kMillisecond);
 
-// The search command's work: grid emptied, matches added, sorted.
+// The search command's work: list emptied, matches shown, sorted.
 void BM_ConditionSearch100k(benchmark::State& state) {
-    VadodedizGridRows rows(FullStore());
+    VadodedizDataSource& store = FullStore();
+    DisplayOrder order;
     int shown = 0;
     for (auto _ : state) {
-        ClearGridView(rows);
-        shown = FillConditionMatches(rows, NotListedInBoxBeforeJune());
+        ClearGridView(order);
+        shown = FillConditionMatches(store, order, NotListedInBoxBeforeJune());
     }
     state.counters["rows"] = shown;
 }
@@ -80,39 +81,42 @@ BENCHMARK(BM_ConditionSearch100k)->Unit(benchmark::kMillisecond);
 
 // A site-name word that one record in fifty holds.
 void BM_ConditionSearchSiteName100k(benchmark::State& state) {
-    VadodedizGridRows rows(FullStore());
+    VadodedizDataSource& store = FullStore();
+    DisplayOrder order;
     VadodedizSearchCondition c;
     c.SiteName = bench::RareSiteNameWord();
     int shown = 0;
     for (auto _ : state) {
-        ClearGridView(rows);
-        shown = FillConditionMatches(rows, c);
+        ClearGridView(order);
+        shown = FillConditionMatches(store, order, c);
     }
     state.counters["rows"] = shown;
 }
 BENCHMARK(BM_ConditionSearchSiteName100k)->Unit(benchmark::kMillisecond);
 
-// The sort command on a grid showing every record in store order.
+// The sort command on a list showing every record in store order.
 void BM_SortShownRows100k(benchmark::State& state) {
-    VadodedizGridRows rows(FullStore());
+    const VadodedizDataSource& store = FullStore();
+    DisplayOrder order;
     for (auto _ : state) {
         state.PauseTiming();
-        ClearGridView(rows);
-        rows.FillAllRecords();
+        ClearGridView(order);
+        ShowAllPartners(store, order);
         state.ResumeTiming();
-        SortShownRows(rows);
+        SortShownRows(store, order);
     }
 }
 BENCHMARK(BM_SortShownRows100k)->Unit(benchmark::kMillisecond);
 
 // The duplicate check's work: groups found and shown.
 void BM_DuplicateCheck100k(benchmark::State& state) {
-    VadodedizGridRows rows(FullStore());
+    VadodedizDataSource& store = FullStore();
+    DisplayOrder order;
     for (auto _ : state) {
-        ClearGridView(rows);
-        ShowDuplicateGroups(rows, FindDuplicateGroups(rows.Store()));
+        ClearGridView(order);
+        ShowDuplicateGroups(store, order, FindDuplicateGroups(store));
     }
-    state.counters["rows"] = rows.ShownRecordCount();
+    state.counters["rows"] = order.Count();
 }
 BENCHMARK(BM_DuplicateCheck100k)->Unit(benchmark::kMillisecond);
 
@@ -132,12 +136,13 @@ void BM_DuplicateGroupsBySearch10k(benchmark::State& state) {
 }
 BENCHMARK(BM_DuplicateGroupsBySearch10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The csv table alone, of a grid showing every record.
+// The csv table alone, of a list showing every record.
 void BM_ListCsvFormat100k(benchmark::State& state) {
-    VadodedizGridRows rows(FullStore());
-    rows.DisplayRecords(std::nullopt);
+    DisplayOrder order;
+    DisplayPartners(FullStore(), order, std::nullopt);
     const InsertBoxList boxes;
-    for (auto _ : state) benchmark::DoNotOptimize(FormatShownRows(rows, boxes, TableFormat::kCsv));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatShownRows(FullStore(), order, boxes, TableFormat::kCsv));
 }
 BENCHMARK(BM_ListCsvFormat100k)->Unit(benchmark::kMillisecond);
 
@@ -159,9 +164,9 @@ void BM_ListCsvFromFile100k(benchmark::State& state) {
         InsertBoxList boxes;
         UserSite site;
         ReadVadodedizDocument(path, {*store, settings, boxes, site}, nullptr);
-        VadodedizGridRows rows(*store);
-        rows.DisplayRecords(std::nullopt);
-        const std::string csv = FormatShownRows(rows, boxes, TableFormat::kCsv);
+        DisplayOrder order;
+        DisplayPartners(*store, order, std::nullopt);
+        const std::string csv = FormatShownRows(*store, order, boxes, TableFormat::kCsv);
         std::FILE* out = std::fopen("/dev/null", "wb");
         std::fwrite(csv.data(), 1, csv.size(), out);
         std::fclose(out);

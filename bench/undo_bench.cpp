@@ -45,7 +45,7 @@ void UndoDeleteHalf(benchmark::State& state, bool show) {
         }
         state.ResumeTiming();
         list->Undo();
-        if (show) list->Rows().DisplayRecords(std::nullopt);
+        if (show) DisplayPartners(list->Store(), list->Order(), std::nullopt);
         benchmark::DoNotOptimize(list->Store().RecordCount());
     }
     if (list->Store().RecordCount() != static_cast<std::int32_t>(kRecords))
@@ -58,7 +58,7 @@ void BM_UndoDeleteHalfOf100k(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoDeleteHalfOf100k)->Unit(benchmark::kMillisecond);
 
-// The same with the grid rows filled and sorted again, as the window shows it.
+// The same with the list filled and sorted again, as the window shows it.
 void BM_UndoDeleteHalfOf100kAndShow(benchmark::State& state) {
     UndoDeleteHalf(state, true);
 }

@@ -53,8 +53,20 @@ struct Partner {
     friend bool operator==(const Partner&, const Partner&) = default;
 };
 
+// Calls visit with each text of a Partner or a VadodedizDataSet, in slot order.
+template <typename Record, typename Visit>
+void EachPartnerText(Record& record, Visit&& visit) {
+    for (auto* text : {&record.EntryId, &record.EntryDate, &record.SiteName, &record.CatchCopy,
+                       &record.MasterName, &record.SiteUrl, &record.LinkUrl, &record.MailAddress,
+                       &record.ContactForm, &record.BannerUrl, &record.Summary,
+                       &record.CompleteDate, &record.Note, &record.HailDate})
+        visit(*text);
+}
+
 Partner ToPartner(const VadodedizDataSet& record);
 VadodedizDataSet ToDataSet(const Partner& partner);
+// The numbers as the store keeps them, and back.
 VadodedizNumbers NumbersOf(const Partner& partner);
+void SetNumbers(Partner& partner, const VadodedizNumbers& numbers);
 
 }  // namespace kestrel

@@ -43,4 +43,17 @@ VadodedizNumbers NumbersOf(const VadodedizDataSet& record) {
     return n;
 }
 
+void SetNumbers(VadodedizDataSet& record, const VadodedizNumbers& n) {
+    record.LinkKind = n.LinkKind;
+    record.LinkState = n.LinkState;
+    record.TopSub = n.TopSub;
+    record.CheckEnable = n.CheckEnable;
+    record.ThankMail = n.ThankMail;
+    record.WhichHail = n.WhichHail;
+    record.InsertBox1 = n.InsertBox[0];
+    record.InsertBox2 = n.InsertBox[1];
+    record.InsertBox3 = n.InsertBox[2];
+    record.InsertBox4 = n.InsertBox[3];
+}
+
 }  // namespace kestrel

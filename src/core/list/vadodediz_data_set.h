@@ -91,7 +91,8 @@ struct VadodedizNumbers {
 };
 static_assert(sizeof(VadodedizNumbers) == 40);
 
-// The ten numbers of a record.
+// The ten numbers of a record, and back.
 VadodedizNumbers NumbersOf(const VadodedizDataSet& record);
+void SetNumbers(VadodedizDataSet& record, const VadodedizNumbers& numbers);
 
 }  // namespace kestrel

@@ -30,18 +30,6 @@ std::string DecodedOrSelf(std::string_view url) {
     return decoded.ok ? std::move(decoded.text) : std::string(url);
 }
 
-void CopyNumbers(const VadodedizNumbers& n, VadodedizDataSet& set) {
-    set.LinkKind = n.LinkKind;
-    set.LinkState = n.LinkState;
-    set.TopSub = n.TopSub;
-    set.CheckEnable = n.CheckEnable;
-    set.ThankMail = n.ThankMail;
-    set.WhichHail = n.WhichHail;
-    set.InsertBox1 = n.InsertBox[0];
-    set.InsertBox2 = n.InsertBox[1];
-    set.InsertBox3 = n.InsertBox[2];
-    set.InsertBox4 = n.InsertBox[3];
-}
 
 bool HasInsertBox(const VadodedizNumbers& n, std::int32_t id) {
     return n.InsertBox[0] == id || n.InsertBox[1] == id || n.InsertBox[2] == id ||
@@ -164,7 +152,7 @@ bool VadodedizDataSource::ReadRecord(std::int32_t index) {
     if (index < 0 || index >= m_recordCount) return false;
     for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
         DataSet.Text(slot) = m_texts[slot].At(index);
-    CopyNumbers(m_numbers[index], DataSet);
+    kestrel::SetNumbers(DataSet, m_numbers[index]);
     m_currentIndex = index;
     return true;
 }
@@ -336,21 +324,11 @@ std::int32_t VadodedizDataSource::IndexOf(PartnerId id) const {
 }
 
 Partner VadodedizDataSource::PartnerAt(std::int32_t index) const {
+    const VadodedizNumbers& numbers = NumbersAt(index);
     Partner p;
-    const VadodedizNumbers& n = NumbersAt(index);
-    std::string* texts[VadodedizDataSet::kTextCount] = {
-        &p.EntryId,     &p.EntryDate, &p.SiteName,  &p.CatchCopy,    &p.MasterName,
-        &p.SiteUrl,     &p.LinkUrl,   &p.MailAddress, &p.ContactForm, &p.BannerUrl,
-        &p.Summary,     &p.CompleteDate, &p.Note,   &p.HailDate};
-    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
-        *texts[slot] = m_texts[slot].At(index);
-    p.State = static_cast<LinkState>(n.LinkState);
-    p.Kind = static_cast<LinkKind>(n.LinkKind);
-    p.Page = static_cast<TopSub>(n.TopSub);
-    p.CheckEnable = n.CheckEnable;
-    p.ThankMail = n.ThankMail;
-    p.WhichHail = n.WhichHail;
-    p.InsertBox = n.InsertBox;
+    int slot = 0;
+    EachPartnerText(p, [&](std::string& text) { text = m_texts[slot++].At(index); });
+    kestrel::SetNumbers(p, numbers);
     return p;
 }
 

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/check/check_texts.h"
 #include "core/check/link_check_run.h"
 #include "core/check/result_lines.h"
+#include "core/list/record_change_observer.h"
 #include "core/support/link_check_fixture.h"
 #include "core/util/function_id.h"
 
@@ -47,13 +50,34 @@ std::string ToEucJp(const std::string& utf8) {
     return out;
 }
 
-// The check of data index i (grid row i + 1) as a run makes it: the result
-// from the partner and the Internet object, then applied to the row, its
-// record and the log.
+// The check of data index i (list row i + 1) as a run makes it: the result
+// from the partner and the Internet object, then applied to its record and
+// the log.
 PartnerCheckResult CheckWith(LinkCheckEngine& engine, int i, CheckFixture& f) {
-    PartnerCheckResult result = engine.Check(PartnerAtRow(f.Rows, i + 1), f.Net);
-    LinkCheckRun(f.Rows, f.Site, f.Net, f.Log).ApplyResult(result);
+    PartnerCheckResult result = engine.Check(PartnerAtRow(f.Store, f.Order, i + 1), f.Net);
+    LinkCheckRun(f.Store, f.Order, f.Site, f.Net, f.Log).ApplyResult(result);
     return result;
+}
+
+// Counts the writes of records the store tells about.
+class WriteCounter final : public RecordChangeObserver {
+public:
+    void RecordAdded(const VadodedizDataSource&, std::int32_t) override {}
+    void RecordWriting(const VadodedizDataSource&, std::int32_t) override { ++count; }
+    void RecordWritten(const VadodedizDataSource&, std::int32_t) override {}
+    void RecordsDeleting(const VadodedizDataSource&, std::span<const std::int32_t>) override {}
+    void StoreCleared() override {}
+    int count = 0;
+};
+
+// Changes the record shown at a list row, as another command would.
+template <typename Change>
+void ChangeRecord(CheckFixture& f, int row, Change change) {
+    const PartnerId id = f.Order.At(row - 1);
+    std::optional<kestrel::Partner> partner = f.Store.Get(id);
+    ASSERT_TRUE(partner.has_value());
+    change(*partner);
+    ASSERT_TRUE(f.Store.Update(id, *partner));
 }
 
 class LinkCheckEngineTest : public ::testing::Test {
@@ -123,7 +147,7 @@ TEST_F(LinkCheckEngineTest, DecidesStateAndKindFromTheLinksOnThePage) {
         const VadodedizDataSet record = f.Record(1);
         EXPECT_EQ(record.LinkState, c.newState);
         EXPECT_EQ(record.LinkKind, c.newKind);
-        EXPECT_EQ(f.Rows.NumberCell(kColLinkState, 1), c.newState);
+        EXPECT_EQ(f.NumberCell(kColLinkState, 1), c.newState);
         EXPECT_EQ(Log(), std::vector<std::string>{c.line + "(08AB0001) " + kName});
         EXPECT_EQ(record.CompleteDate, c.newState == 2 ? kToday : "");
     }
@@ -161,14 +185,23 @@ TEST_F(LinkCheckEngineTest, WithoutALinkBackTheStateTableApplies) {
 TEST_F(LinkCheckEngineTest, NoLinkBackWritesTheRecordOnlyWhenTheStateChanges) {
     Serve("/p.html", kLinkHere);
     f.SetPartners({{.name = kName, .url = Url("/p.html"), .state = 0}});
-    // A grid cell that differs from the record shows whether the row was written back.
-    f.Rows.SetCell(kColNote, 1, "changed in the grid");
+    // The store's observer hears whether the check wrote the record.
+    WriteCounter writes;
+    f.Store.SetChangeObserver(&writes);
     Check(0);
+    EXPECT_EQ(writes.count, 0);
     EXPECT_EQ(f.Record(1).Note, "");
-    f.Rows.SetNumberCell(kColLinkState, 1, kLinkStateListed);
+    // Changed behind the check's back: the write keeps what it does not decide.
+    ChangeRecord(f, 1, [](kestrel::Partner& p) {
+        p.State = kLinkStateListed;
+        p.Note = "changed in the store";
+    });
+    writes.count = 0;
     Check(0);
-    EXPECT_EQ(f.Record(1).Note, "changed in the grid");
+    EXPECT_EQ(writes.count, 1);
+    EXPECT_EQ(f.Record(1).Note, "changed in the store");
     EXPECT_EQ(f.Record(1).LinkState, kLinkStateNotListed);
+    f.Store.SetChangeObserver(nullptr);
 }
 
 TEST_F(LinkCheckEngineTest, CompleteDateIsSetOnceAndKept) {
@@ -176,7 +209,7 @@ TEST_F(LinkCheckEngineTest, CompleteDateIsSetOnceAndKept) {
     CheckOne({.state = 3, .kind = 0, .completeDate = "2019/01/02"});
     EXPECT_EQ(f.Record(1).CompleteDate, "2019/01/02");
     EXPECT_EQ(f.Record(1).LinkState, kLinkStateListed);
-    f.Rows.SetCell(kColCompleteDate, 1, "");
+    ChangeRecord(f, 1, [](kestrel::Partner& p) { p.CompleteDate.clear(); });
     Check(0);
     EXPECT_EQ(f.Record(1).CompleteDate, kToday);
 }
@@ -388,7 +421,7 @@ TEST_F(LinkCheckEngineTest, StepsRecordTheirFunctionIds) {
     CheckOne({.state = 0});
     EXPECT_EQ(CurrentFunctionName(), "Engine_DeleteListItems");
     LinkCheckEngine engine(f.Site);
-    PartnerCheckResult result = PartnerCheckResult::For(PartnerAtRow(f.Rows, 1));
+    PartnerCheckResult result = PartnerCheckResult::For(PartnerAtRow(f.Store, f.Order, 1));
     engine.Engine_SetCompleteDate(result);
     EXPECT_EQ(CurrentFunctionName(), "Engine_SetCompleteDate");
     Engine_GetBeforeLinkStateString(result.stateBefore);

@@ -78,7 +78,7 @@ const std::string kLink = "<a href='http://neko.example.jp/'>猫の森</a>";
 
 class LinkCheckRunTest : public ::testing::Test {
 protected:
-    LinkCheckRunTest() : run(f.Rows, f.Site, f.Net, f.Log) {
+    LinkCheckRunTest() : run(f.Store, f.Order, f.Site, f.Net, f.Log) {
         run.SetObserver(&observer);
         run.SetClock([] { return test::LocalNoon(2024, 5, 6); });
     }
@@ -164,8 +164,8 @@ TEST_F(LinkCheckRunTest, StopDuringTheThirdPartnerFinishesItAndEnds) {
 
 TEST_F(LinkCheckRunTest, SelectedRowsThreeToFiveShowCountsAndPercentages) {
     f.SetPartners(Partners(6));
-    f.Rows.Selection.StartRow = 3;
-    f.Rows.Selection.EndRow = 5;
+    f.Order.Selection.StartRow = 3;
+    f.Order.Selection.EndRow = 5;
     // The owning thread hears the run around each partner and at the end.
     int pumped = 0;
     StepCounter steps(run, pumped);
@@ -264,7 +264,7 @@ TEST(LinkCheckCommandTest, NeedsRowsAndAUrlInAOneRowList) {
     for (const CommandCase& c : cases) {
         CheckFixture f;
         f.SetPartners(c.partners);
-        EXPECT_EQ(LinkCheckCommandPrecondition(f.Rows), c.expected) << c.name;
+        EXPECT_EQ(LinkCheckCommandPrecondition(f.Store, f.Order), c.expected) << c.name;
     }
     EXPECT_EQ(U(CheckTexts().NoUrlInList), "リストにURLがありません！");
 }

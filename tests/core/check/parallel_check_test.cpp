@@ -134,9 +134,9 @@ protected:
                 LinkCheckMode mode = LinkCheckMode::kAllRows, int stopAtRequest = 0) {
         CheckFixture f(Limits());
         f.SetPartners(partners);
-        f.Rows.Selection.StartRow = 3;
-        f.Rows.Selection.EndRow = static_cast<int>(partners.size()) - 2;
-        LinkCheckRun run(f.Rows, f.Site, f.Net, f.Log);
+        f.Order.Selection.StartRow = 3;
+        f.Order.Selection.EndRow = static_cast<int>(partners.size()) - 2;
+        LinkCheckRun run(f.Store, f.Order, f.Site, f.Net, f.Log);
         run.SetClock([] { return test::LocalNoon(2024, 5, 6); });
         run.SetJobs(jobs);
         RecordingObserver observer;

@@ -15,7 +15,7 @@
 #include "core/check/follow_flags.h"
 #include "core/check/link_check_engine.h"
 #include "core/check/link_check_run.h"
-#include "core/list/grid_row.h"
+#include "core/list/list_columns.h"
 #include "core/net/parallel_fetch.h"
 #include "core/support/link_check_fixture.h"
 
@@ -87,7 +87,7 @@ UserSite Site() {
 PartnerToCheck Partner(const std::string& url, LinkState state, LinkKind kind) {
     PartnerToCheck p;
     p.row = 7;
-    p.recordIndex = 42;
+    p.id = PartnerId{42};
     p.entryId = "08AB0007";
     p.siteName = S("犬の丘");
     p.siteUrl = url;
@@ -126,7 +126,7 @@ TEST_F(PartnerCheckResultTest, AListedPartnerWithFollowFlags) {
         Check(Partner("http://inu/links.html", kLinkStateApplied, kLinkKindBoth));
 
     EXPECT_EQ(r.partner.entryId, "08AB0007");
-    EXPECT_EQ(r.partner.recordIndex, 42);
+    EXPECT_EQ(r.partner.id, PartnerId{42});
     EXPECT_EQ(r.url, "http://inu/links.html");
     EXPECT_EQ(r.readCode, kReadSuccess);
     EXPECT_EQ(static_cast<int>(r.readCode), 13);
@@ -299,9 +299,10 @@ TEST(PartnerToCheckTest, ThePartnerIsReadFromItsGridRowAndItsPageChosenByTopSub)
                     .checkEnable = 0,
                     .completeDate = "2020/01/01",
                     .linkUrl = "http://b/sub.html"}});
-    const PartnerToCheck a = PartnerAtRow(f.Rows, 1);
+    const PartnerToCheck a = PartnerAtRow(f.Store, f.Order, 1);
     EXPECT_EQ(a.row, 1);
-    EXPECT_EQ(a.recordIndex, f.Rows.RecordIndexOfRow(1));
+    EXPECT_EQ(a.id, f.Order.At(0));
+    EXPECT_EQ(f.Store.IndexOf(a.id), f.Order.IndexOfRow(f.Store, 1));
     EXPECT_EQ(a.entryId, "08AB0001");
     EXPECT_EQ(a.siteName, "A");
     EXPECT_EQ(a.state, kLinkStateApplied);
@@ -309,7 +310,7 @@ TEST(PartnerToCheckTest, ThePartnerIsReadFromItsGridRowAndItsPageChosenByTopSub)
     EXPECT_TRUE(a.checkEnable);
     EXPECT_FALSE(a.hasCompleteDate);
     EXPECT_EQ(PartnerPageUrl(a), "http://a/");
-    PartnerToCheck b = PartnerAtRow(f.Rows, 2);
+    PartnerToCheck b = PartnerAtRow(f.Store, f.Order, 2);
     EXPECT_FALSE(b.checkEnable);
     EXPECT_TRUE(b.hasCompleteDate);
     EXPECT_EQ(PartnerPageUrl(b), "http://b/sub.html");
@@ -334,13 +335,13 @@ public:
 TEST(ApplyResultTest, TheRunWritesTheRowAndRecordAppendsTheLinesAndTellsItsListeners) {
     CheckFixture f;
     f.SetPartners({{.name = "A", .url = "http://a/"}, {.name = "B", .url = "http://b/"}});
-    LinkCheckRun run(f.Rows, f.Site, f.Net, f.Log);
+    LinkCheckRun run(f.Store, f.Order, f.Site, f.Net, f.Log);
     Listener listener;
     listener.log = &f.Log;
     run.AddPartnerListener(&listener);
     run.AddPartnerListener(&listener);  // once only
 
-    PartnerCheckResult r = PartnerCheckResult::For(PartnerAtRow(f.Rows, 2));
+    PartnerCheckResult r = PartnerCheckResult::For(PartnerAtRow(f.Store, f.Order, 2));
     r.outcome = CheckOutcome::kListedInFrame;
     r.stateAfter = kLinkStateListed;
     r.kindAfter = kLinkKindIfText;
@@ -350,9 +351,9 @@ TEST(ApplyResultTest, TheRunWritesTheRowAndRecordAppendsTheLinesAndTellsItsListe
     ASSERT_EQ(r.lines.size(), 2u);
     run.ApplyResult(r);
 
-    EXPECT_EQ(f.Rows.NumberCell(kColLinkState, 2), kLinkStateListed);
-    EXPECT_EQ(f.Rows.NumberCell(kColLinkKind, 2), kLinkKindIfText);
-    EXPECT_EQ(f.Rows.Cell(kColCompleteDate, 2), "2024/05/06");
+    EXPECT_EQ(f.NumberCell(kColLinkState, 2), kLinkStateListed);
+    EXPECT_EQ(f.NumberCell(kColLinkKind, 2), kLinkKindIfText);
+    EXPECT_EQ(f.Cell(kColCompleteDate, 2), "2024/05/06");
     EXPECT_EQ(f.Record(2).LinkState, kLinkStateListed);
     EXPECT_EQ(f.Record(2).LinkKind, kLinkKindIfText);
     EXPECT_EQ(f.Record(2).CompleteDate, "2024/05/06");
@@ -366,23 +367,24 @@ TEST(ApplyResultTest, TheRunWritesTheRowAndRecordAppendsTheLinesAndTellsItsListe
     EXPECT_EQ(listener.logLinesThen[0], 2u);  // told after the lines were in the log
 
     // A display-only result writes nothing.
-    f.Rows.SetCell(kColNote, 1, "changed in the grid only");
-    PartnerCheckResult none = PartnerCheckResult::For(PartnerAtRow(f.Rows, 1));
+    const VadodedizDataSet before = f.Record(1);
+    PartnerCheckResult none = PartnerCheckResult::For(PartnerAtRow(f.Store, f.Order, 1));
     none.outcome = CheckOutcome::kTimeOut;
     none.lines = PartnerResultLines(none);
     run.ApplyResult(none);
     EXPECT_EQ(f.Record(1).Note, "");
+    EXPECT_EQ(f.Record(1), before);
     EXPECT_EQ(f.Log.LineCount(), 3u);
 
     // A result whose row shows another record now reaches its record directly.
-    PartnerCheckResult moved = PartnerCheckResult::For(PartnerAtRow(f.Rows, 1));
+    PartnerCheckResult moved = PartnerCheckResult::For(PartnerAtRow(f.Store, f.Order, 1));
     moved.partner.row = 2;  // row 2 shows the other partner
     moved.outcome = CheckOutcome::kAccessFailure;
     moved.stateAfter = kLinkStateUnclear;
     run.ApplyResult(moved);
     EXPECT_EQ(f.Record(1).LinkState, kLinkStateUnclear);
     EXPECT_EQ(f.Record(2).LinkState, kLinkStateListed);
-    EXPECT_EQ(f.Rows.NumberCell(kColLinkState, 2), kLinkStateListed);
+    EXPECT_EQ(f.NumberCell(kColLinkState, 2), kLinkStateListed);
 }
 
 }  // namespace

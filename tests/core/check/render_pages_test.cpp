@@ -73,8 +73,8 @@ protected:
             {.program = KESTREL_RENDER_PATH, .cap = cap, .publicIps = std::move(publicIps)});
         LinkCheckEngine engine(f.Site);
         engine.SetRenderer(&renderer);
-        PartnerCheckResult r = engine.Check(PartnerAtRow(f.Rows, 1), f.Net);
-        LinkCheckRun(f.Rows, f.Site, f.Net, f.Log).ApplyResult(r);
+        PartnerCheckResult r = engine.Check(PartnerAtRow(f.Store, f.Order, 1), f.Net);
+        LinkCheckRun(f.Store, f.Order, f.Site, f.Net, f.Log).ApplyResult(r);
         return r;
     }
 
@@ -142,7 +142,7 @@ TEST_F(RenderPagesTest, AMissingRendererLeavesTheRawDecision) {
     SpawnedPageRenderer renderer({.program = "/nonexistent/kestrel-render"});
     LinkCheckEngine engine(f.Site);
     engine.SetRenderer(&renderer);
-    const PartnerCheckResult r = engine.Check(PartnerAtRow(f.Rows, 1), f.Net);
+    const PartnerCheckResult r = engine.Check(PartnerAtRow(f.Store, f.Order, 1), f.Net);
     EXPECT_EQ(r.outcome, CheckOutcome::kNotListed);
     EXPECT_EQ(r.render, RenderStatus::kFailed);
 }

@@ -119,7 +119,7 @@ protected:
     Outcome Run(const std::vector<Partner>& partners, int jobs) {
         CheckFixture f(Limits());
         f.SetPartners(partners);
-        LinkCheckRun run(f.Rows, f.Site, f.Net, f.Log);
+        LinkCheckRun run(f.Store, f.Order, f.Site, f.Net, f.Log);
         run.SetClock([] { return test::LocalNoon(2024, 5, 6); });
         run.SetJobs(jobs);
         Results results;

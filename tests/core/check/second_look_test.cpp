@@ -67,8 +67,8 @@ TEST_P(SecondLookTest, RendersOnlyScriptPagesWithoutTheLinkAndDecidesOnTheDocume
     FakeRenderer renderer(c.rendered);
     LinkCheckEngine engine(f.Site);
     engine.SetRenderer(&renderer);
-    const PartnerCheckResult r = engine.Check(PartnerAtRow(f.Rows, 1), f.Net);
-    LinkCheckRun(f.Rows, f.Site, f.Net, f.Log).ApplyResult(r);
+    const PartnerCheckResult r = engine.Check(PartnerAtRow(f.Store, f.Order, 1), f.Net);
+    LinkCheckRun(f.Store, f.Order, f.Site, f.Net, f.Log).ApplyResult(r);
 
     EXPECT_EQ(renderer.urls, c.renders ? std::vector<std::string>{f.Server.Url("/p.html")}
                                        : std::vector<std::string>{});
@@ -154,7 +154,7 @@ TEST(SecondLookOff, WithoutARendererTheRawPageDecides) {
     f.SetPartners({{.name = kName, .url = f.Server.Url("/p.html"), .state = kLinkStateNotListed}});
     ASSERT_TRUE(f.Net.Internet_OpenSession());
     LinkCheckEngine engine(f.Site);
-    const PartnerCheckResult r = engine.Check(PartnerAtRow(f.Rows, 1), f.Net);
+    const PartnerCheckResult r = engine.Check(PartnerAtRow(f.Store, f.Order, 1), f.Net);
     EXPECT_EQ(r.outcome, CheckOutcome::kNotListed);
     EXPECT_EQ(r.render, RenderStatus::kNotRendered);
     EXPECT_FALSE(r.searchEngine.rendered);
@@ -170,7 +170,7 @@ TEST(SecondLookOff, AMissingPageIsNotRendered) {
     FakeRenderer renderer(Rendered(kLinkText));
     LinkCheckEngine engine(f.Site);
     engine.SetRenderer(&renderer);
-    const PartnerCheckResult r = engine.Check(PartnerAtRow(f.Rows, 1), f.Net);
+    const PartnerCheckResult r = engine.Check(PartnerAtRow(f.Store, f.Order, 1), f.Net);
     EXPECT_EQ(r.outcome, CheckOutcome::kDocumentNotFound);
     EXPECT_TRUE(renderer.urls.empty());
 }

@@ -19,18 +19,18 @@ protected:
         m_site.SiteUrl = "http://foo.example/";
         m_insertBoxes.AppendRow({S("リンク集"), "http://foo.example/links.html"});
         m_insertBoxes.SetIdEntry(7, 1);
-        m_row.SetCell(kColSiteName, S("相手のサイト"));
-        m_row.SetCell(kColEntryId, "08abc00012");
-        m_row.SetCell(kColMasterName, S("太郎(たろう)"));
-        m_row.SetCell(kColInsertBox1, EncodeNumberCell(kColInsertBox1, 7));
+        m_partner.SiteName = S("相手のサイト");
+        m_partner.EntryId = "08abc00012";
+        m_partner.MasterName = S("太郎(たろう)");
+        m_partner.InsertBox[0] = 7;
     }
     std::string Convert(std::string_view body) {
-        return TagConverter(m_site, m_insertBoxes).Convert(body, m_row);
+        return TagConverter(m_site, m_insertBoxes).Convert(body, m_partner);
     }
 
     UserSite m_site;
     InsertBoxList m_insertBoxes;
-    GridRow m_row;
+    Partner m_partner;
 };
 
 TEST_F(ConvertTagsTest, Table) {
@@ -126,7 +126,7 @@ TEST_F(ConvertTagsTest, FillingFromAChoiceList) {
         {false, "without", "", "plain"},
     };
     const TagConverter converter(m_site, m_insertBoxes);
-    const auto convert = [&](std::string_view body) { return converter.Convert(body, m_row); };
+    const auto convert = [&](std::string_view body) { return converter.Convert(body, m_partner); };
     const std::vector<std::string> signature = {"--", "Foo"};
 
     FilledMessage m = FillFixedDocument(docs, 1, signature, convert);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/support/sjis_literal.h"
 
 namespace kestrel {
@@ -48,19 +48,21 @@ struct Partner {
 class WriteSequenceTest : public ::testing::Test {
 protected:
     void Fill(std::initializer_list<Partner> partners) {
-        m_rows.SetVadodedizSGRowCount(static_cast<int>(partners.size()) + 1);
-        int row = 1;
         for (const Partner& p : partners) {
-            m_rows.SetCell(kColSiteName, row, S(p.name));
-            m_rows.SetCell(kColSiteUrl, row, p.siteUrl);
-            m_rows.SetCell(kColMailAddress, row, p.mail);
-            m_rows.SetCell(kColContactForm, row, p.bbsUrl);
-            ++row;
+            VadodedizDataSet r;
+            r.SiteName = S(p.name);
+            r.SiteUrl = p.siteUrl;
+            r.MailAddress = p.mail;
+            r.ContactForm = p.bbsUrl;
+            m_store.AddRecord();
+            m_store.DataSet = r;
+            m_store.WriteRecord(m_store.CurrentIndex());
+            m_order.Append(m_store.IdAt(m_store.CurrentIndex()));
         }
     }
 
     VadodedizDataSource m_store;
-    VadodedizGridRows m_rows{m_store};
+    DisplayOrder m_order;
 };
 
 TEST_F(WriteSequenceTest, KeepsPartnersReachedThroughTheirSite) {
@@ -73,7 +75,7 @@ TEST_F(WriteSequenceTest, KeepsPartnersReachedThroughTheirSite) {
         {"亀", "http://turtle.example/", "", "javascript:alert(1)"},               // not opened
         {"蛇", "http://snake.example/", "", ""},                                   // top page
     });
-    const std::vector<WriteTarget> all = BuildWriteSequence(m_rows, 1, 7);
+    const std::vector<WriteTarget> all = BuildWriteSequence(m_store, m_order, 1, 7);
     const std::vector<WriteTarget> expected = {
         {1, S("猫"), "http://cat.example/bbs.cgi"},
         {3, S("鳥"), "http://bird.example/"},
@@ -83,17 +85,17 @@ TEST_F(WriteSequenceTest, KeepsPartnersReachedThroughTheirSite) {
 
     // A range takes its rows only, from top to bottom; a range past the
     // shown rows stops at the last one.
-    const std::vector<WriteTarget> some = BuildWriteSequence(m_rows, 2, 3);
+    const std::vector<WriteTarget> some = BuildWriteSequence(m_store, m_order, 2, 3);
     ASSERT_EQ(some.size(), 1u);
     EXPECT_EQ(some[0].Row, 3);
-    EXPECT_EQ(BuildWriteSequence(m_rows, 6, 99).size(), 1u);
+    EXPECT_EQ(BuildWriteSequence(m_store, m_order, 6, 99).size(), 1u);
 }
 
 TEST_F(WriteSequenceTest, EmptyWhenEveryoneHasMailOrNoUrl) {
     Fill({{"犬", "http://dog.example/", "a@dog.example", ""}, {"魚", "http://", "", "http://"}});
-    EXPECT_TRUE(BuildWriteSequence(m_rows, 1, 2).empty());
-    VadodedizGridRows empty(m_store);
-    EXPECT_TRUE(BuildWriteSequence(empty, 1, 1).empty());
+    EXPECT_TRUE(BuildWriteSequence(m_store, m_order, 1, 2).empty());
+    const DisplayOrder empty;
+    EXPECT_TRUE(BuildWriteSequence(m_store, empty, 1, 1).empty());
 }
 
 TEST(WriteSequenceSteps, NextAndBackStopAtBothEnds) {

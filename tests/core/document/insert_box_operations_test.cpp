@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
+#include "core/list/list_columns.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/support/sjis_literal.h"
 
@@ -159,7 +161,7 @@ TEST(InsertBoxOperationsTest, DeleteChecks) {
 struct DeleteFixture {
     InsertBoxList boxes;
     VadodedizDataSource store;
-    VadodedizGridRows grid{store};
+    DisplayOrder order;
 
     DeleteFixture() {
         for (const char* name : {"d", "c", "b", "a"}) AddInsertBox(boxes, name, "");
@@ -175,16 +177,21 @@ struct DeleteFixture {
             store.DataSet.InsertBox4 = f[3];
             store.WriteRecord(store.CurrentIndex());
         }
-        grid.DisplayRecords(std::nullopt);
+        DisplayPartners(store, order, std::nullopt);
     }
 
     std::array<std::int32_t, 4> RecordFields(std::int32_t i) const {
         return store.NumbersAt(i).InsertBox;
     }
+    // A cell of a list row as the list shows it.
+    std::string_view Cell(int column, int row) const {
+        return PartnerCell(store, order.IndexOfRow(store, row), column);
+    }
     std::array<std::int32_t, 4> RowFields(int row) const {
         std::array<std::int32_t, 4> out{};
         for (int k = 0; k < 4; ++k)
-            out[static_cast<std::size_t>(k)] = grid.NumberCell(kColInsertBox1 + k, row);
+            out[static_cast<std::size_t>(k)] =
+                DecodeNumberCell(kColInsertBox1 + k, Cell(kColInsertBox1 + k, row));
         return out;
     }
 };
@@ -193,7 +200,11 @@ TEST(InsertBoxOperationsTest, DeletingRows2To3ClearsTheirIdsEverywhere) {
     DeleteFixture f;
     ASSERT_EQ(f.boxes.IdOfRow(2), 3);  // b
     ASSERT_EQ(f.boxes.IdOfRow(3), 2);  // c
-    ASSERT_EQ(DeleteInsertBoxes(f.boxes, 2, 3, &f.store, &f.grid), 2);
+    std::vector<int> freed;
+    ASSERT_EQ(DeleteInsertBoxes(f.boxes, 2, 3, &f.store, [&freed](int id) { freed.push_back(id); }),
+              2);
+    std::sort(freed.begin(), freed.end());
+    EXPECT_EQ(freed, (std::vector<int>{2, 3}));
 
     EXPECT_EQ(Names(f.boxes), (std::vector<std::string>{"a", "d"}));
     EXPECT_EQ(f.boxes.RowOfId(4), 1);  // a stays in row 1
@@ -209,19 +220,19 @@ TEST(InsertBoxOperationsTest, DeletingRows2To3ClearsTheirIdsEverywhere) {
         EXPECT_EQ(f.RecordFields(i), expected[static_cast<std::size_t>(i)]) << "record " << i;
         EXPECT_EQ(f.store.TextAt(kSlotSiteName, i), "site");
     }
-    for (int row = 1; row <= f.grid.ShownRecordCount(); ++row) {
-        const std::int32_t record = f.grid.RecordIndexOfRow(row);
+    for (int row = 1; row <= f.order.Count(); ++row) {
+        const std::int32_t record = f.order.IndexOfRow(f.store, row);
         EXPECT_EQ(f.RowFields(row), expected[static_cast<std::size_t>(record)]) << "row " << row;
     }
     // An emptied cell is empty, not "0".
-    EXPECT_EQ(f.grid.Cell(kColInsertBox2, 1), "");
+    EXPECT_EQ(f.Cell(kColInsertBox2, 1), "");
 }
 
 TEST(InsertBoxOperationsTest, DeletingLetsEventsRunAndToleratesARangePastTheEnd) {
     DeleteFixture f;
     int pumps = 0;
     // Rows 3 to 9 of a list of four boxes: rows 3 and 4 go.
-    EXPECT_EQ(DeleteInsertBoxes(f.boxes, 3, 9, &f.store, nullptr, [&] { ++pumps; }), 2);
+    EXPECT_EQ(DeleteInsertBoxes(f.boxes, 3, 9, &f.store, {}, [&] { ++pumps; }), 2);
     EXPECT_EQ(Names(f.boxes), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(pumps, 0);  // five records: no pump point reached
     ExpectInvariant(f.boxes);

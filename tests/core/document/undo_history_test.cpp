@@ -47,7 +47,16 @@ void Fill(VadodedizList& list) {
     list.Settings().NextEntryNumber = 11;
     list.History().Clear();
     list.SetModified(false);
-    list.Rows().DisplayRecords(std::nullopt);
+    DisplayPartners(list.Store(), list.Order(), std::nullopt);
+}
+
+// Deletes the records the list shows at rows first..last, and the rows.
+void DeleteShownRows(VadodedizList& list, int first, int last) {
+    std::vector<std::int32_t> indices;
+    for (int row = first; row <= last; ++row)
+        indices.push_back(list.Order().IndexOfRow(list.Store(), row));
+    list.Store().DeleteRecords(std::move(indices));
+    list.Order().Erase(first - 1, last - 1);
 }
 
 void EditRecord(VadodedizList& list, std::int32_t index) {
@@ -70,17 +79,21 @@ const std::vector<StepCase>& StepCases() {
         {"edit", UndoStepKind::kEdit, [](VadodedizList& l) { EditRecord(l, 4); }},
         {"new record", UndoStepKind::kNewRecord,
          [](VadodedizList& l) {
-             l.InsertFreshRecord(2026);
+             Partner fresh;
+             fresh.EntryId = l.IssueEntryId(2026);
+             fresh.State = kLinkStateNew;
+             fresh.SiteUrl = fresh.LinkUrl = fresh.ContactForm = fresh.BannerUrl = "http://";
+             ASSERT_EQ(l.Store().Add(fresh).result, kAddDone);
              EditRecord(l, l.Store().RecordCount() - 1);
          }},
         {"delete a selection", UndoStepKind::kDelete,
-         [](VadodedizList& l) { l.Rows().DeleteRows(3, 7); }},
+         [](VadodedizList& l) { DeleteShownRows(l, 3, 7); }},
         {"delete scattered records", UndoStepKind::kDelete,
          [](VadodedizList& l) {
              l.Store().DeleteRecords({9, 0, 4, 5});
          }},
         {"delete every shown record", UndoStepKind::kDelete,
-         [](VadodedizList& l) { l.Rows().DeleteAllShown(); }},
+         [](VadodedizList& l) { DeleteShownRows(l, 1, l.Order().Count()); }},
         {"import", UndoStepKind::kImport,
          [](VadodedizList& l) {
              const std::vector<std::vector<std::string>> rows = {{S("新顔"), "http://new1/"},
@@ -107,7 +120,7 @@ const std::vector<StepCase>& StepCases() {
         {"insert-box edit", UndoStepKind::kInsertBoxEdit,
          [](VadodedizList& l) { EditInsertBox(l.InsertBoxes(), 2, S("ん"), "http://me/n/"); }},
         {"insert-box delete", UndoStepKind::kInsertBoxDelete,
-         [](VadodedizList& l) { DeleteInsertBoxes(l.InsertBoxes(), 1, 2, &l.Store(), &l.Rows()); }},
+         [](VadodedizList& l) { DeleteInsertBoxes(l.InsertBoxes(), 1, 2, &l.Store()); }},
         {"entry-ID counter", UndoStepKind::kEntryNumber,
          [](VadodedizList& l) { l.Settings().NextEntryNumber = 500; }},
         {"other settings", UndoStepKind::kOtherSettings,
@@ -273,7 +286,7 @@ TEST(UndoHistory, ChangesOutsideAStepAreTakenBackTogether) {
     EXPECT_EQ(Bytes(list), before);
 }
 
-TEST(UndoHistory, UndoEmptiesTheGridRowsAndTellsTheListeners) {
+TEST(UndoHistory, UndoEmptiesTheDisplayOrderAndTellsTheListeners) {
     struct Listener final : VadodedizListListener {
         int applied = 0;
         void DocumentStepApplied() override { ++applied; }
@@ -283,13 +296,13 @@ TEST(UndoHistory, UndoEmptiesTheGridRowsAndTellsTheListeners) {
     list.AddListener(&listener);
     {
         UndoStepScope step(list, {UndoStepKind::kDelete, 5});
-        list.Rows().DeleteRows(1, 5);
+        DeleteShownRows(list, 1, 5);
     }
     list.Undo();
-    EXPECT_EQ(list.Rows().ShownRecordCount(), 0);
+    EXPECT_EQ(list.Order().Count(), 0);
     EXPECT_EQ(listener.applied, 1);
-    list.Rows().DisplayRecords(std::nullopt);
-    EXPECT_EQ(list.Rows().ShownRecordCount(), 10);
+    DisplayPartners(list.Store(), list.Order(), std::nullopt);
+    EXPECT_EQ(list.Order().Count(), 10);
 }
 
 TEST(UndoHistory, KeepsTheNewestStepsUpToTheCap) {

@@ -56,11 +56,11 @@ TEST(VadodedizList, SaveAsOpenAndResetRoundTripWithTheirSignals) {
     VadodedizList other(&credentials);
     other.AddListener(&recorder);
     AddPartner(other, "stale");
-    other.Rows().DisplayRecords(std::nullopt);
+    DisplayPartners(other.Store(), other.Order(), std::nullopt);
     const DocumentOutcome opened = other.Open(dir / "links.vaz");
     ASSERT_TRUE(opened.Ok()) << opened.Describe();
     EXPECT_EQ(other.Store().RecordCount(), 1);
-    EXPECT_EQ(other.Rows().ShownRecordCount(), 0);  // the rows no longer point into the store
+    EXPECT_EQ(other.Order().Count(), 0);  // the list no longer shows the old records
     EXPECT_EQ(other.Site().SiteName, "site");
     EXPECT_EQ(other.Settings().BBSPassword, "secret");
 
@@ -148,23 +148,6 @@ TEST(VadodedizList, IssuesEntryIdsFromItsOwnSettings) {
     list.Settings().EntryIdDigits = 4;
     EXPECT_TRUE(list.EntryIds().CanIssue());
     EXPECT_EQ(list.IssueEntryId(2027), "27KS1000");
-}
-
-TEST(VadodedizList, AFreshRecordTakesTheNextEntryIdOfTheDocument) {
-    VadodedizList list;
-    list.Settings().EntryIdSymbol = "KS";
-    list.Settings().EntryIdDigits = 3;
-    list.Settings().NextEntryNumber = 999;
-    list.Rows().DisplayRecords(std::nullopt);
-    ASSERT_EQ(list.InsertFreshRecord(2026), kAddDone);
-    EXPECT_EQ(list.Settings().NextEntryNumber, 1000);
-    ASSERT_EQ(list.Store().RecordCount(), 1);
-    list.Store().ReadRecord(0);
-    EXPECT_EQ(list.Store().DataSet.EntryId, "26KS999");
-    // The counter is used up: no record, the counter as it was.
-    EXPECT_EQ(list.InsertFreshRecord(2026), kAddEntryIdsExhausted);
-    EXPECT_EQ(list.Store().RecordCount(), 1);
-    EXPECT_EQ(list.Settings().NextEntryNumber, 1000);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
 #include "core/settings/insert_box_list.h"
 #include "core/support/document_holders.h"
 #include "core/support/sjis_literal.h"
@@ -21,7 +21,7 @@ protected:
         Add("26A003", "猫の部屋", "http://cat.example/", "http://cat.example/88x31.gif", "猫です");
         Add("26A001", "犬小屋", "http://dog.example/", "http://", "わん");
         Add("26A002", "Bird", "http://bird.example/", "http://bird.example/b.png", "");
-        m_rows.DisplayRecords(std::nullopt);
+        DisplayPartners(m_doc.Store, m_order, std::nullopt);
     }
     void Add(std::string id, std::string_view name, std::string url, std::string banner,
              std::string_view summary) {
@@ -36,11 +36,11 @@ protected:
     std::string Code(int style, ExportRange range = ExportRange::kWhole) {
         std::vector<CustomStyle> custom;
         const ExportStyleList list(custom);
-        return U(GenerateExportCode(m_rows, m_boxes, range, list.At(style)));
+        return U(GenerateExportCode(m_doc.Store, m_order, m_boxes, range, list.At(style)));
     }
 
     test::DocumentHolders m_doc;
-    VadodedizGridRows m_rows{m_doc.Store};
+    DisplayOrder m_order;
     InsertBoxList m_boxes;
 };
 
@@ -92,7 +92,7 @@ TEST_F(ExportCodeTest, StandardBannerLinkCollection) {
 }
 
 TEST_F(ExportCodeTest, StandardTextAndBannerLinkCollectionForTheSelectedRow) {
-    m_rows.Selection.StartRow = m_rows.Selection.EndRow = 1;
+    m_order.Selection.StartRow = m_order.Selection.EndRow = 1;
     EXPECT_EQ(Code(3, ExportRange::kSelected),
               "<table border=\"1\">\r\n\t<col width=\"150\" align=\"center\">\r\n\t<col "
               "width=\"450\">\r\n"
@@ -104,15 +104,15 @@ TEST_F(ExportCodeTest, StandardTextAndBannerLinkCollectionForTheSelectedRow) {
 }
 
 TEST_F(ExportCodeTest, SelectedRangeAndEmptyList) {
-    m_rows.Selection.StartRow = 2;
-    m_rows.Selection.EndRow = 3;
+    m_order.Selection.StartRow = 2;
+    m_order.Selection.EndRow = 3;
     EXPECT_EQ(Code(0, ExportRange::kSelected),
               "\r\n"
               "<a href=\"http://bird.example/\" target=\"_blank\">Bird</a>\r\n\r\n"
               "<a href=\"http://cat.example/\" target=\"_blank\">猫の部屋</a>\r\n\r\n"
               "\r\n");
 
-    m_rows.ResetGrid();
+    m_order.Reset();
     for (const ExportRange range : {ExportRange::kWhole, ExportRange::kSelected})
         EXPECT_EQ(Code(1, range),
                   "<table border=\"1\">\r\n\t<col width=\"200\" align=\"center\">\r\n\t<col "
@@ -121,8 +121,8 @@ TEST_F(ExportCodeTest, SelectedRangeAndEmptyList) {
 
 TEST_F(ExportCodeTest, LoneBreaksInTheStyleBecomeCrLf) {
     const ExportStyle style{"", "head\n", "\\##S\r", "foot\r\n"};
-    m_rows.Selection.StartRow = m_rows.Selection.EndRow = 2;
-    EXPECT_EQ(GenerateExportCode(m_rows, m_boxes, ExportRange::kSelected, style),
+    m_order.Selection.StartRow = m_order.Selection.EndRow = 2;
+    EXPECT_EQ(GenerateExportCode(m_doc.Store, m_order, m_boxes, ExportRange::kSelected, style),
               "head\r\n\r\n\\Bird\r\n\r\nfoot\r\n\r\n");
 }
 

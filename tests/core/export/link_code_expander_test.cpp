@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/list/grid_row.h"
+#include "core/list/vadodediz_data_source.h"
 #include "core/settings/insert_box_list.h"
 #include "core/support/sjis_literal.h"
 
@@ -186,7 +186,7 @@ TEST(ExpandLinkCode, MailAddressIsEncodedLikeAUrl) {
     }
 }
 
-TEST(ExportRecordTexts, FromRowTakesTheShownCellsAndTheFirstInsertBox) {
+TEST(ExportRecordTexts, FromRecordTakesTheStoredTextsAndTheFirstInsertBox) {
     InsertBoxList boxes;
     boxes.AppendRow({S("相互リンク"), "http://me.example/links.html"});
     boxes.SetIdEntry(7, 1);
@@ -196,8 +196,15 @@ TEST(ExportRecordTexts, FromRowTakesTheShownCellsAndTheFirstInsertBox) {
     record.SiteUrl = "http://cat.example/";
     record.EntryDate = "2026/01/02";
     record.InsertBox1 = 7;
-    GridRow row = GridRow::FromRecord(record);
-    ExportRecordTexts t = ExportRecordTexts::FromRow(row, boxes);
+    VadodedizDataSource store;
+    auto put = [&store](const VadodedizDataSet& r) {
+        store.Initialize();
+        store.AddRecord();
+        store.DataSet = r;
+        store.WriteRecord(0);
+    };
+    put(record);
+    ExportRecordTexts t = ExportRecordTexts::FromRecord(store, 0, boxes);
     EXPECT_EQ(U(ExpandLinkCode("##S|##U|##D|##A|##K|##C", t)),
               "猫の部屋|http://cat.example/|2026/01/02|相互リンク|http://me.example/links.html|"
               "猫の部屋");
@@ -205,10 +212,14 @@ TEST(ExportRecordTexts, FromRowTakesTheShownCellsAndTheFirstInsertBox) {
     // No first box, or an ID that names no box: "なし" and an empty URL.
     for (const std::int32_t id : {0, 8}) {
         record.InsertBox1 = id;
-        row = GridRow::FromRecord(record);
-        t = ExportRecordTexts::FromRow(row, boxes);
+        put(record);
+        t = ExportRecordTexts::FromRecord(store, 0, boxes);
         EXPECT_EQ(U(ExpandLinkCode("##A|##K", t)), "なし|") << id;
     }
+
+    // A row that shows no record: every text of the record empty.
+    t = ExportRecordTexts::FromRecord(store, -1, boxes);
+    EXPECT_EQ(ExpandLinkCode("##S|##U|##D", t), "||");
 }
 
 }  // namespace

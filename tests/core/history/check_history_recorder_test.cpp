@@ -31,7 +31,7 @@ const std::string kNofollowLink =
 
 class CheckHistoryRecorderTest : public ::testing::Test {
 protected:
-    CheckHistoryRecorderTest() : run(f.Rows, f.Site, f.Net, f.Log) {
+    CheckHistoryRecorderTest() : run(f.Store, f.Order, f.Site, f.Net, f.Log) {
         std::string pattern = (fs::temp_directory_path() / "kestrel-rec-XXXXXX").string();
         dir = ::mkdtemp(pattern.data());
         doc = dir / "links.vaz";

@@ -20,7 +20,7 @@
 #include "core/document/vadodediz_list.h"
 #include "core/history/check_history_store.h"
 #include "core/jobs/job_poster.h"
-#include "core/list/grid_row.h"
+#include "core/list/list_columns.h"
 #include "core/support/link_check_fixture.h"
 
 namespace kestrel {
@@ -112,10 +112,10 @@ protected:
     // The partners into the document (entry IDs 08AB0001 ...), all shown.
     void SetPartners(const std::vector<Partner>& partners) {
         test::AddPartners(document.Store(), partners);
-        document.Rows().DisplayRecords(std::nullopt);
+        DisplayPartners(document.Store(), document.Order(), std::nullopt);
     }
     VadodedizDataSet Record(int row) {
-        document.Store().ReadRecord(document.Rows().RecordIndexOfRow(row));
+        document.Store().ReadRecord(document.Order().IndexOfRow(document.Store(), row));
         return document.Store().DataSet;
     }
     std::vector<std::string> Log() const {
@@ -188,7 +188,11 @@ TEST_F(LinkCheckJobTest, TheChecksRunOnAWorkerAndEveryStepComesBackToTheOwningTh
     EXPECT_EQ(Record(1).CompleteDate, "2024/05/06");
     EXPECT_EQ(Record(3).LinkState, kLinkStateNotListed);
     EXPECT_EQ(Record(4).LinkState, kLinkStateNew);
-    EXPECT_EQ(document.Rows().NumberCell(kColLinkState, 1), kLinkStateListed);
+    EXPECT_EQ(DecodeNumberCell(
+                  kColLinkState,
+                  PartnerCell(document.Store(), document.Order().IndexOfRow(document.Store(), 1),
+                              kColLinkState)),
+              kLinkStateListed);
     // The window's policy: the run does not even mark the document. It is
     // one step of the undo history, so the document differs from its file
     // until undone.
@@ -198,7 +202,7 @@ TEST_F(LinkCheckJobTest, TheChecksRunOnAWorkerAndEveryStepComesBackToTheOwningTh
     EXPECT_TRUE(document.HasUnsavedChanges());
     ASSERT_EQ(document.History().UndoName(), (UndoStepName{UndoStepKind::kLinkCheck, 0}));
     ASSERT_TRUE(document.Undo());
-    document.Rows().DisplayRecords(std::nullopt);
+    DisplayPartners(document.Store(), document.Order(), std::nullopt);
     EXPECT_EQ(Record(1).LinkState, kLinkStateNew);
     EXPECT_EQ(Record(1).CompleteDate, "");
     EXPECT_EQ(Record(3).LinkState, kLinkStateListed);

@@ -24,17 +24,17 @@ protected:
     void SetUp() override { test::FillSearchStore(store); }
 
     Ids Search(const VadodedizSearchCondition& c) {
-        ClearGridView(rows);
-        FillConditionMatches(rows, c);
+        ClearGridView(order);
+        FillConditionMatches(store, order, c);
         // Every row still stands for its own record.
-        for (int row = 1; row <= rows.ShownRecordCount(); ++row)
-            EXPECT_EQ(rows.Cell(kColEntryId, row),
-                      store.TextAt(kSlotEntryId, rows.RecordIndexOfRow(row)));
-        return ShownEntryIds(rows);
+        for (int row = 1; row <= order.Count(); ++row)
+            EXPECT_EQ(PartnerCell(store, order.IndexOfRow(store, row), kColEntryId),
+                      store.TextAt(kSlotEntryId, order.IndexOfRow(store, row)));
+        return ShownEntryIds(store, order);
     }
 
     VadodedizDataSource store;
-    VadodedizGridRows rows{store};
+    DisplayOrder order;
 };
 
 TEST_F(ConditionSearchTest, EachCriterionSelectsItsRecordsSortedByEntryId) {
@@ -110,20 +110,20 @@ TEST_F(ConditionSearchTest, UpperBoundsAloneAreNoConditionAndFindNothing) {
     c.EntryDateHigh = c.HailDateHigh = c.CompleteDateHigh = "2099/12/31";
     EXPECT_FALSE(IsConditionSet(c));
     EXPECT_TRUE(Search(c).empty());
-    EXPECT_EQ(rows.GetVadodedizSGRowCount(), 1);
+    EXPECT_EQ(order.Count(), 0);
 
     c.UseThankMail = true;
     EXPECT_TRUE(IsConditionSet(c));
 }
 
 TEST_F(ConditionSearchTest, SearchReplacesTheViewAndLeavesTheStoreAlone) {
-    rows.DisplayRecords(std::nullopt);
-    ASSERT_EQ(rows.ShownRecordCount(), 4);
+    DisplayPartners(store, order, std::nullopt);
+    ASSERT_EQ(order.Count(), 4);
     VadodedizSearchCondition c;
     c.UseLinkState = true, c.LinkState = 3;
     EXPECT_EQ(Search(c), (Ids{"08AB00003", "08AB00010"}));
-    EXPECT_EQ(rows.Selection.StartRow, 1);
-    EXPECT_EQ(rows.Selection.EndRow, 1);
+    EXPECT_EQ(order.Selection.StartRow, 1);
+    EXPECT_EQ(order.Selection.EndRow, 1);
     EXPECT_EQ(store.RecordCount(), 4);
     store.ReadRecord(0);
     EXPECT_EQ(store.DataSet, test::SearchRecord(0));
@@ -131,30 +131,30 @@ TEST_F(ConditionSearchTest, SearchReplacesTheViewAndLeavesTheStoreAlone) {
 
 TEST(SortShownRows, SortsEntryIdsAsTextsAndRefusesFewerThanTwoRows) {
     VadodedizDataSource store;
-    VadodedizGridRows rows{store};
+    DisplayOrder order;
     for (const char* id : {"B2", "A10", "A9"}) {
         VadodedizDataSet r;
         r.EntryId = id;
         test::AddRecord(store, r);
     }
-    rows.FillAllRecords();
-    rows.Selection.Reset(3, 1);
-    ASSERT_TRUE(SortShownRows(rows));
-    EXPECT_EQ(ShownEntryIds(rows), (Ids{"A10", "A9", "B2"}));
+    ShowAllPartners(store, order);
+    order.Selection.Reset(3, 1);
+    ASSERT_TRUE(SortShownRows(store, order));
+    EXPECT_EQ(ShownEntryIds(store, order), (Ids{"A10", "A9", "B2"}));
     for (int row = 1; row <= 3; ++row)
-        EXPECT_EQ(rows.Cell(kColEntryId, row),
-                  store.TextAt(kSlotEntryId, rows.RecordIndexOfRow(row)));
-    EXPECT_EQ(rows.Selection.CursorRow, 1);
-    EXPECT_EQ(rows.Selection.StartRow, 1);
-    EXPECT_EQ(rows.Selection.EndRow, 1);
+        EXPECT_EQ(PartnerCell(store, order.IndexOfRow(store, row), kColEntryId),
+                  store.TextAt(kSlotEntryId, order.IndexOfRow(store, row)));
+    EXPECT_EQ(order.Selection.CursorRow, 1);
+    EXPECT_EQ(order.Selection.StartRow, 1);
+    EXPECT_EQ(order.Selection.EndRow, 1);
 
-    ClearGridView(rows);
-    AppendStoreRecordRow(rows, 1);
-    rows.Selection.CursorRow = 1;
-    EXPECT_FALSE(SortShownRows(rows));
-    EXPECT_EQ(ShownEntryIds(rows), (Ids{"A10"}));
-    ClearGridView(rows);
-    EXPECT_FALSE(SortShownRows(rows));
+    ClearGridView(order);
+    AppendStoreRecordRow(store, order, 1);
+    order.Selection.CursorRow = 1;
+    EXPECT_FALSE(SortShownRows(store, order));
+    EXPECT_EQ(ShownEntryIds(store, order), (Ids{"A10"}));
+    ClearGridView(order);
+    EXPECT_FALSE(SortShownRows(store, order));
 }
 
 }  // namespace

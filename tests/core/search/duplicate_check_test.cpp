@@ -93,23 +93,24 @@ TEST(DuplicateCheck, OnePassEqualsSearchOnRandomLists) {
 
 TEST(DuplicateCheck, ViewShowsTheGroupsRowsAndExaminesTheWholeStore) {
     VadodedizDataSource store;
-    VadodedizGridRows rows{store};
+    DisplayOrder order;
     FillUrls(store, {"http://a.jp/1/", "http://b.jp/", "http://a.jp/1/x", "http://b.jp/y"});
     // A narrowed view first: only record 1 shown.
-    ClearGridView(rows);
-    AppendStoreRecordRow(rows, 1);
+    ClearGridView(order);
+    AppendStoreRecordRow(store, order, 1);
 
     std::vector<std::int32_t> progress;
     const Groups groups =
         FindDuplicateGroups(store, [&progress](std::int32_t done) { progress.push_back(done); });
-    ClearGridView(rows);
-    ShowDuplicateGroups(rows, groups);
-    EXPECT_EQ(test::ShownEntryIds(rows), (std::vector<std::string>{"ID0", "ID2", "ID1", "ID3"}));
-    EXPECT_EQ(rows.RecordIndexOfRow(2), 2);
-    EXPECT_EQ(rows.RecordIndexOfRow(3), 1);
+    ClearGridView(order);
+    ShowDuplicateGroups(store, order, groups);
+    EXPECT_EQ(test::ShownEntryIds(store, order),
+              (std::vector<std::string>{"ID0", "ID2", "ID1", "ID3"}));
+    EXPECT_EQ(order.IndexOfRow(store, 2), 2);
+    EXPECT_EQ(order.IndexOfRow(store, 3), 1);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 4);
-    EXPECT_EQ(rows.Selection.StartRow, 1);
+    EXPECT_EQ(order.Selection.StartRow, 1);
 }
 
 }  // namespace

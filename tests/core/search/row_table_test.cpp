@@ -23,7 +23,7 @@ protected:
         odd.SiteName = S("\"引用\", 表") + "\t" + S("ソ") + "\\";
         odd.Note = S("一行目\r\n二行目") + "\x83";  // damaged: a lone lead byte at the end
         test::AddRecord(store, odd);
-        rows.DisplayRecords(std::nullopt);
+        DisplayPartners(store, order, std::nullopt);
     }
 
     std::vector<std::string> Lines(const std::string& text, const std::string& end) {
@@ -37,31 +37,31 @@ protected:
     }
 
     VadodedizDataSource store;
-    VadodedizGridRows rows{store};
+    DisplayOrder order;
     InsertBoxList boxes;
 };
 
 TEST_F(RowTableTest, ShownTextsAreTheGridLabelsAndBoxNames) {
-    const GridTextReader reader(boxes);
-    auto GridShownText = [&reader](const VadodedizGridRows& r, int column, int row,
-                                   const InsertBoxList&) {
-        return std::string(reader.Text(r, column, row));
+    const PartnerCellTexts reader(boxes);
+    auto GridShownText = [this, &reader](const DisplayOrder& o, int column, int row,
+                                         const InsertBoxList&) {
+        return std::string(reader.Text(store, o.IndexOfRow(store, row), column));
     };
-    EXPECT_EQ(U(GridShownText(rows, kColLinkState, 1, boxes)), "×");
-    EXPECT_EQ(U(GridShownText(rows, kColLinkKind, 1, boxes)), "ﾊﾞﾅｰ");
-    EXPECT_EQ(U(GridShownText(rows, kColTopSub, 1, boxes)), "ﾄｯﾌﾟ");
-    EXPECT_EQ(GridShownText(rows, kColCheckEnable, 1, boxes), "on");
-    EXPECT_EQ(U(GridShownText(rows, kColThankMail, 1, boxes)), "〆");
-    EXPECT_EQ(U(GridShownText(rows, kColWhichHail, 1, boxes)), "自分");
-    EXPECT_EQ(U(GridShownText(rows, kColInsertBox1, 1, boxes)), "相互リンク集");
-    EXPECT_EQ(GridShownText(rows, kColInsertBox2, 1, boxes), "");
-    EXPECT_EQ(GridShownText(rows, kColLinkState, 2, boxes), "");
-    EXPECT_EQ(U(GridShownText(rows, kColSiteName, 1, boxes)), "猫の森");
+    EXPECT_EQ(U(GridShownText(order, kColLinkState, 1, boxes)), "×");
+    EXPECT_EQ(U(GridShownText(order, kColLinkKind, 1, boxes)), "ﾊﾞﾅｰ");
+    EXPECT_EQ(U(GridShownText(order, kColTopSub, 1, boxes)), "ﾄｯﾌﾟ");
+    EXPECT_EQ(GridShownText(order, kColCheckEnable, 1, boxes), "on");
+    EXPECT_EQ(U(GridShownText(order, kColThankMail, 1, boxes)), "〆");
+    EXPECT_EQ(U(GridShownText(order, kColWhichHail, 1, boxes)), "自分");
+    EXPECT_EQ(U(GridShownText(order, kColInsertBox1, 1, boxes)), "相互リンク集");
+    EXPECT_EQ(GridShownText(order, kColInsertBox2, 1, boxes), "");
+    EXPECT_EQ(GridShownText(order, kColLinkState, 2, boxes), "");
+    EXPECT_EQ(U(GridShownText(order, kColSiteName, 1, boxes)), "猫の森");
 }
 
 TEST_F(RowTableTest, TsvIsUtf8WithCaptionsAndEscapes) {
     const std::vector<std::string> lines =
-        Lines(FormatShownRows(rows, boxes, TableFormat::kTsv), "\n");
+        Lines(FormatShownRows(store, order, boxes, TableFormat::kTsv), "\n");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0].starts_with("サイト名\t登録ID\t検\t状態\t")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with("\t備考"));
@@ -74,7 +74,7 @@ TEST_F(RowTableTest, TsvIsUtf8WithCaptionsAndEscapes) {
 }
 
 TEST_F(RowTableTest, CsvIsShiftJisWithQuotingAndCrLf) {
-    const std::string csv = FormatShownRows(rows, boxes, TableFormat::kCsv);
+    const std::string csv = FormatShownRows(store, order, boxes, TableFormat::kCsv);
     const std::vector<std::string> lines = Lines(csv, "\r\n");
     // The note's line break is inside a quoted cell: three records, four CR LF.
     ASSERT_EQ(lines.size(), 4u);
@@ -88,7 +88,7 @@ TEST_F(RowTableTest, CsvIsShiftJisWithQuotingAndCrLf) {
 }
 
 TEST_F(RowTableTest, JsonIsAnArrayOfObjectsKeyedByFieldName) {
-    const std::string json = FormatShownRows(rows, boxes, TableFormat::kJson);
+    const std::string json = FormatShownRows(store, order, boxes, TableFormat::kJson);
     EXPECT_TRUE(
         json.starts_with("[\n{\"SiteName\":\"猫の森\",\"EntryId\":\"08AB00003\","
                          "\"CheckEnable\":\"on\",\"LinkState\":\"×\","))
@@ -98,9 +98,9 @@ TEST_F(RowTableTest, JsonIsAnArrayOfObjectsKeyedByFieldName) {
         << json;
     EXPECT_TRUE(json.ends_with("\"Note\":\"一行目\\r\\n二行目?\"}\n]\n")) << json;
 
-    ClearGridView(rows);
-    EXPECT_EQ(FormatShownRows(rows, boxes, TableFormat::kJson), "[]\n");
-    EXPECT_EQ(Lines(FormatShownRows(rows, boxes, TableFormat::kCsv), "\r\n").size(), 1u);
+    ClearGridView(order);
+    EXPECT_EQ(FormatShownRows(store, order, boxes, TableFormat::kJson), "[]\n");
+    EXPECT_EQ(Lines(FormatShownRows(store, order, boxes, TableFormat::kCsv), "\r\n").size(), 1u);
 }
 
 TEST_F(RowTableTest, DuplicateLinesNumberTheGroups) {

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
+#include "core/list/list_columns.h"
 #include "core/support/sjis_literal.h"
 
 namespace kestrel::test {
@@ -79,11 +80,16 @@ inline void FillSearchStore(VadodedizDataSource& store) {
     for (int i = 0; i < 4; ++i) AddRecord(store, SearchRecord(i));
 }
 
-// The entry IDs the grid shows, top to bottom.
-inline std::vector<std::string> ShownEntryIds(const VadodedizGridRows& rows) {
+// The entry IDs the list shows, top to bottom ("?" for a row that shows no
+// record).
+inline std::vector<std::string> ShownEntryIds(const VadodedizDataSource& store,
+                                              const DisplayOrder& order) {
     std::vector<std::string> ids;
-    for (int row = 1; row <= rows.ShownRecordCount(); ++row)
-        ids.emplace_back(rows.Cell(kColEntryId, row));
+    for (int p = 0; p < order.Count(); ++p) {
+        const std::int32_t index = order.IndexAt(store, p);
+        ids.emplace_back(index < 0 ? std::string("?")
+                                   : std::string(PartnerCell(store, index, kColEntryId)));
+    }
     return ids;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for the link check tests: a store with its grid rows, a user site,
+// Helpers for the link check tests: a store with its display order, a user site,
 // a result log, an Internet object with short time limits and a local HTTP
 // server that serves the partners' pages.
 
@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/check/result_log.h"
-#include "core/list/grid_rows.h"
+#include "core/list/display_order.h"
+#include "core/list/list_columns.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/net/internet.h"
 #include "core/settings/user_site.h"
@@ -84,22 +85,32 @@ public:
     }
 
     // Adds partners to the store (entry IDs "08AB0001" ... in order) and
-    // shows them all in the grid.
+    // shows them all in the list.
     void SetPartners(const std::vector<Partner>& partners) {
         AddPartners(Store, partners);
-        Rows.DisplayRecords(std::nullopt);
+        DisplayPartners(Store, Order, std::nullopt);
     }
 
     // Back to an empty list and log.
     void Reset() {
         Store.Initialize();
-        Rows.DisplayRecords(std::nullopt);
+        DisplayPartners(Store, Order, std::nullopt);
         Log.Clear();
     }
 
     VadodedizDataSet Record(int row) {
-        Store.ReadRecord(Rows.RecordIndexOfRow(row));
+        Store.ReadRecord(Order.IndexOfRow(Store, row));
         return Store.DataSet;
+    }
+
+    // The cell of a list row as the list shows it (empty for a row that
+    // shows no record), and a number column decoded.
+    std::string_view Cell(int column, int row) const {
+        const std::int32_t index = Order.IndexOfRow(Store, row);
+        return index < 0 ? std::string_view() : PartnerCell(Store, index, column);
+    }
+    std::int32_t NumberCell(int column, int row) const {
+        return DecodeNumberCell(column, Cell(column, row));
     }
 
     std::vector<std::string> Utf8Log() const {
@@ -109,12 +120,11 @@ public:
     }
 
     VadodedizDataSource Store;
-    VadodedizGridRows Rows{Store};
+    DisplayOrder Order;
     UserSite Site;
     ResultLog Log;
     Internet Net;
     LocalHttpServer Server;
-
 };
 
 }  // namespace kestrel::test

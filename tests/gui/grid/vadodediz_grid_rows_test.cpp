@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "core/document/vadodediz_list.h"
 #include "core/support/sjis_literal.h"
 
 namespace kestrel {
@@ -516,6 +517,24 @@ TEST(GridSelection, SetSelectExtendsFromTheAnchor) {
     EXPECT_EQ(s.EndRow, 4);
     EXPECT_EQ(s.AnchorRow, 4);
     EXPECT_EQ(s.AnchorColumn, 3);
+}
+
+TEST(VadodedizGridRows, AFreshRecordTakesTheNextEntryIdOfTheDocument) {
+    VadodedizList list;
+    list.Settings().EntryIdSymbol = "KS";
+    list.Settings().EntryIdDigits = 3;
+    list.Settings().NextEntryNumber = 999;
+    VadodedizGridRows rows(list.Store(), list.Order());
+    rows.DisplayRecords(std::nullopt);
+    ASSERT_EQ(rows.VadodedizInsertFreshRecordSub(list.EntryIds(), 2026), kAddDone);
+    EXPECT_EQ(list.Settings().NextEntryNumber, 1000);
+    ASSERT_EQ(list.Store().RecordCount(), 1);
+    list.Store().ReadRecord(0);
+    EXPECT_EQ(list.Store().DataSet.EntryId, "26KS999");
+    // The counter is used up: no record, the counter as it was.
+    EXPECT_EQ(rows.VadodedizInsertFreshRecordSub(list.EntryIds(), 2026), kAddEntryIdsExhausted);
+    EXPECT_EQ(list.Store().RecordCount(), 1);
+    EXPECT_EQ(list.Settings().NextEntryNumber, 1000);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ private slots:
 
 void CheckHistoryFormTest::RunsAreRecordedAndTheWindowShowsThem() {
     HistoryWindow w;
-    std::vector<Partner> partners = w.Partners(3);
+    std::vector<test::Partner> partners = w.Partners(3);
     w.server.Page("/p2.html", S("<a rel='NoFollow' href='http://neko.example.jp/'>猫の森</a>"),
                   "text/html; charset=Shift_JIS");
     w.Show(partners);

@@ -86,7 +86,7 @@ void LinkCheckFormTest::WindowLayout() {
 
 void LinkCheckFormTest::RunOverTheListFillsTheMemoAndTheGrid() {
     LinkCheckWindow w;
-    std::vector<Partner> partners = w.Partners(3);
+    std::vector<test::Partner> partners = w.Partners(3);
     partners[1].url = "http://";  // skipped without a line
     w.server.Page("/p3.html", "<p>no link</p>", "text/html; charset=Shift_JIS");
     partners[2].state = kLinkStateListed;  // listed, now gone: 非掲載
@@ -340,7 +340,7 @@ void LinkCheckFormTest::CommandTestsBeforeTheWindow() {
     }
     {
         LinkCheckWindow w;  // one partner without URLs: the box, no window
-        w.Show({Partner{.name = "A", .url = "http://"}});
+        w.Show({test::Partner{.name = "A", .url = "http://"}});
         w.form.ResultMemo()->setPlainText(QStringLiteral("前回の結果"));
         for (const char* command : {"MenuExecuteLinkCheck", "MenuExecuteSelectLinkCheck"}) {
             w.t.prompts.Clear();
@@ -354,7 +354,7 @@ void LinkCheckFormTest::CommandTestsBeforeTheWindow() {
     }
     {
         LinkCheckWindow w;  // two partners without URLs: the run skips both
-        w.Show({Partner{.name = "A", .url = "http://"}, Partner{.name = "B", .url = "http://"}});
+        w.Show({test::Partner{.name = "A", .url = "http://"}, test::Partner{.name = "B", .url = "http://"}});
         w.Run("MenuExecuteLinkCheck");
         QCOMPARE(w.MemoLines(), (Lines{"相互リンク点検処理開始...", "相互リンク点検処理終了"}));
         QCOMPARE(Text(w.Progress(), 4), QStringLiteral("2 / 2"));

@@ -60,8 +60,8 @@ struct LinkCheckWindow {
     }
 
     // Partners "P1".."Pn", each with its own page linking back.
-    std::vector<Partner> Partners(int n) {
-        std::vector<Partner> partners;
+    std::vector<test::Partner> Partners(int n) {
+        std::vector<test::Partner> partners;
         for (int i = 1; i <= n; ++i) {
             const std::string path = "/p" + std::to_string(i) + ".html";
             server.Page(path, S(kLinkBack), "text/html; charset=Shift_JIS");
@@ -72,10 +72,10 @@ struct LinkCheckWindow {
 
     // Puts the partners into the store (entry IDs 08AB0001 ...) and shows
     // them all in the grid.
-    void Show(const std::vector<Partner>& partners, const std::vector<int>& insertBoxes = {}) {
+    void Show(const std::vector<test::Partner>& partners, const std::vector<int>& insertBoxes = {}) {
         VadodedizDataSource& store = form.Document().Store();
         for (std::size_t i = 0; i < partners.size(); ++i) {
-            const Partner& p = partners[i];
+            const test::Partner& p = partners[i];
             VadodedizDataSet r;
             r.EntryId =
                 "08AB" + std::string(4 - std::to_string(i + 1).size(), '0') + std::to_string(i + 1);

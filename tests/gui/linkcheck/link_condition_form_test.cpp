@@ -92,7 +92,7 @@ void LinkConditionFormTest::CountsTheShownRowsByState() {
     QFETCH(QList<int>, states);
     QFETCH(QStringList, expected);
     LinkCheckWindow w;
-    std::vector<Partner> partners;
+    std::vector<test::Partner> partners;
     for (int state : states) partners.push_back({.name = "P", .url = "http://", .state = state});
     w.Show(partners);
     w.form.SetStatusText(QStringLiteral("前の状態"));
@@ -108,7 +108,7 @@ void LinkConditionFormTest::CountsTheShownRowsByState() {
 
 void LinkConditionFormTest::SubsetDisplayCountsOnlyTheSubset() {
     LinkCheckWindow w;
-    std::vector<Partner> partners;
+    std::vector<test::Partner> partners;
     std::vector<int> boxes;
     for (int i = 0; i < 20; ++i) {
         partners.push_back({.name = "P", .url = "http://", .state = i % 5});
