@@ -2,7 +2,8 @@
 // partners (26 MB): the CPU time of `kestrel -f LIST.vaz` until its window
 // is up and idle (offscreen), and the peak resident memory of that start and
 // of `kestrel-cli list LIST.vaz`. Each run is a fresh process; the figures
-// come from the kernel's accounting of the child (wait4).
+// come from the kernel's accounting of the child (wait4), spawned by this
+// small process.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,16 +33,27 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kestrel;
 
+// The list is made in a child process of its own. A program started later
+// would otherwise count this process's memory in its peak: the kernel's
+// high-water mark of a spawned child includes the memory it shared with its
+// parent until it ran the program.
 const fs::path& Folder() {
     static const fs::path folder = [] {
-        fs::path dir = fs::temp_directory_path() / ("kestrel_program_run_" + std::to_string(getpid()));
+        fs::path dir =
+            fs::temp_directory_path() / ("kestrel_program_run_" + std::to_string(getpid()));
         fs::create_directories(dir / "data");
-        VadodedizDataSource store;
-        bench::FillStore(store, 100000);
-        DocumentSettings settings;
-        InsertBoxList boxes;
-        UserSite site;
-        WriteVadodedizDocument(dir / "list.vaz", {store, settings, boxes, site}, nullptr);
+        const pid_t maker = fork();
+        if (maker == 0) {
+            VadodedizDataSource store;
+            bench::FillStore(store, 100000);
+            DocumentSettings settings;
+            InsertBoxList boxes;
+            UserSite site;
+            WriteVadodedizDocument(dir / "list.vaz", {store, settings, boxes, site}, nullptr);
+            _exit(0);
+        }
+        int status = 0;
+        if (maker > 0) waitpid(maker, &status, 0);
         return dir;
     }();
     return folder;
@@ -53,8 +66,14 @@ struct ChildUse {
 };
 
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    // Offscreen, Qt would still open a DISPLAY it is given and load the
+    // GL stack (Mesa, LLVM: 55 MB, 0.3 s) for it: the programs run without.
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=")) continue;
+        env.emplace_back(entry);
+    }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -142,10 +161,9 @@ BENCHMARK(BM_KestrelStartWithList100k)->Unit(benchmark::kMillisecond)->Iteration
 void BM_WindowOpenAndDisplayAll100kPeak(benchmark::State& state) {
     const fs::path& dir = Folder();
     for (auto _ : state) {
-        const pid_t pid =
-            Spawn({KESTREL_MAIN_FORM_BENCH_PATH,
-                   "--benchmark_filter=BM_MainFormOpenAndDisplayAll100k"},
-                  {"KESTREL_BENCH_LIST=" + (dir / "list.vaz").string()});
+        const pid_t pid = Spawn(
+            {KESTREL_MAIN_FORM_BENCH_PATH, "--benchmark_filter=BM_MainFormOpenAndDisplayAll100k"},
+            {"KESTREL_BENCH_LIST=" + (dir / "list.vaz").string()});
         if (pid < 0) break;
         Report(state, Reap(pid));
     }
@@ -157,7 +175,8 @@ BENCHMARK(BM_WindowOpenAndDisplayAll100kPeak)->Unit(benchmark::kMillisecond)->It
 void BM_KestrelCliList100k(benchmark::State& state) {
     const fs::path& dir = Folder();
     for (auto _ : state) {
-        const pid_t pid = Spawn({KESTREL_CLI_PROGRAM_PATH, "list", (dir / "list.vaz").string()}, {});
+        const pid_t pid =
+            Spawn({KESTREL_CLI_PROGRAM_PATH, "list", (dir / "list.vaz").string()}, {});
         if (pid < 0) break;
         Report(state, Reap(pid));
     }

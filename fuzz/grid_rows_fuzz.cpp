@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/text/sjis.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 
 namespace {
 

@@ -49,7 +49,7 @@ struct CheckArgs {
     bool save = true;
     bool history = true;  // record the run in the document's check history
     int jobs = LinkCheckRun::kDefaultJobs;
-    bool render = false;  // the second look at pages built by scripts
+    bool render = false;       // the second look at pages built by scripts
     CheckMonitorArgs monitor;  // retries and the report mail
 };
 

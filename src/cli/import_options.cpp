@@ -207,7 +207,9 @@ int FinishImport(const ImportJob& job, ImportDocument& document, std::string_vie
                  "imported\n",
                  counter.Digits(), static_cast<long long>(counter.LargestNumber()),
                  outcome.counts.added, outcome.counts.completed,
-                 !changed ? "(nothing to save)" : saved == kExitOk ? "saved" : "not saved");
+                 !changed           ? "(nothing to save)"
+                 : saved == kExitOk ? "saved"
+                                    : "not saved");
     return saved == kExitOk ? kExitFailed : saved;
 }
 

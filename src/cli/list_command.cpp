@@ -120,10 +120,9 @@ int RunList(std::span<char* const> args) {
         ClearGridView(order);
         FillConditionMatches(list->Store(), order, condition);
     }
-    WriteShownRows(list->Store(), order, list->InsertBoxes(), parsed->format,
-                   [](std::string_view piece) {
-        std::fwrite(piece.data(), 1, piece.size(), stdout);
-    });
+    WriteShownRows(
+        list->Store(), order, list->InsertBoxes(), parsed->format,
+        [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); });
     return kExitOk;  // main() tells whether standard output took it all
 }
 

@@ -31,13 +31,16 @@ const std::string& LinkCheckRunWarning(LinkCheckRunResult result) {
 }
 
 LinkCheckCommandCheck LinkCheckCommandPrecondition(const VadodedizDataSource& store,
-                                                  const DisplayOrder& order) {
+                                                   const DisplayOrder& order) {
     const int shown = order.Count();
     if (shown <= 0) return LinkCheckCommandCheck::kNoRows;
     constexpr std::size_t kNoUrlBytes = 7;  // empty or just "http://"
     const std::int32_t index = order.IndexAt(store, 0);
-    const auto urlBytes = [&](int slot) { return index < 0 ? 0 : store.TextAt(slot, index).size(); };
-    if (shown == 1 && urlBytes(kSlotSiteUrl) <= kNoUrlBytes && urlBytes(kSlotLinkUrl) <= kNoUrlBytes)
+    const auto urlBytes = [&](int slot) {
+        return index < 0 ? 0 : store.TextAt(slot, index).size();
+    };
+    if (shown == 1 && urlBytes(kSlotSiteUrl) <= kNoUrlBytes &&
+        urlBytes(kSlotLinkUrl) <= kNoUrlBytes)
         return LinkCheckCommandCheck::kNoUrl;
     return LinkCheckCommandCheck::kProceed;
 }
@@ -62,8 +65,7 @@ void LinkCheckRun::SetJobs(int jobs) {
 }
 
 LinkCheckRun::LinkCheckRun(VadodedizDataSource& store, const DisplayOrder& order,
-                           const UserSite& site, Internet& internet,
-                           ResultLog& log)
+                           const UserSite& site, Internet& internet, ResultLog& log)
     : m_store(store), m_order(order), m_site(site), m_net(internet), m_log(log) {}
 
 void LinkCheckRun::AddPartnerListener(PartnerCheckListener* listener) {
@@ -116,7 +118,8 @@ LinkCheckPlan LinkCheckRun::Plan(LinkCheckMode mode) const {
     if (mode == LinkCheckMode::kSelectedRows) std::tie(first, last) = m_order.SelectedRows();
     plan.firstRow = first;
     if (last >= first) plan.partners.reserve(static_cast<std::size_t>(last - first + 1));
-    for (int row = first; row <= last; ++row) plan.partners.push_back(PartnerAtRow(m_store, m_order, row));
+    for (int row = first; row <= last; ++row)
+        plan.partners.push_back(PartnerAtRow(m_store, m_order, row));
     return plan;
 }
 

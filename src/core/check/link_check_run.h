@@ -103,7 +103,7 @@ enum class LinkCheckCommandCheck : int {
     kProceed = 2,
 };
 LinkCheckCommandCheck LinkCheckCommandPrecondition(const VadodedizDataSource& store,
-                                                  const DisplayOrder& order);
+                                                   const DisplayOrder& order);
 
 // The partners of one run as the list showed them when it was planned, and
 // the user site they are checked for.

@@ -28,8 +28,8 @@ namespace kestrel {
 
 // The partner fields the check reads, with where the partner is.
 struct PartnerToCheck {
-    int row = 0;     // the list row of the run (1-based)
-    PartnerId id;    // the partner's record in the store
+    int row = 0;   // the list row of the run (1-based)
+    PartnerId id;  // the partner's record in the store
     std::string entryId;
     std::string siteName;
     std::string siteUrl;

@@ -31,8 +31,9 @@ MailMessage PartnerMailMessage(const DocumentSettings& settings, const UserSite&
 FilledMessage FillForPartner(const std::vector<FixedDocument>& documents, int choice,
                              const DocumentSettings& settings, const TagConverter& converter,
                              const Partner& partner) {
-    return FillFixedDocument(documents, choice, settings.SignatureLines,
-                             [&](std::string_view body) { return converter.Convert(body, partner); });
+    return FillFixedDocument(
+        documents, choice, settings.SignatureLines,
+        [&](std::string_view body) { return converter.Convert(body, partner); });
 }
 
 }  // namespace kestrel

@@ -1,6 +1,7 @@
 #pragma once
 // What the send-mail window, the test send and the command line share: the
-// account of a document's mail settings, the message for a partner, and the filling of a fixed document for that partner.
+// account of a document's mail settings, the message for a partner, and the filling of a fixed
+// document for that partner.
 
 #include <string_view>
 

@@ -7,7 +7,7 @@
 
 namespace kestrel {
 std::vector<WriteTarget> BuildWriteSequence(const VadodedizDataSource& store,
-                                           const DisplayOrder& order, int first, int last) {
+                                            const DisplayOrder& order, int first, int last) {
     std::vector<WriteTarget> targets;
     first = std::max(first, 1);
     last = std::min(last, order.Count());

@@ -31,7 +31,7 @@ struct WriteTarget {
 // that is not set; a partner with neither (or whose URL the browser may not
 // open) is left out.
 std::vector<WriteTarget> BuildWriteSequence(const VadodedizDataSource& store,
-                                           const DisplayOrder& order, int first, int last);
+                                            const DisplayOrder& order, int first, int last);
 
 // A position in a sequence, stepped by the "次のサイト" / "前のサイト" buttons.
 class WriteSequence final {

@@ -67,7 +67,6 @@ InsertBoxDeleteCheck CheckInsertBoxDeletion(const InsertBoxList& boxes, int top)
 // be empty), the table entries of the rows below move up one, and the row
 // goes. store may be null. Returns the number of boxes deleted.
 int DeleteInsertBoxes(InsertBoxList& boxes, int top, int bottom, VadodedizDataSource* store,
-                      const std::function<void(int id)>& idFreed = {},
-                      const EventPump& pump = {});
+                      const std::function<void(int id)>& idFreed = {}, const EventPump& pump = {});
 
 }  // namespace kestrel

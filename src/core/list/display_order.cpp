@@ -124,7 +124,8 @@ void SortByEntryId(const VadodedizDataSource& store, DisplayOrder& order, const 
         return a.id < b.id;
     });
     std::vector<int> from(static_cast<std::size_t>(shown));
-    for (int p = 0; p < shown; ++p) from[static_cast<std::size_t>(p)] = keys[static_cast<std::size_t>(p)].position;
+    for (int p = 0; p < shown; ++p)
+        from[static_cast<std::size_t>(p)] = keys[static_cast<std::size_t>(p)].position;
     order.Permute(from);
 }
 

@@ -148,17 +148,28 @@ int TextSlotOfColumn(int column) {
 
 std::int32_t NumberOfColumn(const VadodedizNumbers& numbers, int column) {
     switch (column) {
-        case kColCheckEnable: return numbers.CheckEnable;
-        case kColLinkState: return numbers.LinkState;
-        case kColTopSub: return numbers.TopSub;
-        case kColLinkKind: return numbers.LinkKind;
-        case kColThankMail: return numbers.ThankMail;
-        case kColWhichHail: return numbers.WhichHail;
-        case kColInsertBox1: return numbers.InsertBox[0];
-        case kColInsertBox2: return numbers.InsertBox[1];
-        case kColInsertBox3: return numbers.InsertBox[2];
-        case kColInsertBox4: return numbers.InsertBox[3];
-        default: throw std::invalid_argument("NumberOfColumn: not a number column");
+        case kColCheckEnable:
+            return numbers.CheckEnable;
+        case kColLinkState:
+            return numbers.LinkState;
+        case kColTopSub:
+            return numbers.TopSub;
+        case kColLinkKind:
+            return numbers.LinkKind;
+        case kColThankMail:
+            return numbers.ThankMail;
+        case kColWhichHail:
+            return numbers.WhichHail;
+        case kColInsertBox1:
+            return numbers.InsertBox[0];
+        case kColInsertBox2:
+            return numbers.InsertBox[1];
+        case kColInsertBox3:
+            return numbers.InsertBox[2];
+        case kColInsertBox4:
+            return numbers.InsertBox[3];
+        default:
+            throw std::invalid_argument("NumberOfColumn: not a number column");
     }
 }
 
@@ -182,8 +193,10 @@ std::string_view NumberCellText(int column, std::int32_t value) {
     };
     static const Decimals decimals;
     switch (column) {
-        case kColCheckEnable: return value == 1 ? "1" : "";
-        case kColThankMail: return value != 0 ? "1" : "";
+        case kColCheckEnable:
+            return value == 1 ? "1" : "";
+        case kColThankMail:
+            return value != 0 ? "1" : "";
         case kColLinkState:
         case kColTopSub:
         case kColLinkKind:

@@ -40,7 +40,7 @@ struct Partner {
 
     LinkState State = kLinkStateNone;
     LinkKind Kind = kLinkKindNone;
-    TopSub Page = kTopSubNone;  // which of the user's pages the partner links from
+    TopSub Page = kTopSubNone;     // which of the user's pages the partner links from
     std::int32_t CheckEnable = 0;  // 1: the link check looks at this partner
     std::uint8_t ThankMail = 0;    // not 0: the thank-you mail went out
     std::int32_t WhichHail = 0;    // 1 the user asked first, 2 the partner did

@@ -30,7 +30,6 @@ std::string DecodedOrSelf(std::string_view url) {
     return decoded.ok ? std::move(decoded.text) : std::string(url);
 }
 
-
 bool HasInsertBox(const VadodedizNumbers& n, std::int32_t id) {
     return n.InsertBox[0] == id || n.InsertBox[1] == id || n.InsertBox[2] == id ||
            n.InsertBox[3] == id;
@@ -299,7 +298,8 @@ bool VadodedizDataSource::PutRecords(RecordBlock& block) {
     }
     for (std::int32_t index : indices) {
         const auto i = static_cast<std::size_t>(index);
-        if ((i > 0 && !(m_ids[i - 1] < m_ids[i])) || (i + 1 < m_ids.size() && !(m_ids[i] < m_ids[i + 1])))
+        if ((i > 0 && !(m_ids[i - 1] < m_ids[i])) ||
+            (i + 1 < m_ids.size() && !(m_ids[i] < m_ids[i + 1])))
             m_idsSorted = false;
     }
     m_recordCount = static_cast<std::int32_t>(count);

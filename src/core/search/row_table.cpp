@@ -94,7 +94,7 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 // Builds the table in Shift_JIS and hands it to flush in pieces of whole rows
 // (flush empties the text it gets).
 void ShiftJisTable(const VadodedizDataSource& store, const DisplayOrder& order,
-                            const InsertBoxList& boxes, TableFormat format,
+                   const InsertBoxList& boxes, TableFormat format,
                    const std::function<void(std::string&)>& flush) {
     const auto& headers = GridHeaderTexts();
     const auto& names = GridFieldNames();
@@ -121,7 +121,8 @@ void ShiftJisTable(const VadodedizDataSource& store, const DisplayOrder& order,
         if (format == TableFormat::kJson) out += row > 1 ? ",\n{" : "{";
         const std::int32_t index = order.IndexOfRow(store, row);
         for (int c = 0; c < kGridColumnCount; ++c) {
-            const std::string_view text = index >= 0 ? cells.Text(store, index, c) : std::string_view();
+            const std::string_view text =
+                index >= 0 ? cells.Text(store, index, c) : std::string_view();
             switch (format) {
                 case TableFormat::kTsv:
                     if (c > 0) out += '\t';
@@ -168,7 +169,7 @@ const std::array<std::string_view, kGridColumnCount>& GridFieldNames() {
 }
 
 void WriteShownRows(const VadodedizDataSource& store, const DisplayOrder& order,
-                            const InsertBoxList& boxes, TableFormat format,
+                    const InsertBoxList& boxes, TableFormat format,
                     const std::function<void(std::string_view)>& write) {
     // csv stays Shift_JIS; tsv and json are UTF-8. A piece ends with a whole
     // row, so it never splits a character.
@@ -182,10 +183,10 @@ void WriteShownRows(const VadodedizDataSource& store, const DisplayOrder& order,
 }
 
 std::string FormatShownRows(const VadodedizDataSource& store, const DisplayOrder& order,
-                            const InsertBoxList& boxes,
-                            TableFormat format) {
+                            const InsertBoxList& boxes, TableFormat format) {
     std::string table;
-    WriteShownRows(store, order, boxes, format, [&table](std::string_view piece) { table += piece; });
+    WriteShownRows(store, order, boxes, format,
+                   [&table](std::string_view piece) { table += piece; });
     return table;
 }
 

@@ -35,12 +35,11 @@ const std::array<std::string_view, kGridColumnCount>& GridFieldNames();
 
 // The shown rows of the grid, in its order.
 std::string FormatShownRows(const VadodedizDataSource& store, const DisplayOrder& order,
-                            const InsertBoxList& boxes,
-                            TableFormat format);
+                            const InsertBoxList& boxes, TableFormat format);
 // The same text handed to write in pieces of whole rows (about 64 KiB each),
 // so that a table of any length takes little memory on its way out.
 void WriteShownRows(const VadodedizDataSource& store, const DisplayOrder& order,
-                            const InsertBoxList& boxes, TableFormat format,
+                    const InsertBoxList& boxes, TableFormat format,
                     const std::function<void(std::string_view)>& write);
 
 // The duplicate view as lines "GROUP<TAB>ENTRY_ID<TAB>SITE_URL<TAB>SITE_NAME"

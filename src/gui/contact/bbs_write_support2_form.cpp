@@ -9,8 +9,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/contact/write_sequence_model.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
 

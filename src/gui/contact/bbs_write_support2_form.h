@@ -6,8 +6,8 @@
 // first partner.
 
 #include "core/contact/write_support.h"
-#include "gui/grid/grid_row.h"
 #include "gui/contact/contact_support_form.h"
+#include "gui/grid/grid_row.h"
 
 class QTreeView;
 

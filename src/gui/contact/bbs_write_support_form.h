@@ -3,8 +3,8 @@
 // the BBS or contact form of the main list's current partner in the
 // browser, the fixed document filled for that partner beside it.
 
-#include "gui/grid/grid_row.h"
 #include "gui/contact/contact_support_form.h"
+#include "gui/grid/grid_row.h"
 
 namespace kestrel {
 

@@ -6,7 +6,6 @@
 
 #include "core/contact/write_support.h"
 #include "core/document/vadodediz_list.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/settings/basic_settings.h"
 #include "core/util/function_id.h"
 #include "gui/contact/bbs_write_support2_form.h"
@@ -14,6 +13,7 @@
 #include "gui/contact/mail_document.h"
 #include "gui/contact/mail_sender.h"
 #include "gui/contact/user_page_form.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/main/main_form_grid_commands.h"
 #include "gui/main/main_host.h"
 #include "gui/util/prompts.h"
@@ -113,15 +113,15 @@ BBSWriteSupport2Form* ContactCommands::WriteSupport2() {
 
 WebMailForm* ContactCommands::WebMail() {
     if (!m_webMail)
-        m_webMail = new WebMailForm(MailDocumentOf(m_host), m_host.Rows(), Services(),
-                                    m_host.HostWindow());
+        m_webMail =
+            new WebMailForm(MailDocumentOf(m_host), m_host.Rows(), Services(), m_host.HostWindow());
     return m_webMail;
 }
 
 BBSUserForm* ContactCommands::UserBBS() {
     if (!m_userBBS)
-        m_userBBS = new BBSUserForm(MailDocumentOf(m_host), m_host.Rows(), Services(),
-                                    m_host.HostWindow());
+        m_userBBS =
+            new BBSUserForm(MailDocumentOf(m_host), m_host.Rows(), Services(), m_host.HostWindow());
     return m_userBBS;
 }
 

@@ -3,13 +3,13 @@
 #include <QAction>
 
 #include "core/document/vadodediz_list.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/settings/basic_settings.h"
 #include "core/util/function_id.h"
 #include "gui/contact/mail_document.h"
 #include "gui/contact/mail_fixed_document_form.h"
 #include "gui/contact/send_mail_form.h"
 #include "gui/contact/test_send_mail_form.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/main/main_host.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/util/prompts.h"
@@ -32,8 +32,8 @@ MailCommands::~MailCommands() = default;
 
 MailFixedDocumentForm* MailCommands::FixedDocumentForm() {
     if (!m_fixedDocumentForm) {
-        m_fixedDocumentForm = new MailFixedDocumentForm(m_host.Basic().FixedDocuments,
-                                                        *m_host.Context().prompts, m_host.HostWindow());
+        m_fixedDocumentForm = new MailFixedDocumentForm(
+            m_host.Basic().FixedDocuments, *m_host.Context().prompts, m_host.HostWindow());
         connect(m_fixedDocumentForm, &MailFixedDocumentForm::StatusText, this,
                 [this](const QString& text) { m_host.SetStatusText(text); });
     }
@@ -50,7 +50,8 @@ SendMailForm* MailCommands::SendMail() {
 
 TestSendMailForm* MailCommands::TestSendMail() {
     if (!m_testSendMailForm) {
-        QWidget* owner = m_otherSetting ? static_cast<QWidget*>(m_otherSetting) : m_host.HostWindow();
+        QWidget* owner =
+            m_otherSetting ? static_cast<QWidget*>(m_otherSetting) : m_host.HostWindow();
         m_testSendMailForm = new TestSendMailForm(owner);
     }
     return m_testSendMailForm;
@@ -76,9 +77,11 @@ void MailCommands::MenuOptionSendMailClick() {
     VadodedizGridRows& rows = m_host.Rows();
     Prompts& prompts = *m_host.Context().prompts;
     if (rows.ShownRecordCount() < 1 || m_host.Document().Store().RecordCount() < 1) {
-        prompts.Information(m_host.HostWindow(), QStringLiteral("zevoリストにデータがありません！"));
+        prompts.Information(m_host.HostWindow(),
+                            QStringLiteral("zevoリストにデータがありません！"));
     } else if (rows.Selection.EndRow != rows.Selection.StartRow) {
-        prompts.Information(m_host.HostWindow(), QStringLiteral("複数のレコードが選択されています！"));
+        prompts.Information(m_host.HostWindow(),
+                            QStringLiteral("複数のレコードが選択されています！"));
     } else {
         m_host.SetStatusText(QStringLiteral("メール送信．"));
         SendMail()->ShowModal(rows.Row(rows.Selection.CurrentRow));

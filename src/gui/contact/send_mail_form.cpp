@@ -129,10 +129,9 @@ void SendMailForm::SendButtonClick() {
         RefuseAddress(m_row.Cell(kColMailAddress), recipient)) {
         return;
     }
-    const MailMessage message =
-        PartnerMailMessage(settings, m_document.site, ToPartner(m_row.ToRecord()),
-                           QStringToSjis(m_subjectEdit->text()),
-                           MemoToSjis(m_documentMemo->toPlainText()));
+    const MailMessage message = PartnerMailMessage(
+        settings, m_document.site, ToPartner(m_row.ToRecord()),
+        QStringToSjis(m_subjectEdit->text()), MemoToSjis(m_documentMemo->toPlainText()));
     m_sendButton->setEnabled(false);
     m_returnButton->setEnabled(false);
     SetStatus(QStringLiteral("接続要求．"));

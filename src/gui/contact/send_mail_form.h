@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "gui/grid/grid_row.h"
 #include "gui/contact/mail_document.h"
 #include "gui/contact/mail_sending_dialog.h"
 #include "gui/contact/remembered_choice.h"
+#include "gui/grid/grid_row.h"
 
 class QComboBox;
 class QLineEdit;

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "gui/grid/grid_row.h"
 #include "gui/contact/contact_support_form.h"
 #include "gui/contact/user_site_copy_panel.h"
+#include "gui/grid/grid_row.h"
 
 namespace kestrel {
 

@@ -4,13 +4,13 @@
 #include <QDir>
 
 #include "core/document/vadodediz_list.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/settings/basic_settings.h"
 #include "core/util/function_id.h"
 #include "gui/export/export_create_html_form.h"
 #include "gui/export/export_form.h"
 #include "gui/export/export_preview_file.h"
 #include "gui/export/style_setting_form.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/main/main_host.h"
 #include "gui/util/sjis_qstring.h"
 #include "gui/util/web_views.h"

@@ -78,7 +78,8 @@ GridRow GridRow::FromStoreRecord(const VadodedizDataSource& store, std::int32_t 
 VadodedizDataSet GridRow::ToRecord() const {
     VadodedizDataSet record;
     for (int c = 0; c < kGridColumnCount; ++c)
-        if (const int slot = TextSlotOfColumn(c); slot >= 0) record.Text(slot) = std::string(Cell(c));
+        if (const int slot = TextSlotOfColumn(c); slot >= 0)
+            record.Text(slot) = std::string(Cell(c));
     record.CheckEnable = DecodeNumberCell(kColCheckEnable, Cell(kColCheckEnable));
     record.LinkState = DecodeNumberCell(kColLinkState, Cell(kColLinkState));
     record.TopSub = DecodeNumberCell(kColTopSub, Cell(kColTopSub));

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "gui/grid/grid_row.h"
 #include "core/util/function_id.h"
 #include "gui/grid/cell_style.h"
+#include "gui/grid/grid_row.h"
 #include "gui/grid/vadodediz_grid_model.h"
 #include "gui/util/fonts.h"
 

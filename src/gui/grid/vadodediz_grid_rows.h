@@ -16,8 +16,8 @@
 // An empty grid still has two rows, row 1 hidden; GetVadodedizSGRowCount then
 // gives 1, otherwise the number of rows (header included).
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 

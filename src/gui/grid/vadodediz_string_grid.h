@@ -11,8 +11,8 @@
 
 #include <QTableView>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/grid_columns.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 
 class QTimer;
 

@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "core/document/vadodediz_list.h"
+#include "core/settings/basic_settings.h"
 #include "gui/grid/grid_row.h"
 #include "gui/grid/vadodediz_grid_rows.h"
-#include "core/settings/basic_settings.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/history/check_history_form.h"
 #include "gui/main/main_host.h"

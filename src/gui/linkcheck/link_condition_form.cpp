@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/app/window_positions.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/util/dialog_frame.h"
 #include "gui/util/fonts.h"
 

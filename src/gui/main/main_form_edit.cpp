@@ -8,10 +8,10 @@
 
 #include <new>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/url/url_utils.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
 #include "gui/util/clipboard.h"

@@ -7,15 +7,15 @@
 
 #include <optional>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
 #include "gui/util/prompts.h"
 #include "gui/util/sjis_qstring.h"
-#include "gui/util/waiting_form.h"
 #include "gui/util/wait_cursor.h"
+#include "gui/util/waiting_form.h"
 #include "ui_main_form.h"
 
 namespace kestrel {

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/main/main_form.h"
 #include "gui/records/record_input_form.h"
 #include "gui/records/reset_number_form.h"
@@ -28,8 +28,8 @@ void MainForm::ConnectRecordCommands() {
 
 RecordInputForm* MainForm::RecordInput() {
     if (!m_recordInputForm)
-        m_recordInputForm = new RecordInputForm(m_context, m_positions, m_rows,
-                                                m_document.InsertBoxes(), this);
+        m_recordInputForm =
+            new RecordInputForm(m_context, m_positions, m_rows, m_document.InsertBoxes(), this);
     return m_recordInputForm;
 }
 

@@ -82,8 +82,8 @@ public:
     // The status bar's one text.
     virtual void SetStatusText(const QString& text) = 0;
 
-    // The list: its rows (over the document's display order), its model (reset around a change of the shown records) and
-    // its view; the display command over insert-box row `row` (-1: every
+    // The list: its rows (over the document's display order), its model (reset around a change of
+    // the shown records) and its view; the display command over insert-box row `row` (-1: every
     // record); no filter chosen (after a search); the focus back on the list.
     virtual VadodedizGridRows& Rows() = 0;
     virtual VadodedizGridModel& GridModel() = 0;

@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "gui/grid/grid_row.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/record_text_limits.h"
 #include "core/settings/insert_box_list.h"
 #include "gui/app/app_context.h"
 #include "gui/app/window_positions.h"
+#include "gui/grid/grid_row.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/records/memo_byte_limit.h"
 #include "gui/records/regist_check_form.h"
 #include "gui/util/dialog_frame.h"

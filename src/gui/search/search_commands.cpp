@@ -9,13 +9,13 @@
 #include <new>
 
 #include "core/document/vadodediz_list.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/search/condition_search.h"
 #include "core/search/duplicate_check.h"
 #include "core/search/row_table.h"
 #include "core/settings/basic_settings.h"
 #include "core/util/function_id.h"
 #include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_host.h"
 #include "gui/search/condition_search_form.h"
@@ -136,8 +136,7 @@ void SearchCommands::MenuViewSearchClick() {
 void SearchCommands::RunSearch(const VadodedizSearchCondition& condition) {
     EmptyGrid();
     VadodedizGridRows& rows = Rows();
-    Searching2()->Run(
-        [&] {
+    Searching2()->Run([&] {
         m_host.GridModel().Reset([&] {
             FillConditionMatches(rows.Store(), rows.Order(), condition, rows.EventPumpOf());
         });
@@ -209,7 +208,8 @@ void SearchCommands::MenuFileExportCsvClick() {
     const std::filesystem::path& document = m_host.Document().Path();
     if (!document.empty())
         request.directory =
-            QFileInfo(QFile::decodeName(QByteArray::fromStdString(document.string()))).absolutePath();
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(document.string())))
+                .absolutePath();
     const QString path = prompts.SaveFileName(m_host.HostWindow(), request);
     if (path.isEmpty()) {
         m_host.SetFocusForVisibleList();
@@ -231,7 +231,8 @@ void SearchCommands::MenuFileExportCsvClick() {
                              static_cast<qint64>(csv.size()) &&
                          file.commit();
     if (!written) {
-        prompts.Error(m_host.HostWindow(), QStringLiteral("CSVファイルの書き込みに失敗しました！\n") + path);
+        prompts.Error(m_host.HostWindow(),
+                      QStringLiteral("CSVファイルの書き込みに失敗しました！\n") + path);
         m_host.SetStatusText(QStringLiteral("CSVエクスポートに失敗しました．"));
     } else {
         m_host.SetStatusText(QStringLiteral("CSVエクスポートしました．"));

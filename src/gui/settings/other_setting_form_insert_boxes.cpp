@@ -152,8 +152,7 @@ void OtherSettingForm::InsertBoxDeleteButtonClick() {
 
     m_deleteForm->Run([this, top, bottom] {
         const UndoStepScope step(m_document, {UndoStepKind::kInsertBoxDelete, 0});
-        DeleteInsertBoxes(m_document.InsertBoxes(), top, bottom, &m_document.Store(), {},
-                          UiPump());
+        DeleteInsertBoxes(m_document.InsertBoxes(), top, bottom, &m_document.Store(), {}, UiPump());
     });
     InsertBoxesChanged();
 }

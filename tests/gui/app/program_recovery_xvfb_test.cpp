@@ -18,8 +18,8 @@
 
 #include "core/document/recovery_file.h"
 #include "core/document/vadodediz_list.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "fakes/private_home.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 
 using namespace kestrel;
 
@@ -112,8 +112,9 @@ void ProgramRecoveryTest::AnEditSurvivesAKillAndIsRestored() {
         VadodedizList document;
         QVERIFY(document.Open(FsPath(list)).Ok());
         VadodedizGridRows rows(document.Store(), document.Order());
-        QCOMPARE(rows.VadodedizInsertFreshRecordSub(document.EntryIds(), QDate::currentDate().year()),
-                 0);
+        QCOMPARE(
+            rows.VadodedizInsertFreshRecordSub(document.EntryIds(), QDate::currentDate().year()),
+            0);
         expected = EncodeVadodedizDocument(document.Parts());
     }
 

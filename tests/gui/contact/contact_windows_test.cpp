@@ -17,7 +17,6 @@
 #include <functional>
 
 #include "core/document/vadodediz_list.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/support/sjis_literal.h"
 #include "fakes/fake_contact_browser.h"
 #include "fakes/test_context.h"
@@ -25,6 +24,7 @@
 #include "gui/contact/bbs_write_support_form.h"
 #include "gui/contact/contact_commands.h"
 #include "gui/contact/user_page_form.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
 #include "gui/util/sjis_qstring.h"
@@ -303,7 +303,8 @@ void ContactWindowsTest::SteppingThroughTheSequence() {
                   {"犬", "", "http://dog.example/"},
                   {"鳥", "", "http://bird.example/"}});
     BBSWriteSupport2Form* form = w.form.Contact().WriteSupport2();
-    form->SetSequence(WriteSequence(BuildWriteSequence(w.form.Document().Store(), w.form.Document().Order(), 1, 3)));
+    form->SetSequence(WriteSequence(
+        BuildWriteSequence(w.form.Document().Store(), w.form.Document().Order(), 1, 3)));
     form->show();
     QVERIFY(!form->BeforeButton()->isEnabled());
     FakeContactBrowser& browser = *w.browsers.last;
@@ -547,7 +548,8 @@ void ContactWindowsTest::TheSequenceListIsAsWideAsTheWindow() {
     MainWindow w({{"猫", "", "http://cat.example/a-rather-long/path/to/the/bbs.cgi?mode=write"},
                   {"犬", "", "http://dog.example/"}});
     BBSWriteSupport2Form* form = w.form.Contact().WriteSupport2();
-    form->SetSequence(WriteSequence(BuildWriteSequence(w.form.Document().Store(), w.form.Document().Order(), 1, 2)));
+    form->SetSequence(WriteSequence(
+        BuildWriteSequence(w.form.Document().Store(), w.form.Document().Order(), 1, 2)));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     for (const QSize size : {QSize(960, 720), form->minimumSize(), QSize(1200, 800)}) {

@@ -16,7 +16,6 @@
 
 #include "core/contact/iso2022jp.h"
 #include "core/document/vadodediz_list.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/support/local_smtp_server.h"
 #include "core/support/sjis_literal.h"
@@ -26,6 +25,7 @@
 #include "gui/contact/mail_fixed_document_form.h"
 #include "gui/contact/send_mail_form.h"
 #include "gui/contact/test_send_mail_form.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/main/main_form.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/util/sjis_qstring.h"

@@ -7,12 +7,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/support/local_http_server.h"
 #include "core/support/sjis_literal.h"
 #include "fakes/page_script.h"
 #include "fakes/test_context.h"
 #include "gui/contact/bbs_write_support2_form.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "web/web_contact_browser.h"
 
 using namespace kestrel;

@@ -12,13 +12,13 @@
 #include <QWebEngineView>
 
 #include "core/export/export_code.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/settings/insert_box_list.h"
 #include "core/support/sjis_literal.h"
 #include "fakes/page_script.h"
 #include "fakes/test_context.h"
 #include "gui/export/export_create_html_form.h"
 #include "gui/export/export_preview_file.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "web/web_preview_browser.h"
 
 using namespace kestrel;
@@ -60,7 +60,8 @@ void ExportPreviewXvfbTest::ShowsTheCodeAsAPage() {
     DisplayOrder order;
     VadodedizGridRows rows(store, order);
     rows.DisplayRecords(std::nullopt);
-    form.SetCode(GenerateExportCode(store, order, InsertBoxList(), ExportRange::kWhole, styles.At(1)));
+    form.SetCode(
+        GenerateExportCode(store, order, InsertBoxList(), ExportRange::kWhole, styles.At(1)));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 

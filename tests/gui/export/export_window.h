@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/support/sjis_literal.h"
 #include "fakes/test_context.h"
 #include "gui/export/export_commands.h"
 #include "gui/export/preview_browser.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/main/main_form.h"
 
 namespace kestrel::test {

@@ -20,7 +20,6 @@
 #include <functional>
 
 #include "core/contact/write_support.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/support/local_http_server.h"
 #include "core/support/sjis_literal.h"
 #include "fakes/test_context.h"
@@ -32,6 +31,7 @@
 #include "gui/export/export_create_html_form.h"
 #include "gui/export/export_form.h"
 #include "gui/export/style_texts_panel.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/main/main_form.h"
 
 using namespace kestrel;
@@ -70,7 +70,8 @@ struct Program {
     ContactCommands* contacts = form.findChild<ContactCommands*>();
 
     Program() {
-        server.Page("/bbs", "<html><body><form><textarea name=\"m\"></textarea></form></body></html>");
+        server.Page("/bbs",
+                    "<html><body><form><textarea name=\"m\"></textarea></form></body></html>");
         form.Basic().CustomStyles = {{"mine", "<ul>", "<li><a href=\"##U\">##S</a></li>", "</ul>"}};
         VadodedizDataSource& store = form.Document().Store();
         for (int i = 1; i <= 10; ++i) {
@@ -131,8 +132,8 @@ struct Program {
                                          contacts->WebMail(), contacts->UserBBS()};
         for (ContactSupportForm* window : windows) WhenShown<ContactSupportForm>(window, close);
         contacts->WriteSupport()->ShowModal(form.Rows().Row(1));
-        contacts->WriteSupport2()->ShowModal(
-            WriteSequence(BuildWriteSequence(form.Document().Store(), form.Document().Order(), 1, 3)));
+        contacts->WriteSupport2()->ShowModal(WriteSequence(
+            BuildWriteSequence(form.Document().Store(), form.Document().Order(), 1, 3)));
         contacts->WebMail()->ShowModal();
         contacts->UserBBS()->ShowModal();
         return shown;

@@ -122,7 +122,8 @@ void DisplayCommandTest::AllRecordsSortedByEntryId() {
     }
     for (int r = 1; r <= 3; ++r) {
         const std::int32_t index = rows.RecordIndexOfRow(r);
-        QCOMPARE(std::string(store.TextAt(kSlotEntryId, index)), std::string(rows.Cell(kColEntryId, r)));
+        QCOMPARE(std::string(store.TextAt(kSlotEntryId, index)),
+                 std::string(rows.Cell(kColEntryId, r)));
         QCOMPARE(std::string(store.TextAt(kSlotNote, index)), "note" + std::to_string(r));
     }
     // Store order is untouched: record 0 is still 08AB00003.

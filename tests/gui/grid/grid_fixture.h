@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/util/sjis_qstring.h"
 

@@ -3,12 +3,12 @@
 // the trend chart and the failing partners, and opens from the view menu,
 // Alt + double click on a state cell and the link-status window.
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
-#include <QApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QLineSeries>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,8 +24,8 @@
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/history/check_history_form.h"
 #include "gui/history/history_commands.h"
-#include "gui/schedule/schedule_form.h"
 #include "gui/linkcheck/link_condition_form.h"
+#include "gui/schedule/schedule_form.h"
 #include "linkcheck/link_check_window.h"
 
 using namespace kestrel;

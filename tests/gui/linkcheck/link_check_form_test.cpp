@@ -354,7 +354,8 @@ void LinkCheckFormTest::CommandTestsBeforeTheWindow() {
     }
     {
         LinkCheckWindow w;  // two partners without URLs: the run skips both
-        w.Show({test::Partner{.name = "A", .url = "http://"}, test::Partner{.name = "B", .url = "http://"}});
+        w.Show({test::Partner{.name = "A", .url = "http://"},
+                test::Partner{.name = "B", .url = "http://"}});
         w.Run("MenuExecuteLinkCheck");
         QCOMPARE(w.MemoLines(), (Lines{"相互リンク点検処理開始...", "相互リンク点検処理終了"}));
         QCOMPARE(Text(w.Progress(), 4), QStringLiteral("2 / 2"));

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "core/check/check_texts.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/support/link_check_fixture.h"
 #include "fakes/test_context.h"
 #include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/linkcheck/link_check_form.h"
 #include "gui/linkcheck/link_check_services.h"
 #include "gui/main/main_form.h"
@@ -72,7 +72,8 @@ struct LinkCheckWindow {
 
     // Puts the partners into the store (entry IDs 08AB0001 ...) and shows
     // them all in the grid.
-    void Show(const std::vector<test::Partner>& partners, const std::vector<int>& insertBoxes = {}) {
+    void Show(const std::vector<test::Partner>& partners,
+              const std::vector<int>& insertBoxes = {}) {
         VadodedizDataSource& store = form.Document().Store();
         for (std::size_t i = 0; i < partners.size(); ++i) {
             const test::Partner& p = partners[i];

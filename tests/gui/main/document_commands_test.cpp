@@ -13,10 +13,10 @@
 
 #include <unistd.h>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "fakes/test_context.h"
 #include "grid/grid_fixture.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/main/main_form.h"
 #include "gui/records/reset_number_form.h"
 
@@ -56,7 +56,8 @@ void FillDocument(MainForm& form, int records) {
     AddNumberedRecords(form.Document().Store(), records);
     form.Document().Site().SiteName = Sjis("わたしのサイト");
     form.Document().Site().SiteUrl = "http://mine.example.jp/";
-    form.Document().InsertBoxes().SetRows({{Sjis("なし"), ""}, {Sjis("トップ"), "http://mine.example.jp/"}});
+    form.Document().InsertBoxes().SetRows(
+        {{Sjis("なし"), ""}, {Sjis("トップ"), "http://mine.example.jp/"}});
     form.Document().InsertBoxes().SetIdEntry(1, 1);
     form.Document().SetModified(true);
 }
@@ -255,7 +256,8 @@ void DocumentCommandsTest::SaveFailureIsReported() {
     w.form.MenuFileSaveClick();
     // The message names the file and the reason.
     QCOMPARE(w.t.prompts.LastText(), QStringLiteral("ファイルの保存に失敗しました！\n") +
-                                         unwritable + QStringLiteral("\nNo such file or directory"));
+                                         unwritable +
+                                         QStringLiteral("\nNo such file or directory"));
     QCOMPARE(w.t.prompts.Messages().last().look, MessageLook::Error);
     QCOMPARE(w.form.StatusText(), QStringLiteral("保存に失敗しました"));
     QVERIFY(w.form.Document().IsModified());
@@ -276,11 +278,10 @@ void DocumentCommandsTest::ADocumentTheUserMayNotWriteIsToldAtOpening() {
     QVERIFY(QFile::exists(path));
     // Read-only for everyone, in a folder anyone may write.
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    QVERIFY(QFile::setPermissions(w.dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ExeOwner | QFile::ReadGroup |
-                                                    QFile::WriteGroup | QFile::ExeGroup |
-                                                    QFile::ReadOther | QFile::WriteOther |
-                                                    QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(
+        w.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                          QFile::WriteOther | QFile::ExeOther));
     w.t.prompts.Clear();
 
     // Root may write every file: the window opens the document as the
@@ -304,7 +305,8 @@ void DocumentCommandsTest::ADocumentTheUserMayNotWriteIsToldAtOpening() {
     QCOMPARE(w.t.prompts.Messages().size(), 1);
     QCOMPARE(w.t.prompts.Messages()[0].look, MessageLook::Warning);
     QCOMPARE(w.t.prompts.LastText(),
-             QStringLiteral("このファイルには書き込みできないため、上書き保存できません！\n") + path +
+             QStringLiteral("このファイルには書き込みできないため、上書き保存できません！\n") +
+                 path +
                  QStringLiteral("\nPermission denied\n"
                                 "変更は「名前を付けて保存」で別のファイルに保存してください。"));
 

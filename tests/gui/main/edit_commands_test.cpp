@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "fakes/test_context.h"
 #include "grid/grid_fixture.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
 

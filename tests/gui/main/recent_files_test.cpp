@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "fakes/test_context.h"
 #include "grid/grid_fixture.h"
 #include "gui/app/desktop_recent_files.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/main/main_form.h"
 #include "gui/main/recent_documents.h"
 #include "gui/main/recent_files_commands.h"

@@ -10,9 +10,9 @@
 #include <QTest>
 
 #include "core/document/vadodediz_document.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "fakes/test_context.h"
 #include "grid/grid_fixture.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
 #include "gui/settings/other_setting_form.h"

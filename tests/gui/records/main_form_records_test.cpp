@@ -11,10 +11,10 @@
 #include <functional>
 #include <optional>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "fakes/test_context.h"
 #include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
 #include "gui/records/record_input_form.h"
@@ -47,8 +47,8 @@ struct Window {
         selection.CurrentRow = selection.StartRow = selection.EndRow = selection.AnchorRow = row;
     }
     std::string StoredSiteName(int row) {
-        return std::string(form.Document().Store().TextAt(
-            kSlotSiteName, form.Rows().RecordIndexOfRow(row)));
+        return std::string(
+            form.Document().Store().TextAt(kSlotSiteName, form.Rows().RecordIndexOfRow(row)));
     }
 };
 
@@ -114,7 +114,8 @@ void MainFormRecordsTest::EditUpdatesTheRecordAndMarksTheDocument() {
     QCOMPARE(w.form.GridModel().data(w.form.GridModel().index(1, kColSiteName)).toString(),
              QStringLiteral("新しい名前"));
     // A record without entry date got today's.
-    QCOMPARE(std::string(w.form.Document().Store().TextAt(kSlotEntryDate, w.form.Rows().RecordIndexOfRow(2))),
+    QCOMPARE(std::string(w.form.Document().Store().TextAt(kSlotEntryDate,
+                                                          w.form.Rows().RecordIndexOfRow(2))),
              QStringToSjis(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
 }
 

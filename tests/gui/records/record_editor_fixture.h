@@ -15,11 +15,11 @@
 #include <memory>
 #include <optional>
 
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/insert_box_list.h"
 #include "fakes/test_context.h"
 #include "gui/app/window_positions.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/records/record_input_form.h"
 #include "gui/util/radio_group.h"
 #include "gui/util/sjis_qstring.h"

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "gui/grid/grid_row.h"
 #include "fakes/test_context.h"
+#include "gui/grid/grid_row.h"
 #include "gui/records/regist_check_form.h"
 #include "gui/util/sjis_byte_validator.h"
 #include "record_editor_fixture.h"
@@ -200,7 +200,7 @@ void RecordInputFormTest::PlacesItselfFromTheStoredPlaceOrCentred() {
         positions.SetPlace(PlacedWindow::RecordInputForm, 30, 40);
         VadodedizDataSource store;
         DisplayOrder order;
-    VadodedizGridRows rows(store, order);
+        VadodedizGridRows rows(store, order);
         InsertBoxList boxes;
         QWidget main;
         main.setGeometry(100, 100, 1000, 800);

@@ -18,8 +18,8 @@
 
 #include <functional>
 
-#include "core/search/condition_search.h"
 #include "core/document/vadodediz_list.h"
+#include "core/search/condition_search.h"
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
 #include "fakes/test_context.h"

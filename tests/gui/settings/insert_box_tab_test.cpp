@@ -13,17 +13,17 @@
 #include <array>
 #include <optional>
 
-#include "gui/grid/vadodediz_grid_rows.h"
+#include "core/document/vadodediz_list.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
 #include "core/text/codec.h"
 #include "fakes/fake_prompts.h"
 #include "gui/app/window_positions.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/settings/insert_box_edit_form.h"
 #include "gui/settings/other_setting_form.h"
 #include "gui/util/waiting_form.h"
-#include "core/document/vadodediz_list.h"
 
 using namespace kestrel;
 using namespace kestrel::test;

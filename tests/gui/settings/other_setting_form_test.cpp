@@ -21,7 +21,6 @@
 #include <QTimer>
 
 #include "core/document/vadodediz_list.h"
-#include "gui/grid/vadodediz_grid_rows.h"
 #include "core/list/vadodediz_data_source.h"
 #include "core/settings/document_settings.h"
 #include "core/settings/insert_box_list.h"
@@ -29,6 +28,7 @@
 #include "fakes/test_context.h"
 #include "gui/app/window_positions.h"
 #include "gui/grid/vadodediz_grid_model.h"
+#include "gui/grid/vadodediz_grid_rows.h"
 #include "gui/grid/vadodediz_string_grid.h"
 #include "gui/main/main_form.h"
 #include "gui/settings/other_setting_form.h"
