@@ -75,6 +75,12 @@ void DisplayOrder::Reset() {
     Selection.AfterDoubleClick = false;
 }
 
+void DisplayOrder::Restart() {
+    Reset();
+    Selection.Release();
+    Selection.Reset(1, Selection.AnchorColumn);
+}
+
 void DisplayOrder::SelectFirstRow() {
     Selection.CursorRow = 1;
     Selection.Reset(1, Selection.AnchorColumn);
@@ -131,9 +137,7 @@ void SortByEntryId(const VadodedizDataSource& store, DisplayOrder& order, const 
 
 void DisplayPartners(VadodedizDataSource& store, DisplayOrder& order,
                      std::optional<std::int32_t> insertBoxId, const EventPump& pump) {
-    order.Reset();
-    order.Selection.Release();
-    order.Selection.Reset(1, order.Selection.AnchorColumn);
+    order.Restart();
     if (insertBoxId)
         ShowInsertBoxPartners(store, order, *insertBoxId);
     else

@@ -59,6 +59,9 @@ public:
     // The list reset: nothing shown, current and cursor row 1, no row under
     // the mouse, the after-double-click flag off.
     void Reset();
+    // The list reset before it is filled anew: Reset, with the selection
+    // released and on row 1.
+    void Restart();
     // Row 1 alone selected, with the cursor on it.
     void SelectFirstRow();
     // The rows of the selection that show partners, clamped to the list:

@@ -30,6 +30,15 @@ std::string DecodedOrSelf(std::string_view url) {
     return decoded.ok ? std::move(decoded.text) : std::string(url);
 }
 
+// The texts of a record in slot order, as views into it.
+template <typename Record>
+VadodedizDataSource::RecordTexts SlotTexts(const Record& record) {
+    VadodedizDataSource::RecordTexts texts;
+    std::size_t slot = 0;
+    EachPartnerText(record, [&](const std::string& text) { texts[slot++] = text; });
+    return texts;
+}
+
 bool HasInsertBox(const VadodedizNumbers& n, std::int32_t id) {
     return n.InsertBox[0] == id || n.InsertBox[1] == id || n.InsertBox[2] == id ||
            n.InsertBox[3] == id;
@@ -91,13 +100,18 @@ void VadodedizDataSource::InitializeDataSet() {
     DataSet = VadodedizDataSet{};
 }
 
-int VadodedizDataSource::AddRecord() {
+int VadodedizDataSource::RoomForOneMore() {
     if (m_recordCount >= kMaxRecords) return kAddStoreFull;
     try {
         if (m_numbers.capacity() < static_cast<std::size_t>(kMaxRecords)) ReserveLists();
     } catch (const std::bad_alloc&) {
         return kAddOutOfMemory;
     }
+    return kAddDone;
+}
+
+int VadodedizDataSource::AddRecord() {
+    if (const int room = RoomForOneMore(); room != kAddDone) return room;
     RecordTexts texts;
     for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
         if (IsUrlSlot(slot)) texts[static_cast<std::size_t>(slot)] = kHttp;
@@ -163,12 +177,11 @@ bool VadodedizDataSource::ReadSiteUrl(std::int32_t index) {
     return true;
 }
 
-template <typename TextOf>
-void VadodedizDataSource::WriteFields(std::int32_t index, TextOf&& textOf,
+void VadodedizDataSource::WriteFields(std::int32_t index, const RecordTexts& texts,
                                       const VadodedizNumbers& numbers) {
     if (m_observer) m_observer->RecordWriting(*this, index);
     for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot) {
-        const std::string& text = textOf(slot);
+        const std::string_view text = texts[static_cast<std::size_t>(slot)];
         // The document file cannot keep more; cut here so that the store and
         // a saved and reopened document agree.
         if (text.size() > kMaxTextBytes)
@@ -182,9 +195,7 @@ void VadodedizDataSource::WriteFields(std::int32_t index, TextOf&& textOf,
 
 bool VadodedizDataSource::WriteRecord(std::int32_t index) {
     if (index < 0 || index >= m_recordCount) return false;
-    WriteFields(
-        index, [this](int slot) -> const std::string& { return DataSet.Text(slot); },
-        NumbersOf(DataSet));
+    WriteFields(index, SlotTexts(DataSet), NumbersOf(DataSet));
     m_currentIndex = index;
     return true;
 }
@@ -341,25 +352,13 @@ std::optional<Partner> VadodedizDataSource::Get(PartnerId id) const {
 bool VadodedizDataSource::Update(PartnerId id, const Partner& partner) {
     const std::int32_t index = IndexOf(id);
     if (index < 0) return false;
-    const VadodedizDataSet record = ToDataSet(partner);
-    WriteFields(
-        index, [&record](int slot) -> const std::string& { return record.Text(slot); },
-        NumbersOf(partner));
+    WriteFields(index, SlotTexts(partner), NumbersOf(partner));
     return true;
 }
 
 VadodedizDataSource::Added VadodedizDataSource::Add(const Partner& partner) {
-    if (m_recordCount >= kMaxRecords) return {kAddStoreFull, kNoPartner};
-    try {
-        if (m_numbers.capacity() < static_cast<std::size_t>(kMaxRecords)) ReserveLists();
-    } catch (const std::bad_alloc&) {
-        return {kAddOutOfMemory, kNoPartner};
-    }
-    const VadodedizDataSet record = ToDataSet(partner);
-    RecordTexts texts;
-    for (int slot = 0; slot < VadodedizDataSet::kTextCount; ++slot)
-        texts[static_cast<std::size_t>(slot)] = record.Text(slot);
-    const int result = AppendLoadedRecord(texts, NumbersOf(partner));
+    if (const int room = RoomForOneMore(); room != kAddDone) return {room, kNoPartner};
+    const int result = AppendLoadedRecord(SlotTexts(partner), NumbersOf(partner));
     if (result != kAddDone) return {result, kNoPartner};
     return {kAddDone, m_ids.back()};
 }

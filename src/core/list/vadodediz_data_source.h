@@ -157,9 +157,10 @@ public:
 private:
     void ClearRecords();
     void ReserveLists();
+    // Room for one more record: kAddDone, kAddStoreFull or kAddOutOfMemory.
+    int RoomForOneMore();
     // Writes the texts and numbers of record index, as WriteRecord does.
-    template <typename TextOf>
-    void WriteFields(std::int32_t index, TextOf&& textOf, const VadodedizNumbers& numbers);
+    void WriteFields(std::int32_t index, const RecordTexts& texts, const VadodedizNumbers& numbers);
     struct PreparedCondition;
     PreparedCondition PrepareCondition() const;
     bool MatchCondition(const PreparedCondition& condition, std::int32_t index) const;

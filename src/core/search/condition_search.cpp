@@ -3,10 +3,7 @@
 namespace kestrel {
 
 void ClearGridView(DisplayOrder& order) {
-    order.Reset();
-    order.Selection.Release();
-    order.Selection.Reset(1, order.Selection.AnchorColumn);
-    order.Selection.CursorRow = 1;
+    order.Restart();
 }
 
 int AppendStoreRecordRow(VadodedizDataSource& store, DisplayOrder& order, std::int32_t index) {

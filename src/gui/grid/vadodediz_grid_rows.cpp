@@ -239,10 +239,9 @@ void VadodedizGridRows::CreateEntryId(int row, EntryIdIssuer ids, int year) {
 // ---- whole-grid operations ----
 
 void VadodedizGridRows::ResetGrid() {
-    SetVadodedizSGRowCount(1);
+    SetVadodedizSGRowCount(1);  // no rows, and no texts of their own
     m_order.Reset();
     Followed();
-    m_own.clear();
 }
 
 int VadodedizGridRows::AppendRecordRow(std::int32_t recordIndex) {
